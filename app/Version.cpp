@@ -1,0 +1,5 @@
+#include "app/Version.h"
+
+namespace app {
+const char* productName() { return "Stick City"; }
+}  // namespace app

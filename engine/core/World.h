@@ -1,0 +1,182 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+struct MethodInfo;
+
+/// Owns every game object and runs the frame in the documented order:
+/// events and input; fixed steps (FixedUpdate, physics, triggers); Start; Update; due delayed
+/// calls then routines; LateUpdate; render and OnGUI; end of frame (destroy, then scene switch).
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world the game's static helpers talk to: the most recently created one still alive.
+  static World* current();
+
+  // Objects ------------------------------------------------------------------------------
+  /// A new active root object, awake at once (its components get Awake/OnEnable as added).
+  GameObject& createObject(std::string name = "GameObject");
+  /// A new object whose lifecycle calls wait for wake(): loaders fill fields first.
+  GameObject& createDormant(std::string name);
+  /// Brings a dormant hierarchy to life: Awake then OnEnable, component by component.
+  void wake(GameObject& root);
+  /// Destroys at end of frame, or after delay seconds of game time.
+  void destroy(GameObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+  /// Destroys now: OnDisable, OnDestroy, and every Ref to it reads empty.
+  void destroyImmediate(GameObject& object);
+  size_t objectCount() const { return objects_.size(); }
+  /// Every live object, active or not, in no promised order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Lookups ------------------------------------------------------------------------------
+  GameObject* findWithTag(std::string_view tag) const;
+  const std::vector<GameObject*>& findGameObjectsWithTag(std::string_view tag) const;
+  /// Number of active objects with the tag, without copying.
+  size_t countWithTag(std::string_view tag) const { return findGameObjectsWithTag(tag).size(); }
+  GameObject* find(std::string_view nameOrPath) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (auto& go : objects_) {
+      if (!includeInactive && !go->activeInHierarchy()) continue;
+      if (auto* c = go->getComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& go : objects_) {
+      if (!includeInactive && !go->activeInHierarchy()) continue;
+      for (T* c : go->getComponents<T>()) out.push_back(c);
+    }
+    return out;
+  }
+
+  // The frame ----------------------------------------------------------------------------
+  /// Runs one frame of frameSeconds real time (game time advances by that times the time scale).
+  void runFrame(float frameSeconds);
+  /// Runs OnGUI on every running behaviour (the render system calls it; tests may too).
+  void runGuiPass();
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  /// Real time comes from this clock (seconds) when set; otherwise from the frames run.
+  void setRealClock(std::function<double()> seconds);
+  /// Runs at end of frame, after destruction (the scene manager switches scenes here).
+  void atEndOfFrame(std::function<void()> work);
+  /// Tells every running behaviour the app was paused or resumed.
+  void sendApplicationPause(bool paused);
+
+  // Delayed calls and routines -------------------------------------------------------------
+  void invoke(Behaviour& target, const MethodInfo& method, float delay);
+  bool isInvoking(const Behaviour& target, std::string_view method) const;
+  void cancelInvoke(const Behaviour& target, std::string_view method);
+  RoutineHandle startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopRoutines(const Behaviour& owner);
+  bool isRoutineRunning(RoutineHandle handle) const;
+  size_t runningRoutineCount() const;
+
+  // Scenes -------------------------------------------------------------------------------
+  void dontDestroyOnLoad(GameObject& object);
+  /// Destroys every root object not marked to survive scene changes, now.
+  void unloadSceneObjects();
+
+  // Services -----------------------------------------------------------------------------
+  /// The world's service of type T, created (T(World&)) and added to the frame on first use.
+  template <class T>
+  T& service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return *static_cast<T*>(it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    services_[typeid(T)] = &ref;
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* findService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct DelayedCall;
+  struct DelayedDestroy;
+  struct RunningRoutine;
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  GameObject& newObject(std::string name, bool live);
+  void activate(GameObject& go);
+  void deactivate(GameObject& go, bool destroying);
+  void componentEnabled(Component& c);
+  void componentDisabled(Component& c);
+  void componentAttached(Component& c);
+  void indexTag(GameObject& go);
+  void unindexTag(GameObject& go);
+  void retag(GameObject& go, std::string tag);
+  void collectTree(GameObject& go, std::vector<GameObject*>& out);
+  void markDestroying(GameObject& go);
+  void addRunning(Behaviour& b);
+  void removeRunning(Behaviour& b);
+  void compactRunning();
+  void destroyTree(GameObject& go);
+  void destroyComponentNow(Component& c);
+
+  void runStarts();
+  void runFixedSteps();
+  void runDelayedCalls();
+  void runRoutines();
+  void resume(RunningRoutine& r);
+  void endOfFrame();
+  template <class Fn>
+  void forEachRunning(Fn fn);
+
+  FrameClock clock_;
+  std::function<double()> realClock_;
+  double realClockStart_ = 0;
+  double fixedAccumulator_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> tagIndex_;
+  std::vector<Behaviour*> running_;
+  bool runningHasHoles_ = false;
+  std::vector<ObjectHandle> pendingStart_;
+
+  std::vector<DelayedCall> delayedCalls_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<ObjectHandle> destroyQueue_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  bool resumingRoutines_ = false;
+  std::vector<std::function<void()>> endOfFrameWork_;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::unordered_map<std::type_index, WorldSystem*> services_;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/store/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/store/SqliteConnection.h"
+
+namespace engine {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file)
+    : file_(std::move(file)), thread_([this] { run(); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void WalCheckpointer::request() {
+  if (pending_.exchange(true, std::memory_order_acq_rel)) return;
+  // Taking the lock before notifying closes the gap between the thread's check and its wait.
+  std::lock_guard lock(mutex_);
+  wake_.notify_one();
+}
+
+void WalCheckpointer::run() {
+  SqliteConnection connection;
+  bool reported = false;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || pending_.load(std::memory_order_acquire); });
+      if (stopping_) return;
+    }
+    pending_.store(false, std::memory_order_release);
+    std::string error;
+    if (checkpoint(connection, error)) {
+      completed_.fetch_add(1, std::memory_order_acq_rel);
+    } else if (!error.empty() && !reported) {
+      // Once is enough: the journal then only grows until the store is closed, which checkpoints it.
+      Debug::LogWarning("settings store: background checkpoint of " + file_.string() +
+                        " failed (" + error + "); the journal grows until the store is closed");
+      reported = true;
+    }
+  }
+}
+
+bool WalCheckpointer::checkpoint(SqliteConnection& connection, std::string& error) {
+  if (!connection) {
+    connection = SqliteConnection::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
+    // A connection that has read nothing yet has not found the journal, and its checkpoint
+    // would quietly do nothing.
+    if (connection && !connection.exec("PRAGMA schema_version", error)) connection.close();
+    if (!connection) return false;
+  }
+  int logFrames = -1;
+  int rc = sqlite3_wal_checkpoint_v2(connection.get(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                     &logFrames, nullptr);
+  if (rc == SQLITE_BUSY) return false;  // another checkpoint is running; the next request retries
+  if (rc != SQLITE_OK) error = connection.errorMessage();
+  else if (logFrames < 0) error = "the database is not in WAL mode";
+  return error.empty();
+}
+
+}  // namespace engine

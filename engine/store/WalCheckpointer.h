@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/store/SqliteConnection.h"
+
+namespace engine {
+
+/// Copies a WAL database's journal back into the database on a thread of its own, with its own
+/// connection, so that a checkpoint's fsyncs never land in the caller's frame. Checkpoints are
+/// PASSIVE: they never wait for or block the writer.
+class WalCheckpointer {
+ public:
+  /// Starts the thread; the connection is opened on the first request.
+  explicit WalCheckpointer(std::filesystem::path file);
+  /// Finishes a checkpoint in progress, then stops the thread.
+  ~WalCheckpointer();
+  WalCheckpointer(const WalCheckpointer&) = delete;
+  WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+  /// Asks for a checkpoint soon; cheap and safe to call after every commit.
+  void request();
+  /// How many checkpoints have completed without error.
+  int completed() const { return completed_.load(std::memory_order_acquire); }
+
+ private:
+  void run();
+  /// One PASSIVE checkpoint, opening the connection first if needed; false with the reason in
+  /// error on failure (error stays empty when the checkpoint was only busy).
+  bool checkpoint(SqliteConnection& connection, std::string& error);
+
+  std::filesystem::path file_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::atomic<bool> pending_{false};
+  bool stopping_ = false;
+  std::atomic<int> completed_{0};
+  std::thread thread_;
+};
+
+}  // namespace engine
