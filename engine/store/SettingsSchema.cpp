@@ -40,7 +40,8 @@ SchemaCheck inspectColumns(sqlite3* db) {
   }
   if (rc != SQLITE_DONE) return failed(db, rc);
   if (columns != 2 || !keyOk || !valueOk)
-    return refused("the settings table has other columns than (key TEXT PRIMARY KEY, value INTEGER)");
+    return refused(
+        "the settings table has other columns than (key TEXT PRIMARY KEY, value INTEGER)");
   return SchemaCheck{};
 }
 

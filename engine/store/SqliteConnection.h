@@ -17,7 +17,8 @@ class SqliteConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  /// Opens file with sqlite3_open_v2 flags; an empty connection with the reason in error on failure.
+  /// Opens file with sqlite3_open_v2 flags; an empty connection with the reason in error on
+  /// failure.
   static SqliteConnection open(const std::filesystem::path& file, int flags, std::string& error);
 
   sqlite3* get() const { return db_; }

@@ -116,8 +116,8 @@ bool SqliteSettingsStore::attach(Failure& failure) {
     failure.reason = "not a SQLite database";
     return false;
   }
-  db_ = SqliteConnection::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               failure.reason);
+  db_ = SqliteConnection::open(
+      file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, failure.reason);
   if (!db_) return false;
   // Until the file has passed its checks nothing may be written to it, not even the checkpoint
   // SQLite runs when the last connection closes.
@@ -125,6 +125,7 @@ bool SqliteSettingsStore::attach(Failure& failure) {
   sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
   if (!check(failure) || !prepareWrites(failure) || !loadMirror(failure)) {
     detach();
+    mirror_.clear();  // a half-read file must not leak values into the store that replaces it
     return false;
   }
   sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -174,7 +175,8 @@ bool SqliteSettingsStore::prepareWrites(Failure& failure) {
 }
 
 bool SqliteSettingsStore::loadMirror(Failure& failure) {
-  auto select = SqliteStatement::prepare(db_.get(), SettingsSchema::kSelectAll, false, failure.reason);
+  auto select =
+      SqliteStatement::prepare(db_.get(), SettingsSchema::kSelectAll, false, failure.reason);
   if (!select) return false;
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -218,9 +220,9 @@ bool SqliteSettingsStore::write(std::string_view key, int value) {
   mirror_.setInt(key, value);
   if (!db_) return false;
   if (persist(key, value)) return true;
-  Debug::LogError(kPrefix + "could not save \"" + std::string(key) + "\" = " +
-                  std::to_string(value) + " to " + file_.string() + " (" + db_.errorMessage() +
-                  "); the value holds for this run only");
+  Debug::LogError(kPrefix + "could not save \"" + std::string(key) +
+                  "\" = " + std::to_string(value) + " to " + file_.string() + " (" +
+                  db_.errorMessage() + "); the value holds for this run only");
   return false;
 }
 

@@ -44,7 +44,8 @@ fs::path freeTarget(const fs::path& file) {
   return target;
 }
 
-// Puts already moved files back so a half-done move never leaves a stale journal beside a new store.
+// Puts already moved files back so a half-done move never leaves a stale journal beside a new
+// store.
 void undo(const std::vector<std::pair<fs::path, fs::path>>& moved) {
   std::error_code ec;
   for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);

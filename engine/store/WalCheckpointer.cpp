@@ -42,9 +42,10 @@ void WalCheckpointer::run() {
     if (checkpoint(connection, error)) {
       completed_.fetch_add(1, std::memory_order_acq_rel);
     } else if (!error.empty() && !reported) {
-      // Once is enough: the journal then only grows until the store is closed, which checkpoints it.
-      Debug::LogWarning("settings store: background checkpoint of " + file_.string() +
-                        " failed (" + error + "); the journal grows until the store is closed");
+      // Once is enough: the journal then only grows until the store is closed, which checkpoints
+      // it.
+      Debug::LogWarning("settings store: background checkpoint of " + file_.string() + " failed (" +
+                        error + "); the journal grows until the store is closed");
       reported = true;
     }
   }
@@ -62,8 +63,10 @@ bool WalCheckpointer::checkpoint(SqliteConnection& connection, std::string& erro
   int rc = sqlite3_wal_checkpoint_v2(connection.get(), "main", SQLITE_CHECKPOINT_PASSIVE,
                                      &logFrames, nullptr);
   if (rc == SQLITE_BUSY) return false;  // another checkpoint is running; the next request retries
-  if (rc != SQLITE_OK) error = connection.errorMessage();
-  else if (logFrames < 0) error = "the database is not in WAL mode";
+  if (rc != SQLITE_OK)
+    error = connection.errorMessage();
+  else if (logFrames < 0)
+    error = "the database is not in WAL mode";
   return error.empty();
 }
 

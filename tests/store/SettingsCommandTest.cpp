@@ -61,10 +61,12 @@ TEST_F(SettingsCommandTest, AbsentKeyPrintsZeroAndEmptyStoreListsNothing) {
 
 TEST_F(SettingsCommandTest, ValueThatIsNotAWholeNumberIsRefused) {
   ASSERT_EQ(run({"set", "Score", "10"}).code, 0);
-  for (const char* bad : {"abc", "1.5", "", "12abc", " 5", "+5", "0x10", "2147483648", "-2147483649"}) {
+  for (const char* bad :
+       {"abc", "1.5", "", "12abc", " 5", "+5", "0x10", "2147483648", "-2147483649"}) {
     CommandResult result = run({"set", "Score", bad});
     EXPECT_EQ(result.code, 2) << bad;
-    EXPECT_NE(result.err.find(std::string("\"") + bad + "\" is not a whole number"), std::string::npos)
+    EXPECT_NE(result.err.find(std::string("\"") + bad + "\" is not a whole number"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(result.out, "");
   }

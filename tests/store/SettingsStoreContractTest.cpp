@@ -67,15 +67,15 @@ TEST_P(SettingsStoreContract, AllListsEveryKeySortedByKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, SettingsStoreContract,
-    testing::Values(
-        StoreKind{"Memory",
-                  [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
-                    return std::make_unique<MemorySettingsStore>();
-                  }},
-        StoreKind{"Sqlite",
-                  [](const std::filesystem::path& folder) -> std::unique_ptr<SettingsStore> {
-                    return SqliteSettingsStore::open(folder / "settings.db");
-                  }}),
+    testing::Values(StoreKind{"Memory",
+                              [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
+                                return std::make_unique<MemorySettingsStore>();
+                              }},
+                    StoreKind{
+                        "Sqlite",
+                        [](const std::filesystem::path& folder) -> std::unique_ptr<SettingsStore> {
+                          return SqliteSettingsStore::open(folder / "settings.db");
+                        }}),
     [](const testing::TestParamInfo<StoreKind>& kind) { return std::string(kind.param.name); });
 
 }  // namespace

@@ -24,9 +24,9 @@ class SqliteSettingsStoreTest : public testing::Test {
 
 TEST_F(SqliteSettingsStoreTest, ValuesSurviveCloseAndReopen) {
   // Keys the game uses, both extremes, and keys that would break naive SQL or lookups.
-  Entries written{{"Score", 2150},       {"unlockNum", 3},   {"Player2", 1},
-                  {"low", INT_MIN},      {"high", INT_MAX},  {"", 4},
-                  {"Rotate ", 5},        {"it's", 6},        {"x'); DROP TABLE settings;--", 7},
+  Entries written{{"Score", 2150},  {"unlockNum", 3},  {"Player2", 1},
+                  {"low", INT_MIN}, {"high", INT_MAX}, {"", 4},
+                  {"Rotate ", 5},   {"it's", 6},       {"x'); DROP TABLE settings;--", 7},
                   {"ключ", 8}};
   {
     auto store = SqliteSettingsStore::open(file);
@@ -112,7 +112,8 @@ TEST_F(SqliteSettingsStoreTest, RowsThatAreNotWholeNumbersAreSkippedAndLeftInThe
     auto store = SqliteSettingsStore::open(file);
     EXPECT_TRUE(store->isPersistent());
     EXPECT_EQ(store->all(), (Entries{{"Mode", 2}}));
-    for (const char* key : {"\"Score\"", "\"Big\"", "\"Half\""}) EXPECT_TRUE(log.contains(key)) << key;
+    for (const char* key : {"\"Score\"", "\"Big\"", "\"Half\""})
+      EXPECT_TRUE(log.contains(key)) << key;
     EXPECT_EQ(log.entries().size(), 3u);
   }
   EXPECT_TRUE(storetest::movedAside(file).empty());

@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              "CREATE TABLE settings(key TEXT PRIMARY KEY, value "
                                              "INTEGER); CREATE TABLE extra(x);");
                    }},
-        Corruption{"DamagedPage", makeDamagedStore},
-        Corruption{"Truncated", makeTruncatedStore}),
+        Corruption{"DamagedPage", makeDamagedStore}, Corruption{"Truncated", makeTruncatedStore}),
     [](const testing::TestParamInfo<Corruption>& kind) { return std::string(kind.param.name); });
 
 class StoreRecoveryTest : public testing::Test {
