@@ -68,6 +68,9 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnApplicationPause(bool paused) {}
+  /// A renderer on this object came into (or left) some camera's view.
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
 
   /// Calls the registered method `method` of this component after `delay` seconds of game time.
   /// An unknown name logs an error and schedules nothing.
@@ -80,6 +83,9 @@ class Behaviour : public Component {
   /// Runs the routine now up to its first wait; the world resumes it after each wait. Refused
   /// (logged, returns an empty handle) when the object is inactive.
   RoutineHandle StartCoroutine(Routine routine);
+  /// Starts the routine registered under `method` (TypeBuilder::method on a Routine-returning
+  /// member); an unknown name logs an error and starts nothing.
+  RoutineHandle StartCoroutine(std::string_view method);
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();
 

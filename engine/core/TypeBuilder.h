@@ -46,10 +46,15 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A method reached by name. One returning a Routine is started as a routine when called.
   template <class R, class C>
   TypeBuilder& method(std::string name, R (C::*fn)()) {
-    info_.methods.push_back({std::move(name), ArgKind::None,
-                             [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+    info_.methods.push_back({std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) {
+                               if constexpr (std::is_same_v<R, Routine>)
+                                 static_cast<T&>(c).StartCoroutine((static_cast<T&>(c).*fn)());
+                               else
+                                 (static_cast<T&>(c).*fn)();
+                             }});
     return *this;
   }
 

@@ -482,6 +482,17 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
   return gameObject().world().startRoutine(*this, std::move(routine));
 }
 
+RoutineHandle Behaviour::StartCoroutine(std::string_view method) {
+  const MethodInfo* m = typeInfo() ? typeInfo()->findMethod(method) : nullptr;
+  if (!m || m->arg != ArgKind::None) {
+    Debug::LogError("StartCoroutine: " + std::string(typeName()) + " has no routine '" + std::string(method) + "'");
+    return {};
+  }
+  uint64_t before = gameObject().world().nextRoutineId_;
+  m->call(*this, MethodArg{});
+  return gameObject().world().nextRoutineId_ > before ? RoutineHandle{before} : RoutineHandle{};
+}
+
 void Behaviour::StopCoroutine(RoutineHandle handle) { gameObject().world().stopRoutine(handle); }
 
 void Behaviour::StopAllCoroutines() { gameObject().world().stopRoutines(*this); }
@@ -547,9 +558,11 @@ void World::runFrame(float frameSeconds) {
   endOfFrame();
 }
 
-void World::runGuiPass() {
-  forEachRunning([](Behaviour& b) {
-    if (b.started_) b.OnGUI();
+void World::runGuiPass(const std::function<void()>& beforeEach) {
+  forEachRunning([&beforeEach](Behaviour& b) {
+    if (!b.started_) return;
+    if (beforeEach) beforeEach();
+    b.OnGUI();
   });
 }
 

@@ -74,8 +74,9 @@ class World {
   // The frame ----------------------------------------------------------------------------
   /// Runs one frame of frameSeconds real time (game time advances by that times the time scale).
   void runFrame(float frameSeconds);
-  /// Runs OnGUI on every running behaviour (the render system calls it; tests may too).
-  void runGuiPass();
+  /// Runs OnGUI on every running behaviour (the render system calls it; tests may too);
+  /// beforeEach runs before each one (the GUI layer resets its matrix there).
+  void runGuiPass(const std::function<void()>& beforeEach = {});
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   /// Real time comes from this clock (seconds) when set; otherwise from the frames run.
@@ -121,6 +122,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Behaviour;
   struct DelayedCall;
   struct DelayedDestroy;
   struct RunningRoutine;
