@@ -1,0 +1,81 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <ostream>
+
+namespace app {
+
+namespace {
+
+bool parseSetting(const std::string& text, std::pair<std::string, int>& out) {
+  auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  int value = 0;
+  const char* first = text.data() + eq + 1;
+  const char* last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || first == last) return false;
+  out = {text.substr(0, eq), value};
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o, std::ostream& outStream,
+                                std::ostream& err) {
+  CLI::App cli{"Stick City: a stickman action game in an open city.\n"
+               "Without a subcommand it plays; in a window when a display is available."};
+  cli.set_version_flag("--version", "Stick City 0.1");
+  std::vector<std::string> sets;
+  std::string dataDir, logFile, inputFile, screenshotFile, adsFile, assetsDir;
+  cli.add_flag("--headless", o.headless, "Run without a window, sound or GPU");
+  cli.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--fps", o.fps, "Fixed frame rate of headless runs (default 60)")->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", dataDir, "Folder of the settings store (default $XDG_DATA_HOME/stickcity)");
+  cli.add_option("--scene", o.scene, "Start in this scene: build index or name");
+  cli.add_option("--set", sets, "Write a setting before start, KEY=VALUE (repeatable)")->allow_extra_args(false);
+  cli.add_option("--log", logFile, "Write every debug-log line to this file");
+  cli.add_option("--input", inputFile, "Play scripted input from this file");
+  cli.add_option("--screenshot", screenshotFile, "Save a PNG of the window after the last frame");
+  cli.add_flag("--offline", o.offline, "Report no internet connection");
+  cli.add_option("--memory-mb", o.memoryMB, "Report this much device memory (MB)");
+  cli.add_option("--ads", adsFile, "Ad network behaviour file (JSON)");
+  cli.add_option("--remote-config", o.remoteConfig, "Remote configuration address (http:// or file)");
+  cli.add_option("--consent", o.consent, "Consent service behaviour: STATUS[,consent|close|error]");
+  cli.add_option("--level", o.level, "Level index for a run that starts in the level scene");
+  cli.add_option("--character", o.character, "Character index for a run that starts in the level scene");
+  cli.add_option("--assets", assetsDir, "Folder of the game's assets (default: found next to the program)");
+
+  auto* validate = cli.add_subcommand("validate", "Check every shipped scene and prefab; non-zero on the first error");
+  auto* settingsCmd = cli.add_subcommand("settings", "Read or change the settings store: list | get KEY | set KEY VALUE");
+  settingsCmd->fallthrough();
+  settingsCmd->add_option("args", o.settingsArgs, "list | get KEY | set KEY VALUE")->required();
+  validate->fallthrough();
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e, outStream, err);
+    return code == 0 ? 0 : 2;
+  }
+  for (auto& s : sets) {
+    std::pair<std::string, int> kv;
+    if (!parseSetting(s, kv)) {
+      err << "--set expects KEY=VALUE with a whole number, got '" << s << "'\n";
+      return 2;
+    }
+    o.settings.push_back(kv);
+  }
+  o.dataDir = dataDir;
+  o.logFile = logFile;
+  o.inputFile = inputFile;
+  o.screenshotFile = screenshotFile;
+  o.adsFile = adsFile;
+  o.assetsDir = assetsDir;
+  if (*validate) o.command = AppOptions::Command::Validate;
+  if (*settingsCmd) o.command = AppOptions::Command::Settings;
+  return std::nullopt;
+}
+
+}  // namespace app

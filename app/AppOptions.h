@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// Everything the command line can ask of one run of the game.
+struct AppOptions {
+  enum class Command { Play, Validate, Settings, Help };
+  Command command = Command::Play;
+
+  bool headless = false;
+  int frames = -1;           // -1: until the game quits (windowed) or a default (headless)
+  float fps = 60;            // fixed frame rate of headless runs
+  std::filesystem::path dataDir;
+  std::string scene;         // build index or scene name; empty = the entry scene
+  std::vector<std::pair<std::string, int>> settings;  // --set KEY=VALUE, before start
+  std::filesystem::path logFile;
+  std::filesystem::path inputFile;
+  std::filesystem::path screenshotFile;
+  bool offline = false;
+  std::optional<int> memoryMB;
+  std::filesystem::path adsFile;
+  std::string remoteConfig;
+  std::string consent;
+  std::optional<int> level;
+  std::optional<int> character;
+  std::filesystem::path assetsDir;
+  std::vector<std::string> settingsArgs;  // what follows `settings`
+};
+
+/// Parses argv. Returns the exit code to stop with (0 after --help, 2 for bad flags, with the
+/// message written to err), or nothing to go on.
+std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& out, std::ostream& outStream,
+                                std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,44 @@
+# Shared by ./play and ./test: makes sure every Debian package the build and the tests need is
+# installed. As root it installs what is missing; otherwise it names the command to run.
+
+SC_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev libcpp-httplib-dev
+  libbullet-dev librecast-dev
+  libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev
+  fonts-dejavu-core xvfb xauth
+)
+
+sc_missing_packages() {
+  local missing=()
+  for p in "${SC_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  echo "${missing[@]:-}"
+}
+
+sc_ensure_packages() {
+  local missing
+  missing="$(sc_missing_packages)"
+  [ -z "$missing" ] && return 0
+  echo "Stick City needs these Debian packages: $missing"
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    # shellcheck disable=SC2086
+    apt-get install -y --no-install-recommends $missing
+  else
+    echo "Run this once, then try again:"
+    echo "  sudo apt-get update && sudo apt-get install -y $missing"
+    exit 1
+  fi
+}
+
+sc_build() {
+  local dir="$1"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$dir" --parallel "$(nproc)"
+}
