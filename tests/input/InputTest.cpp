@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+
+using namespace engine;
+
+namespace {
+
+struct InputTest : ::testing::Test {
+  void SetUp() override { InputState::reset(); }
+  void TearDown() override { InputState::reset(); }
+};
+
+TEST_F(InputTest, PressSeenForTheWholeFrameEvenWhenReleasedWithinIt) {
+  InputState::beginFrame();
+  InputState::setButton(InputSource::Touch, "Jump", true);
+  InputState::setButton(InputSource::Touch, "Jump", false);
+  EXPECT_TRUE(Input::getButtonDown("Jump"));
+  EXPECT_FALSE(Input::getButton("Jump"));
+  InputState::beginFrame();
+  EXPECT_FALSE(Input::getButtonDown("Jump"));
+}
+
+TEST_F(InputTest, SourcesCombine) {
+  InputState::setAxis(InputSource::Keyboard, "Horizontal", 0.3f);
+  InputState::setAxis(InputSource::Touch, "Horizontal", -0.8f);
+  EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), -0.8f);
+  InputState::setKey(InputSource::Keyboard, KeyCode::C, true);
+  InputState::setKey(InputSource::Touch, KeyCode::C, true);
+  InputState::setKey(InputSource::Keyboard, KeyCode::C, false);
+  EXPECT_TRUE(Input::getKey(KeyCode::C)) << "still held by the other source";
+  EXPECT_FLOAT_EQ(Input::getAxis("Unknown"), 0);
+}
+
+TEST_F(InputTest, ScriptErrorsNameTheLineAndKeepNothing) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1.0 click\n", "line 1: 'click' needs a name"},
+      {"0.5 axis Horizontal 1\n2 fly away\n", "line 2: unknown action 'fly'"},
+      {"soon click Play\n", "line 1: expected a time in seconds"},
+      {"1 key Banana\n", "line 1: unknown key 'Banana'"},
+  };
+  for (auto& c : cases) {
+    std::vector<ScriptedInput> events;
+    auto errors = InputSystem::parse(c.text, events);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0], c.error);
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(InputTest, ScriptPlaysClicksAxesAndKeysAtTheirTimes) {
+  World world;
+  auto& input = world.service<InputSystem>();
+  auto& button = world.createObject("PlayButton").addComponent<Button>();
+  int clicks = 0;
+  button.onClick.addListener([&] { ++clicks; });
+  std::vector<ScriptedInput> events;
+  ASSERT_TRUE(InputSystem::parse("# a comment\n0.5 click PlayButton\n1.0 axis Vertical 1\n1.0 key Escape\n"
+                                 "2.0 axis Vertical 0\n",
+                                 events)
+                  .empty());
+  input.setScript(events);
+  world.clock().timeScale = 0;  // scripts follow real time, so a paused game still gets them
+  bool sawEscape = false;
+  for (int i = 0; i < 90; ++i) {
+    world.runFrame(1.0f / 60);
+    sawEscape |= Input::getKeyDown(KeyCode::Escape);
+    if (i == 70) EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(sawEscape);
+  EXPECT_FALSE(Input::getKey(KeyCode::Escape)) << "a tap lets go the frame after";
+  for (int i = 0; i < 40; ++i) world.runFrame(1.0f / 60);
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0);
+  EXPECT_TRUE(input.scriptFinished());
+}
+
+TEST_F(InputTest, ClickOnAMissingButtonWarnsAndGoesOn) {
+  LogCapture log;
+  World world;
+  auto& input = world.service<InputSystem>();
+  input.setScript({{0, ScriptedInput::Action::Click, "Nowhere"}});
+  world.runFrame(0.016f);
+  EXPECT_TRUE(log.has("Input: no pressable button named 'Nowhere' to click"));
+}
+
+}  // namespace
