@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+// Runs the built game with arguments we choose (no user input reaches the shell).
+Result runGame(const std::string& args) {
+  std::string cmd = "'" + (testsupport::binaryDir() / "app" / "stickcity").string() + "' " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(ExecutableTest, SettingsSubcommandWithDataDirBeforeOrAfter) {
+  TempDir dir;
+  std::string d = "'" + dir.path().string() + "'";
+  EXPECT_EQ(runGame("--data-dir " + d + " settings set Score 5000").code, 0);
+  EXPECT_EQ(runGame("settings set unlockNum 3 --data-dir " + d).code, 0);
+  auto got = runGame("settings get Score --data-dir " + d);
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.out, "5000\n");
+  auto list = runGame("--data-dir " + d + " settings list");
+  EXPECT_EQ(list.out, "Score=5000\nunlockNum=3\n");
+  EXPECT_EQ(runGame("--data-dir " + d + " settings get Mode").out, "0\n") << "absent reads as 0";
+  EXPECT_EQ(runGame("--data-dir " + d + " settings set Score lots").code, 2);
+}
+
+TEST(ExecutableTest, SetFlagWritesBeforeStartAndBadFlagsAreRefused) {
+  TempDir dir;
+  std::string d = "'" + dir.path().string() + "'";
+  EXPECT_EQ(runGame("--headless --frames 1 --data-dir " + d + " --set Score=42 --set PTC=1").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + d + " settings list").out, "PTC=1\nScore=42\n");
+  EXPECT_EQ(runGame("--headless --set Score").code, 2);
+  EXPECT_EQ(runGame("--headless --frames many").code, 2);
+  EXPECT_EQ(runGame("--no-such-flag").code, 2);
+  EXPECT_EQ(runGame("--help").code, 0);
+}
+
+TEST(ExecutableTest, HeadlessRunOfTheSampleSceneExitsCleanlyWithItsLog) {
+  TempDir dir;
+  std::string d = "'" + dir.path().string() + "'";
+  auto log = dir / "out.txt";
+  auto r = runGame("--headless --scene 0 --frames 120 --data-dir " + d + " --log '" + log.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(log));
+}
+
+TEST(ExecutableTest, UnreadableInputScriptStopsWithAMessage) {
+  TempDir dir;
+  auto r = runGame("--headless --frames 1 --data-dir '" + dir.path().string() + "' --input '" +
+                   (dir / "missing.txt").string() + "'");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("cannot read script"), std::string::npos) << r.out;
+}
+
+}  // namespace
