@@ -1,0 +1,5 @@
+#include "game/frontend/PlayerSelectionManger.h"
+
+#include "engine/core/TypeBuilder.h"
+
+SC_COMPONENT(PlayerSelectionManger) {}
