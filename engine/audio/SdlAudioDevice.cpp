@@ -1,0 +1,65 @@
+#include "engine/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+SdlAudioDevice::~SdlAudioDevice() { close(); }
+
+bool SdlAudioDevice::open() {
+  if (device_) return true;
+  if (!subsystemStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Debug::LogWarning(std::string("Audio: no audio system (") + SDL_GetError() + "); sounds are silent");
+      return false;
+    }
+    subsystemStarted_ = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = AudioClip::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudioDevice::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (!device_) {
+    Debug::LogWarning(std::string("Audio: no output device (") + SDL_GetError() + "); sounds are silent");
+    return false;
+  }
+  rate_ = have.freq;
+  channels_ = have.channels;
+  setAudioOutput(this);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudioDevice::close() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (&audioOutput() == this) setAudioOutput(nullptr);
+  }
+  if (subsystemStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted_ = false;
+  }
+}
+
+void SdlAudioDevice::callback(void* self, uint8_t* stream, int bytes) {
+  auto* d = static_cast<SdlAudioDevice*>(self);
+  int frames = bytes / static_cast<int>(sizeof(float)) / d->channels_;
+  d->mixer_.mix(reinterpret_cast<float*>(stream), frames, d->channels_, d->rate_);
+}
+
+void SdlAudioDevice::start(uint64_t id, AudioClipPtr clip, float volume, bool loop) {
+  mixer_.start(id, std::move(clip), volume, loop);
+}
+void SdlAudioDevice::stop(uint64_t id) { mixer_.stop(id); }
+void SdlAudioDevice::setVolume(uint64_t id, float volume) { mixer_.setVolume(id, volume); }
+
+}  // namespace engine

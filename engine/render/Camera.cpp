@@ -1,0 +1,138 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderScene.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+  World* world = World::current();
+  if (!world) return nullptr;
+  for (GameObject* go : world->findGameObjectsWithTag("MainCamera"))
+    for (Camera* c : go->getComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+Rect Camera::pixelRect() const {
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  float x0 = mathf::clamp01(rect.x), y0 = mathf::clamp01(rect.y);
+  float x1 = mathf::clamp01(rect.x + rect.width), y1 = mathf::clamp01(rect.y + rect.height);
+  return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+float Camera::aspect() const {
+  Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+  // Our world looks down +z; OpenGL's eye space looks down -z, hence the mirrored z.
+  Matrix4 camera = Matrix4::trs(transform().position(), transform().rotation(), {1, 1, -1});
+  return camera.inverse();
+}
+
+Matrix4 Camera::projectionMatrix() const {
+  float a = aspect();
+  if (orthographic) {
+    float h = orthographicSize, w = h * a;
+    return Matrix4::orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return Matrix4::perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::worldToViewportPoint(Vector3 world) const {
+  Vector3 local = transform().rotation().inverse() * (world - transform().position());
+  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * local.z;
+  float halfW = halfH * aspect();
+  // Behind a perspective camera the projection flips, as it does on any engine's screen.
+  float nx = std::fabs(halfW) > 1e-12f ? local.x / halfW : 0.0f;
+  float ny = std::fabs(halfH) > 1e-12f ? local.y / halfH : 0.0f;
+  return {(nx + 1) * 0.5f, (1 - ny) * 0.5f, local.z};
+}
+
+Vector3 Camera::viewportToWorldPoint(Vector3 viewport) const {
+  float nx = viewport.x * 2 - 1, ny = 1 - viewport.y * 2;
+  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * kDeg2Rad * 0.5f) * viewport.z;
+  Vector3 local{nx * halfH * aspect(), ny * halfH, viewport.z};
+  return transform().position() + transform().rotation() * local;
+}
+
+Vector3 Camera::screenToViewportPoint(Vector3 screen) const {
+  Rect r = pixelRect();
+  return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+}
+
+Vector3 Camera::viewportToScreenPoint(Vector3 viewport) const {
+  Rect r = pixelRect();
+  return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+}
+
+Vector3 Camera::worldToScreenPoint(Vector3 world) const { return viewportToScreenPoint(worldToViewportPoint(world)); }
+
+Vector3 Camera::screenToWorldPoint(Vector3 screen) const { return viewportToWorldPoint(screenToViewportPoint(screen)); }
+
+void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
+  origin = screenToWorldPoint({screen.x, screen.y, nearClipPlane});
+  Vector3 far = screenToWorldPoint({screen.x, screen.y, farClipPlane});
+  direction = (far - origin).normalized();
+}
+
+bool Camera::seesSphere(Vector3 centre, float radius) const {
+  Vector3 local = transform().rotation().inverse() * (centre - transform().position());
+  if (local.z + radius < nearClipPlane || local.z - radius > farClipPlane) return false;
+  float a = aspect();
+  if (orthographic) {
+    float h = orthographicSize, w = h * a;
+    return std::fabs(local.x) <= w + radius && std::fabs(local.y) <= h + radius;
+  }
+  // Side planes through the eye: the sphere is outside when its centre lies further than
+  // its radius beyond one of them.
+  float ty = std::tan(fieldOfView * kDeg2Rad * 0.5f), tx = ty * a;
+  auto outside = [&](float coord, float t) {
+    float len = std::sqrt(1 + t * t);
+    return (std::fabs(coord) - t * local.z) / len > radius;
+  };
+  return !outside(local.x, tx) && !outside(local.y, ty);
+}
+
+void Camera::OnEnable() { gameObject().world().service<RenderScene>().addCamera(*this); }
+
+void Camera::OnDisable() {
+  if (auto* scene = gameObject().world().findService<RenderScene>()) scene->removeCamera(*this);
+}
+
+// A viewport rectangle is written [x, y, width, height]. It lives here because cameras are the
+// only component with a rectangle field.
+template <>
+struct FieldCodec<Rect> {
+  static constexpr FieldKind kind = FieldKind::List;
+  static constexpr FieldKind elementKind = FieldKind::Float;
+  static void read(Rect& v, const nlohmann::json& j, SerializationContext& ctx) {
+    float f[4];
+    if (codec_detail::readFloats(j, f, 4, 4, ctx, "[x, y, width, height]")) v = {f[0], f[1], f[2], f[3]};
+  }
+  static nlohmann::json write(const Rect& v, SerializationContext&) { return {v.x, v.y, v.width, v.height}; }
+};
+
+}  // namespace engine
+
+using namespace engine;
+
+SC_COMPONENT(Camera) {
+  t.field("orthographic", &Camera::orthographic);
+  t.field("fieldOfView", &Camera::fieldOfView);
+  t.field("orthographicSize", &Camera::orthographicSize);
+  t.field("nearClipPlane", &Camera::nearClipPlane);
+  t.field("farClipPlane", &Camera::farClipPlane);
+  t.field("depth", &Camera::depth);
+  t.field("rect", &Camera::rect);
+  t.field("clearFlags", &Camera::clearFlags);
+  t.field("backgroundColor", &Camera::backgroundColor);
+  t.field("cullingMask", &Camera::cullingMask);
+}

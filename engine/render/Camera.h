@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
+
+/// A view of the world. Screen points are pixels with the origin at the top left of the
+/// screen (as user-interface rectangles and touches are) and z the distance in front of the
+/// camera in world units; viewport points are the same in 0..1 of the camera's rectangle.
+/// The screen size is the platform's (Screen), 1080 x 1920 portrait when headless.
+class Camera : public Component {
+ public:
+  bool orthographic = false;
+  float fieldOfView = 60;       // vertical, degrees
+  float orthographicSize = 5;   // half the view height, world units
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  float depth = 0;              // cameras draw in rising depth, so higher ones draw on top
+  Rect rect{0, 0, 1, 1};        // viewport in 0..1 of the screen, origin top left
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  int cullingMask = -1;         // layers drawn, one bit per layer
+
+  /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
+  static Camera* main();
+
+  /// The camera's rectangle in screen pixels (origin top left).
+  Rect pixelRect() const;
+  float aspect() const;
+  /// World to the camera's eye space (OpenGL convention: looking down -z).
+  Matrix4 worldToCameraMatrix() const;
+  Matrix4 projectionMatrix() const;
+  Matrix4 viewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+  Vector3 worldToViewportPoint(Vector3 world) const;
+  Vector3 viewportToWorldPoint(Vector3 viewport) const;
+  Vector3 worldToScreenPoint(Vector3 world) const;
+  Vector3 screenToWorldPoint(Vector3 screen) const;
+  Vector3 screenToViewportPoint(Vector3 screen) const;
+  Vector3 viewportToScreenPoint(Vector3 viewport) const;
+  /// The world-space ray through a screen point: origin on the near plane, unit direction.
+  void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
+
+  /// Whether a sphere is inside the view volume (for visibility and culling).
+  bool seesSphere(Vector3 centre, float radius) const;
+  bool drawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// The sun: a directional light shining along its object's forward direction. The first
+/// enabled one in the scene lights everything; without one a default afternoon sun does.
+class Light : public Component {
+ public:
+  Color color{1.0f, 0.96f, 0.88f, 1};
+  float intensity = 1;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+/// Scene-wide look: ambient light, sky gradient and distance fog (fog takes the horizon colour).
+struct RenderSettings {
+  static inline Color ambientLight{0.42f, 0.45f, 0.52f, 1};
+  static inline Color skyZenith{0.24f, 0.47f, 0.85f, 1};
+  static inline Color skyHorizon{0.72f, 0.83f, 0.95f, 1};
+  static inline Color groundColor{0.36f, 0.38f, 0.36f, 1};
+  static inline bool fog = true;
+  static inline float fogStart = 60;
+  static inline float fogEnd = 320;
+  /// Puts every value back as a fresh launch has it.
+  static void reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+
+namespace engine {
+
+Vector3 primitiveExtents(PrimitiveMesh mesh) {
+  switch (mesh) {
+    case PrimitiveMesh::Box: return {0.5f, 0.5f, 0.5f};
+    case PrimitiveMesh::Sphere: return {0.5f, 0.5f, 0.5f};
+    case PrimitiveMesh::Capsule: return {0.5f, 1.0f, 0.5f};
+    case PrimitiveMesh::Cylinder: return {0.5f, 1.0f, 0.5f};
+    case PrimitiveMesh::Plane: return {5.0f, 0.0f, 5.0f};
+    case PrimitiveMesh::Quad: return {0.5f, 0.5f, 0.0f};
+  }
+  return {0.5f, 0.5f, 0.5f};
+}
+
+void MeshRenderer::worldBounds(Vector3& centre, float& radius) const {
+  centre = transform().position();
+  Vector3 e = Vector3::scale(primitiveExtents(mesh), transform().lossyScale());
+  radius = e.magnitude();
+}
+
+}  // namespace engine
+
+using namespace engine;
+
+SC_COMPONENT(MeshRenderer) {
+  t.field("mesh", &MeshRenderer::mesh);
+  t.field("color", &MeshRenderer::color);
+  t.field("texture", &MeshRenderer::texture);
+  t.field("castShadows", &MeshRenderer::castShadows);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+/// The built-in shapes, sized as engines usually make them: box 1 x 1 x 1, sphere 1 across,
+/// capsule and cylinder 1 across and 2 tall (along y), plane 10 x 10 facing up, quad 1 x 1
+/// facing -z (towards a camera that looks along +z). All centred on the object.
+enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
+/// How a surface is painted. Windows and Road are drawn procedurally at world scale, so a
+/// tall box gets more floors rather than stretched ones.
+enum class SurfaceTexture { Flat, Windows, Road, Grass, Checker };
+
+/// Draws a primitive shape with the object's transform in one colour and surface.
+class MeshRenderer : public Renderer {
+ public:
+  PrimitiveMesh mesh = PrimitiveMesh::Box;
+  Color color = Color::white();
+  SurfaceTexture texture = SurfaceTexture::Flat;
+  bool castShadows = true;  // a soft blob on the ground under the object
+
+  void worldBounds(Vector3& centre, float& radius) const override;
+};
+
+/// Half-size of a primitive's local bounding box.
+Vector3 primitiveExtents(PrimitiveMesh mesh);
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/ui/Canvas.h"
+
+using namespace engine;
+
+namespace {
+
+class VisibilityProbe : public Behaviour {
+ public:
+  std::vector<std::string> calls;
+  void OnBecameVisible() override { calls.push_back("visible"); }
+  void OnBecameInvisible() override { calls.push_back("invisible"); }
+};
+
+class VisibilityTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::setSize(1080, 1920);
+    auto& camGo = world.createObject("Main Camera");
+    camGo.setTag("MainCamera");
+    camera = &camGo.addComponent<Camera>();
+    auto& go = world.createObject("marker");
+    go.transform().setPosition({0, 0, 10});
+    renderer = &go.addComponent<MeshRenderer>();
+    probe = &go.addComponent<VisibilityProbe>();
+  }
+  void frame() { world.runFrame(1.0f / 60.0f); }
+
+  World world;
+  Camera* camera = nullptr;
+  MeshRenderer* renderer = nullptr;
+  VisibilityProbe* probe = nullptr;
+};
+
+TEST_F(VisibilityTest, NotVisibleBeforeTheFirstPass) {
+  EXPECT_FALSE(renderer->isVisible());
+  frame();
+  EXPECT_TRUE(renderer->isVisible());
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"visible"}));
+}
+
+TEST_F(VisibilityTest, LeavingAndEnteringTheViewCallsOnceEach) {
+  frame();
+  renderer->transform().setPosition({0, 0, -10});
+  frame();
+  frame();
+  EXPECT_FALSE(renderer->isVisible());
+  renderer->transform().setPosition({0, 0, 10});
+  frame();
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
+
+TEST_F(VisibilityTest, AnyCameraCounts) {
+  renderer->transform().setPosition({0, 0, -10});
+  auto& back = world.createObject("rear view");
+  back.transform().setEulerAngles({0, 180, 0});
+  back.addComponent<Camera>();
+  frame();
+  EXPECT_TRUE(renderer->isVisible());
+  back.setActive(false);
+  frame();
+  EXPECT_FALSE(renderer->isVisible());
+}
+
+TEST_F(VisibilityTest, CullingMaskHidesLayers) {
+  renderer->gameObject().setLayer(5);
+  camera->cullingMask = ~(1 << 5);
+  frame();
+  EXPECT_FALSE(renderer->isVisible());
+  EXPECT_TRUE(probe->calls.empty());
+}
+
+TEST_F(VisibilityTest, ACallbackMayDestroyAnotherRenderer) {
+  auto& other = world.createObject("other");
+  other.transform().setPosition({1, 0, 10});
+  other.addComponent<MeshRenderer>();
+  struct Destroyer : VisibilityProbe {
+    GameObject* victim = nullptr;
+    void OnBecameVisible() override {
+      if (victim) gameObject().world().destroyImmediate(*victim);
+      victim = nullptr;
+    }
+  };
+  auto& d = renderer->gameObject().addComponent<Destroyer>();
+  d.victim = &other;
+  frame();
+  EXPECT_TRUE(renderer->isVisible());
+  EXPECT_EQ(world.findService<RenderScene>()->renderers().size(), 1u);
+}
+
+}  // namespace
