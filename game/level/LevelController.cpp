@@ -10,11 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Graphic.h"
+#include "game/ads/MyAdsManager.h"
+#include "game/ads/RUZ_AdsManager.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
-#include "game/level/LevelNavigation.h"
 #include "game/level/ListIndex.h"
 #include "game/level/SettingsKeys.h"
 #include "game/vehicles/myScript.h"
@@ -89,7 +91,9 @@ void LevelController::LevelControllers() {
   }
 }
 
-void LevelController::netCheck() { level::checkNetworkConnection(); }
+void LevelController::netCheck() {
+  if (auto* ads = MyAdsManager::Instance()) ads->CheckNetworkConnection();
+}
 
 void LevelController::Update() {
   show(CoinsGet, balance());
@@ -175,7 +179,7 @@ Routine LevelController::CurrentInc() {
 void LevelController::PauseButton() {
   Time::setTimeScale(0);
   setActive(pausePanel, true);
-  level::showInterstitial(level::AdPlacement::OnPause, "mode");
+  RUZ_AdsManager::ShowInterstitial(PlaceholderName::OnPause, "mode");
 }
 
 void LevelController::ResumeButton() {
@@ -185,18 +189,18 @@ void LevelController::ResumeButton() {
 
 void LevelController::GoToMenu() {
   Time::setTimeScale(1);
-  level::loadScene(kMenuScene);
+  engine::loadScene(kMenuScene);
 }
 
 void LevelController::GoToLevelSelection() {
   next = true;
   Time::setTimeScale(1);
-  level::loadScene(kMenuScene);
+  engine::loadScene(kMenuScene);
 }
 
 void LevelController::RestartButton() {
   Time::setTimeScale(1);
-  level::loadScene(kLeadInScene);
+  engine::loadScene(kLeadInScene);
 }
 
 void LevelController::CrossButton() { setActive(RateUsPanel, false); }

@@ -9,7 +9,7 @@
 #endif
 #include "engine/ui/Graphic.h"
 #include "game/enemies/EnemyController.h"
-#include "game/level/LevelNavigation.h"
+#include "game/ads/RUZ_AdsManager.h"
 
 using namespace engine;
 
@@ -91,7 +91,7 @@ void PlayerHealht::Gamover() {
 void PlayerHealht::OverPanel() {
   if (isAdShown) return;
   setActive(gameOverPanel, true);
-  level::showInterstitial(level::AdPlacement::OnFailed, "failed");
+  RUZ_AdsManager::ShowInterstitial(PlaceholderName::OnFailed, "failed");
   isAdShown = true;
 }
 
