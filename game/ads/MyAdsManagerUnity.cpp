@@ -1,0 +1,95 @@
+// The secondary network as MyAdsManager uses it: initialised on the upper memory tier, an
+// interstitial and a rewarded placement with two retries of a failed load, and the time scale
+// restored whenever a show ends.
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "game/ads/MyAdsManager.h"
+#include "sdk/ads/SecondaryNetwork.h"
+
+using engine::Debug;
+
+namespace {
+// A placement is tried at most this many times again after consecutive failures.
+constexpr int kLoadRetries = 2;
+}  // namespace
+
+void MyAdsManager::InitUnityAds() {
+  if (!AdsForAboveThreeGB) return;
+  sdk::SecondaryNetwork::instance().initialize(unityId, adType == AdType::TestAds, this);
+  Debug::Log("unity call");
+}
+
+void MyAdsManager::OnInitializationComplete() {
+  Debug::Log("Unity Ads initialization complete.");
+  if (AdsForAboveThreeGB) StartCoroutine(UnityLoadSequence());
+}
+
+engine::Routine MyAdsManager::UnityLoadSequence() {
+  co_await delay_0_2;
+  loadUnityInterstitial();
+  co_await delay_0_6;
+  loadUnityRewardedVideo();
+}
+
+void MyAdsManager::OnInitializationFailed(sdk::InitializationError error, const std::string& message) {
+  Debug::Log(std::string("Unity Ads Initialization Failed: ") + sdk::errorName(error) + " - " + message);
+}
+
+void MyAdsManager::loadUnityInterstitial() {
+  Debug::Log("Loading Ad: " + unityInterstitalId);
+  if (AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityInterstitalId, this);
+}
+
+void MyAdsManager::loadUnityRewardedVideo() {
+  Debug::Log("Loading Ad: " + unityRewardedId);
+  if (AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityRewardedId, this);
+}
+
+void MyAdsManager::OnUnityAdsAdLoaded(const std::string& placementId) {
+  if (placementId == unityInterstitalId) unityInterstitialLoadCount = 0;
+  if (placementId == unityRewardedId) unityVideoLoadCount = 0;
+}
+
+void MyAdsManager::OnUnityAdsFailedToLoad(const std::string& placementId, sdk::LoadError error,
+                                          const std::string& message) {
+  Debug::Log("Error loading Ad Unit: " + placementId + " - " + sdk::errorName(error) + " - " + message);
+  if (placementId == unityInterstitalId && ++unityInterstitialLoadCount <= kLoadRetries)
+    Invoke("loadUnityInterstitial", 0.3f);
+  if (placementId == unityRewardedId && ++unityVideoLoadCount <= kLoadRetries) Invoke("loadUnityRewardedVideo", 0.3f);
+}
+
+bool MyAdsManager::isUnityInterstitialReady() const { return !unityInterstitalId.empty(); }
+
+bool MyAdsManager::isUnityVideoReady() const { return !unityRewardedId.empty(); }
+
+void MyAdsManager::ShowUnityInterstitial() {
+  if (isUnityInterstitialReady()) sdk::SecondaryNetwork::instance().show(unityInterstitalId, this);
+}
+
+void MyAdsManager::ShowUnityRewardedVideo() { sdk::SecondaryNetwork::instance().show(unityRewardedId, this); }
+
+void MyAdsManager::OnUnityAdsShowStart(const std::string&) {}
+
+void MyAdsManager::OnUnityAdsShowClick(const std::string&) {}
+
+void MyAdsManager::OnUnityAdsShowFailure(const std::string& placementId, sdk::ShowError error,
+                                         const std::string& message) {
+  Debug::Log("Error showing Ad Unit " + placementId + ": " + sdk::errorName(error) + " - " + message);
+  engine::Time::setTimeScale(1);
+  if (placementId == unityInterstitalId) Invoke("loadUnityInterstitial", 0.5f);
+  else if (placementId == unityRewardedId) Invoke("loadUnityRewardedVideo", 0.3f);
+}
+
+void MyAdsManager::OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) {
+  engine::Time::setTimeScale(1);
+  bool finished = state == sdk::ShowCompletionState::Completed || state == sdk::ShowCompletionState::Skipped;
+  if (placementId == unityInterstitalId && finished) {
+    Debug::Log("Unity Ads interstitial Completed");
+    Invoke("loadUnityInterstitial", 0.5f);
+    StartCoroutine(CappingTimeDelay());
+  } else if (placementId == unityRewardedId && state == sdk::ShowCompletionState::Completed) {
+    Debug::Log("Unity Ads Rewarded Ad Completed");
+    StartCoroutine(RewardHandOver(0.2f));
+    Invoke("loadUnityRewardedVideo", 0.3f);
+  }
+}

@@ -1,0 +1,236 @@
+#include "sdk/ads/SecondaryNetwork.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/Delivery.h"
+
+namespace sdk {
+
+namespace {
+
+bool g_networkGone = false;
+
+bool reachable() {
+  return engine::platform().internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+}  // namespace
+
+const char* errorName(InitializationError e) {
+  switch (e) {
+    case InitializationError::Unknown: return "UNKNOWN";
+    case InitializationError::InternalError: return "INTERNAL_ERROR";
+    case InitializationError::InvalidArgument: return "INVALID_ARGUMENT";
+    case InitializationError::AdBlockerDetected: break;
+  }
+  return "AD_BLOCKER_DETECTED";
+}
+
+const char* errorName(LoadError e) {
+  switch (e) {
+    case LoadError::Unknown: return "UNKNOWN";
+    case LoadError::InitializeFailed: return "INITIALIZE_FAILED";
+    case LoadError::InternalError: return "INTERNAL_ERROR";
+    case LoadError::InvalidArgument: return "INVALID_ARGUMENT";
+    case LoadError::NoFill: return "NO_FILL";
+    case LoadError::Timeout: break;
+  }
+  return "TIMEOUT";
+}
+
+const char* errorName(ShowError e) {
+  switch (e) {
+    case ShowError::NotInitialized: return "NOT_INITIALIZED";
+    case ShowError::NotReady: return "NOT_READY";
+    case ShowError::VideoPlayerError: return "VIDEO_PLAYER_ERROR";
+    case ShowError::InvalidArgument: return "INVALID_ARGUMENT";
+    case ShowError::NoConnection: return "NO_CONNECTION";
+    case ShowError::AlreadyShowing: return "ALREADY_SHOWING";
+    case ShowError::InternalError: return "INTERNAL_ERROR";
+    case ShowError::Unknown: break;
+  }
+  return "UNKNOWN";
+}
+
+const char* stateName(ShowCompletionState s) {
+  switch (s) {
+    case ShowCompletionState::Completed: return "COMPLETED";
+    case ShowCompletionState::Skipped: return "SKIPPED";
+    case ShowCompletionState::Unknown: break;
+  }
+  return "UNKNOWN";
+}
+
+SecondaryListener::~SecondaryListener() {
+  if (!g_networkGone) SecondaryNetwork::instance().forget(this);
+}
+
+SecondaryNetwork& SecondaryNetwork::instance() {
+  static SecondaryNetwork network;
+  return network;
+}
+
+SecondaryNetwork::~SecondaryNetwork() { g_networkGone = true; }
+
+double SecondaryNetwork::now() const {
+  engine::World* w = engine::World::current();
+  return w ? w->clock().realtimeSinceStartup : 0.0;
+}
+
+uint64_t SecondaryNetwork::enrol(const SecondaryListener* listener) {
+  auto it = listeners_.find(listener);
+  if (it != listeners_.end()) return it->second;
+  uint64_t ticket = ++serial_;
+  listeners_[listener] = ticket;
+  return ticket;
+}
+
+bool SecondaryNetwork::stillListening(const SecondaryListener* listener, uint64_t ticket) const {
+  auto it = listeners_.find(listener);
+  return it != listeners_.end() && it->second == ticket;
+}
+
+void SecondaryNetwork::forget(const SecondaryListener* listener) { listeners_.erase(listener); }
+
+template <class L, class Fn>
+void SecondaryNetwork::tell(L* listener, double delay, Fn fn) {
+  if (!listener) return;
+  uint64_t ticket = enrol(listener);
+  uint64_t generation = generation_;
+  Delivery::instance().after(delay, [this, listener, ticket, generation, fn = std::move(fn)] {
+    if (generation != generation_ || !stillListening(listener, ticket)) return;
+    fn(*listener);
+  });
+}
+
+void SecondaryNetwork::initialize(const std::string& gameId, bool testMode, InitializationListener* listener) {
+  journal_.add(now(), "initialize " + gameId + (testMode ? " test" : " live"));
+  gameId_ = gameId;
+  testMode_ = testMode;
+  bool ok = script_.initializeSucceeds && reachable() && !gameId.empty();
+  InitializationError error = script_.initializeError;
+  std::string message = script_.initializeMessage;
+  if (!reachable()) {
+    error = InitializationError::InternalError;
+    message = "No connection";
+  } else if (gameId.empty()) {
+    error = InitializationError::InvalidArgument;
+    message = "No game id";
+  }
+  tell(listener, script_.initializeLatency, [this, ok, error, message](InitializationListener& l) {
+    if (ok) initialized_ = true;
+    journal_.add(now(), ok ? "initialized" : std::string("initialize failed ") + errorName(error));
+    if (ok) l.OnInitializationComplete();
+    else l.OnInitializationFailed(error, message);
+  });
+}
+
+void SecondaryNetwork::load(const std::string& placementId, LoadListener* listener) {
+  journal_.add(now(), "load " + placementId);
+  PlacementLoadStep step = script_.placement(placementId).loads.take();
+  if (!initialized_) {
+    step = {false, LoadError::InitializeFailed, "The SDK is not initialized", 0};
+  } else if (!reachable()) {
+    step.loaded = false;
+    step.error = LoadError::InternalError;
+    step.message = "No connection";
+  }
+  tell(listener, step.latency, [this, placementId, step](LoadListener& l) {
+    journal_.add(now(), (step.loaded ? "loaded " : "load failed ") + placementId);
+    if (step.loaded) {
+      loaded_.insert(placementId);
+      l.OnUnityAdsAdLoaded(placementId);
+    } else {
+      l.OnUnityAdsFailedToLoad(placementId, step.error, step.message);
+    }
+  });
+}
+
+void SecondaryNetwork::show(const std::string& placementId, ShowListener* listener) {
+  uint64_t show = ++serial_;
+  journal_.add(now(), "show " + placementId, show);
+  auto refuse = [&](ShowError error, std::string message) {
+    tell(listener, 0, [this, placementId, error, message, show](ShowListener& l) {
+      journal_.add(now(), "event " + placementId + " failure " + errorName(error), show);
+      l.OnUnityAdsShowFailure(placementId, error, message);
+    });
+  };
+  if (!initialized_) return refuse(ShowError::NotInitialized, "The SDK is not initialized");
+  if (showing_) return refuse(ShowError::AlreadyShowing, "Another ad is being shown");
+  if (!loaded_.count(placementId)) return refuse(ShowError::NotReady, "Placement " + placementId + " is not ready");
+  loaded_.erase(placementId);
+  showing_ = show;
+  uint64_t ticket = enrol(listener);
+  for (const PlacementShowEvent& e : script_.placement(placementId).shows.take().timeline()) {
+    uint64_t generation = generation_;
+    Delivery::instance().after(e.at, [this, placementId, listener, ticket, e, show, generation] {
+      if (generation != generation_) return;
+      deliverShow(placementId, listener, ticket, e, show);
+    });
+  }
+}
+
+void SecondaryNetwork::deliverShow(const std::string& placementId, ShowListener* listener, uint64_t ticket,
+                                   const PlacementShowEvent& e, uint64_t show) {
+  using K = PlacementShowEvent::Kind;
+  bool fromPlayer = e.at < 0;
+  if (skippedShow_ == show && !fromPlayer) return;
+  bool ends = e.kind == K::Complete || e.kind == K::Failure;
+  if (ends && showing_ == show) {
+    showing_ = 0;
+    AdOverlay::close(overlay_);
+  }
+  const char* kind = e.kind == K::Start ? "start" : e.kind == K::Click ? "click" : e.kind == K::Complete ? "complete" : "failure";
+  std::string detail = e.kind == K::Complete ? std::string(" ") + stateName(e.state)
+                       : e.kind == K::Failure ? std::string(" ") + errorName(e.error)
+                                              : std::string();
+  journal_.add(now(), "event " + placementId + " " + kind + detail, show);
+  if (e.kind == K::Start && showing_ == show && !overlay_) {
+    overlay_ = AdOverlay::openFullScreen("Video: " + placementId, [this] { pressClose(); });
+    overlayPlacement_ = placementId;
+    overlayListener_ = listener;
+    overlayTicket_ = ticket;
+  }
+  if (!stillListening(listener, ticket)) return;
+  switch (e.kind) {
+    case K::Start: listener->OnUnityAdsShowStart(placementId); break;
+    case K::Click: listener->OnUnityAdsShowClick(placementId); break;
+    case K::Complete: listener->OnUnityAdsShowComplete(placementId, e.state); break;
+    case K::Failure: listener->OnUnityAdsShowFailure(placementId, e.error, e.message); break;
+  }
+}
+
+bool SecondaryNetwork::pressClose() {
+  if (!showing_ || !overlay_) return false;
+  uint64_t show = showing_;
+  skippedShow_ = show;
+  PlacementShowEvent skip = PlacementShowEvent::make(PlacementShowEvent::Kind::Complete, -1);
+  skip.state = ShowCompletionState::Skipped;
+  std::string placementId = overlayPlacement_;
+  ShowListener* listener = overlayListener_;
+  uint64_t ticket = overlayTicket_;
+  uint64_t generation = generation_;
+  Delivery::instance().after(0, [this, placementId, listener, ticket, skip, show, generation] {
+    if (generation != generation_) return;
+    deliverShow(placementId, listener, ticket, skip, show);
+  });
+  return true;
+}
+
+void SecondaryNetwork::reset() {
+  script_ = SecondaryScript{};
+  journal_.clear();
+  initialized_ = false;
+  testMode_ = false;
+  gameId_.clear();
+  loaded_.clear();
+  showing_ = 0;
+  skippedShow_ = 0;
+  ++generation_;
+  listeners_.clear();
+  AdOverlay::close(overlay_);
+  overlayListener_ = nullptr;
+}
+
+}  // namespace sdk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The blocking pieces of a remote configuration fetch; they run on the fetch's worker thread and
+// touch nothing of the game.
+namespace sdk {
+
+struct FetchResult {
+  bool ok = false;
+  nlohmann::json document;
+  /// Why it failed, naming the address.
+  std::string message;
+};
+
+/// Reads a JSON object from http://host[:port]/path, file:///path, file:path or a plain path.
+/// Never throws: every problem comes back as a message.
+FetchResult fetchDocument(const std::string& address);
+/// Keeps document in file (written aside, then moved over the old one, so a crash never leaves a
+/// torn file). Empty on success or when file is empty, otherwise what went wrong.
+std::string writeCache(const std::filesystem::path& file, const nlohmann::json& document);
+/// The document kept in file, or nothing when there is none; an unreadable one also sets problem.
+std::optional<nlohmann::json> readCache(const std::filesystem::path& file, std::string& problem);
+
+}  // namespace sdk

@@ -1,0 +1,145 @@
+#include "sdk/remoteconfig/RemoteConfig.h"
+
+#include <cstdint>
+
+#include "engine/core/Debug.h"
+#include "engine/core/MainThreadQueue.h"
+#include "sdk/remoteconfig/ConfigFetch.h"
+
+namespace sdk {
+
+using json = nlohmann::json;
+
+RemoteConfig& RemoteConfig::instance() {
+  // The queue is built first so that it outlives this object (and its workers) at exit.
+  engine::MainThreadQueue::instance();
+  static RemoteConfig config;
+  return config;
+}
+
+RemoteConfig::RemoteConfig() = default;
+
+RemoteConfig::~RemoteConfig() { joinWorkers(false); }
+
+void RemoteConfig::setAddress(std::string address) { address_ = std::move(address); }
+
+void RemoteConfig::setCacheFile(std::filesystem::path file) { cacheFile_ = std::move(file); }
+
+int RemoteConfig::addFetchCompletedListener(Listener listener) {
+  int id = nextListenerId_++;
+  listeners_[id] = std::move(listener);
+  return id;
+}
+
+void RemoteConfig::removeFetchCompletedListener(int id) { listeners_.erase(id); }
+
+void RemoteConfig::fetch() {
+  joinWorkers(true);
+  ++pending_;
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  uint64_t generation = generation_;
+  std::string address = address_;
+  std::filesystem::path cache = cacheFile_;
+  std::thread worker([this, address, cache, generation, done] {
+    Outcome outcome = fetchFrom(address, cache);
+    engine::MainThreadQueue::instance().post(
+        [this, generation, outcome = std::move(outcome)]() mutable { complete(std::move(outcome), generation); });
+    --pending_;
+    done->store(true);
+  });
+  std::lock_guard lock(workersMutex_);
+  workers_.push_back({std::move(worker), done});
+}
+
+RemoteConfig::Outcome RemoteConfig::fetchFrom(const std::string& address, const std::filesystem::path& cache) {
+  Outcome out;
+  FetchResult fetched = fetchDocument(address);
+  if (fetched.ok) {
+    out.ok = true;
+    out.document = std::move(fetched.document);
+    out.origin = ConfigOrigin::Remote;
+    std::string problem = writeCache(cache, out.document);
+    if (!problem.empty()) out.message = problem;
+    return out;
+  }
+  out.message = fetched.message;
+  std::string problem;
+  auto cached = readCache(cache, problem);
+  if (!problem.empty()) out.message += "; " + problem;
+  if (cached) {
+    out.document = std::move(*cached);
+    out.origin = ConfigOrigin::Cached;
+  }
+  return out;
+}
+
+void RemoteConfig::complete(Outcome outcome, uint64_t generation) {
+  if (generation != generation_) return;
+  ++completed_;
+  if (outcome.origin != ConfigOrigin::None) {
+    document_ = std::move(outcome.document);
+    origin_ = outcome.origin;
+  }
+  FetchResponse response;
+  response.status = outcome.ok ? FetchStatus::Success : FetchStatus::Failure;
+  response.origin = origin_;
+  response.message = outcome.message;
+  if (outcome.ok && !outcome.message.empty()) {
+    engine::Debug::LogWarning("RemoteConfig: " + outcome.message);
+  } else if (!outcome.ok) {
+    std::string offered = outcome.origin == ConfigOrigin::Cached
+                              ? "using the configuration kept in '" + cacheFile_.string() + "'"
+                          : origin_ != ConfigOrigin::None ? "keeping the configuration already in force"
+                                                          : "no configuration kept; every look-up reads its fallback";
+    engine::Debug::LogWarning("RemoteConfig: fetch failed: " + outcome.message + "; " + offered);
+  }
+  // A copy: a listener may unsubscribe (or subscribe) while being told.
+  auto listeners = listeners_;
+  for (auto& [id, fn] : listeners)
+    if (listeners_.count(id) && fn) fn(response);
+}
+
+void RemoteConfig::waitForFetches() { joinWorkers(false); }
+
+void RemoteConfig::joinWorkers(bool finishedOnly) {
+  std::vector<Worker> joining;
+  {
+    std::lock_guard lock(workersMutex_);
+    for (auto it = workers_.begin(); it != workers_.end();) {
+      if (!finishedOnly || it->done->load()) {
+        joining.push_back(std::move(*it));
+        it = workers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& w : joining)
+    if (w.thread.joinable()) w.thread.join();
+}
+
+bool RemoteConfig::getBool(std::string_view key, bool fallback) const {
+  auto it = document_.find(std::string(key));
+  return it != document_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+int RemoteConfig::getInt(std::string_view key, int fallback) const {
+  auto it = document_.find(std::string(key));
+  if (it == document_.end() || !it->is_number_integer()) return fallback;
+  auto v = it->get<int64_t>();
+  if (v < INT32_MIN || v > INT32_MAX) return fallback;
+  return static_cast<int>(v);
+}
+
+void RemoteConfig::reset() {
+  joinWorkers(false);
+  ++generation_;
+  address_.clear();
+  cacheFile_.clear();
+  document_ = json::object();
+  origin_ = ConfigOrigin::None;
+  listeners_.clear();
+  completed_ = 0;
+}
+
+}  // namespace sdk
