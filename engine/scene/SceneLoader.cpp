@@ -1,0 +1,70 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneValidator.h"
+
+namespace engine {
+
+namespace {
+constexpr float kRead = 0.5f;
+constexpr float kParsed = 0.6f;
+constexpr float kChecked = 0.9f;
+}  // namespace
+
+PreparedScene prepareScene(const std::filesystem::path& file, const std::string& display, const FileReader& reader,
+                           PrefabLibrary& prefabs, const std::function<void(float)>& onProgress) {
+  auto report = [&](float p) {
+    if (onProgress) onProgress(p);
+  };
+  PreparedScene out;
+  auto text = (reader ? reader : FileReader(readFileInChunks))(
+      file, [&](double f) { report(kRead * static_cast<float>(std::clamp(f, 0.0, 1.0))); });
+  if (!text) {
+    out.errors.push_back({display, "", "cannot read the scene file"});
+    return out;
+  }
+  report(kRead);
+  SceneFile parsed = SceneFile::parse(*text, display);
+  report(kParsed);
+  SceneValidator validator(prefabs);
+  out.document = validator.prepare(parsed, out.errors, [&](double f) {
+    report(kParsed + (kChecked - kParsed) * static_cast<float>(f));
+  });
+  return out;
+}
+
+SceneErrors switchScene(World& world, PrefabLibrary& prefabs, const SceneDocument& doc,
+                        const std::function<void()>& onSwitched) {
+  // The new objects wait under a holder that survives the unload, dormant, until the old go.
+  GameObject& holder = world.createDormant("(scene being loaded)");
+  world.dontDestroyOnLoad(holder);
+  Ref<GameObject> holderRef = holder.ref();
+  SceneBuilder builder(world, prefabs);
+  std::vector<GameObject*> roots = builder.build(doc);
+  if (!builder.ok()) {
+    builder.discard();
+    world.destroyImmediate(holder);
+    return builder.errors();
+  }
+  for (GameObject* r : roots) r->transform().setParent(&holder.transform(), false);
+  world.unloadSceneObjects();
+  for (GameObject* r : roots) r->transform().setParent(nullptr, false);
+  if (GameObject* h = holderRef.get()) world.destroyImmediate(*h);
+  if (onSwitched) onSwitched();
+  builder.wake(roots);
+  return {};
+}
+
+SceneErrors buildAndDiscard(World& world, PrefabLibrary& prefabs, const SceneDocument& doc) {
+  SceneBuilder builder(world, prefabs);
+  builder.build(doc);
+  builder.discard();
+  return builder.errors();
+}
+
+}  // namespace engine

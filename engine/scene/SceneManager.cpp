@@ -1,0 +1,211 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+
+struct SceneManager::Job {
+  BuildEntry entry;
+  std::filesystem::path file;
+  std::string display;
+  FileReader reader;
+  std::shared_ptr<PrefabLibrary> prefabs;
+  std::shared_ptr<AsyncOperation::State> op;
+  PreparedScene result;
+};
+
+namespace {
+
+// TypeInfo finds its base on first use and caches it; doing that for every type here, on the
+// main thread, leaves the loading thread nothing but reads.
+void resolveBaseTypes() {
+  for (auto& t : Registry::instance().types()) t->base();
+}
+
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager::~SceneManager() {
+  alive_.reset();  // results still queued for the main thread now go nowhere
+  for (auto& [job, thread] : jobs_) {
+    if (thread.joinable()) thread.join();
+    if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
+  }
+}
+
+SceneManager* SceneManager::current() {
+  World* w = World::current();
+  return w ? &w->service<SceneManager>() : nullptr;
+}
+
+void SceneManager::refreshAssets() {
+  auto root = assetsRoot();
+  if (buildListLoaded_ && root == root_) return;
+  root_ = root;
+  buildListLoaded_ = true;
+  SceneErrors errors;
+  buildList_ = BuildList::load(root_, errors);
+  logSceneErrors(errors);
+  prefabs_ = std::make_shared<PrefabLibrary>(root_);
+}
+
+int SceneManager::sceneCount() { return buildList().count(); }
+
+const BuildList& SceneManager::buildList() {
+  refreshAssets();
+  return buildList_;
+}
+
+PrefabLibrary& SceneManager::prefabs() {
+  refreshAssets();
+  return *prefabs_;
+}
+
+std::filesystem::path SceneManager::sceneFile(const BuildEntry& entry) const { return root_ / "scenes" / entry.file; }
+
+const BuildEntry* SceneManager::entryFor(int index, SceneErrors& errors) {
+  refreshAssets();
+  const BuildEntry* e = buildList_.find(index);
+  if (!e)
+    errors.push_back({assetDisplayName(root_, root_ / "scenes" / "build.json"), "",
+                      "no scene at build index " + std::to_string(index) + " (the build list holds " +
+                          std::to_string(buildList_.count()) + ")"});
+  return e;
+}
+
+const BuildEntry* SceneManager::entryFor(std::string_view name, SceneErrors& errors) {
+  refreshAssets();
+  const BuildEntry* e = buildList_.find(name);
+  if (!e)
+    errors.push_back({assetDisplayName(root_, root_ / "scenes" / "build.json"), "",
+                      "no scene named '" + std::string(name) + "' in the build list"});
+  return e;
+}
+
+SceneErrors SceneManager::loadScene(int index) {
+  SceneErrors errors;
+  const BuildEntry* e = entryFor(index, errors);
+  return loadDeferred(e, std::move(errors));
+}
+
+SceneErrors SceneManager::loadScene(std::string_view name) {
+  SceneErrors errors;
+  const BuildEntry* e = entryFor(name, errors);
+  return loadDeferred(e, std::move(errors));
+}
+
+SceneErrors SceneManager::loadSceneNow(int index) {
+  SceneErrors errors;
+  const BuildEntry* e = entryFor(index, errors);
+  return loadNow(e, std::move(errors));
+}
+
+SceneErrors SceneManager::loadSceneNow(std::string_view name) {
+  SceneErrors errors;
+  const BuildEntry* e = entryFor(name, errors);
+  return loadNow(e, std::move(errors));
+}
+
+AsyncOperation SceneManager::loadSceneAsync(int index) {
+  SceneErrors errors;
+  const BuildEntry* e = entryFor(index, errors);
+  return startAsync(e, std::move(errors));
+}
+
+AsyncOperation SceneManager::loadSceneAsync(std::string_view name) {
+  SceneErrors errors;
+  const BuildEntry* e = entryFor(name, errors);
+  return startAsync(e, std::move(errors));
+}
+
+SceneErrors SceneManager::prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc) {
+  auto file = sceneFile(entry);
+  PreparedScene prepared = prepareScene(file, assetDisplayName(root_, file), reader_, *prefabs_);
+  doc = prepared.document;
+  return prepared.errors;
+}
+
+SceneErrors SceneManager::loadDeferred(const BuildEntry* entry, SceneErrors errors) {
+  std::shared_ptr<const SceneDocument> doc;
+  if (entry) errors = prepare(*entry, doc);
+  if (!doc) {
+    logSceneErrors(errors);
+    return errors;
+  }
+  world_.atEndOfFrame([this, target = *entry, doc] { logSceneErrors(switchTo(target, *doc)); });
+  return {};
+}
+
+SceneErrors SceneManager::loadNow(const BuildEntry* entry, SceneErrors errors) {
+  std::shared_ptr<const SceneDocument> doc;
+  if (entry) errors = prepare(*entry, doc);
+  if (doc) errors = switchTo(*entry, *doc);
+  logSceneErrors(errors);
+  return errors;
+}
+
+SceneErrors SceneManager::switchTo(const BuildEntry& entry, const SceneDocument& doc, AsyncOperation::State* op) {
+  return switchScene(world_, prefabs(), doc, [this, &entry, op] {
+    activeIndex_ = entry.index;
+    activeName_ = entry.name;
+    if (op) op->succeed();
+  });
+}
+
+AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors errors) {
+  auto op = std::make_shared<AsyncOperation::State>();
+  if (!entry) {
+    logSceneErrors(errors);
+    op->fail(std::move(errors));
+    return AsyncOperation(op);
+  }
+  auto job = std::make_shared<Job>();
+  job->entry = *entry;
+  job->file = sceneFile(*entry);
+  job->display = assetDisplayName(root_, job->file);
+  job->reader = reader_;
+  job->prefabs = prefabs_;
+  job->op = op;
+  resolveBaseTypes();
+  std::weak_ptr<int> alive = alive_;
+  std::thread worker([this, job, alive] {
+    try {
+      job->result = prepareScene(job->file, job->display, job->reader, *job->prefabs,
+                                 [&job](float p) { job->op->advance(p); });
+    } catch (const std::exception& e) {
+      job->result = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}};
+    }
+    MainThreadQueue::instance().post([this, job, alive] {
+      if (alive.lock()) handOver(job);
+    });
+  });
+  jobs_.emplace_back(job, std::move(worker));
+  return AsyncOperation(op);
+}
+
+void SceneManager::handOver(const std::shared_ptr<Job>& job) {
+  for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+    if (it->first != job) continue;
+    if (it->second.joinable()) it->second.join();  // it has posted its last word, so this is quick
+    jobs_.erase(it);
+    break;
+  }
+  if (!job->result.document) {
+    logSceneErrors(job->result.errors);
+    job->op->fail(job->result.errors);
+    return;
+  }
+  world_.atEndOfFrame([this, job] {
+    auto errors = switchTo(job->entry, *job->result.document, job->op.get());
+    if (errors.empty()) return;
+    logSceneErrors(errors);
+    job->op->fail(std::move(errors));
+  });
+}
+
+}  // namespace engine
