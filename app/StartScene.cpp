@@ -1,13 +1,39 @@
 #include "app/StartScene.h"
 
+#include <charconv>
+
+#include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Validate.h"
+
 namespace app {
 
-// Filled in when the scene layer lands.
-bool loadStartScene(engine::World&, const AppOptions&) { return true; }
+namespace {
 
-int validateShippedContent(const AppOptions&, std::ostream& out, std::ostream&) {
-  out << "no scenes yet\n";
-  return 0;
+void pointAtAssets(const AppOptions& o) {
+  if (!o.assetsDir.empty()) engine::setAssetsRoot(o.assetsDir);
+}
+
+}  // namespace
+
+bool loadStartScene(engine::World& world, const AppOptions& o) {
+  pointAtAssets(o);
+  auto& scenes = world.service<engine::SceneManager>();
+  std::string scene = o.scene.empty() ? "0" : o.scene;
+  int index = 0;
+  auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  bool isIndex = ec == std::errc() && ptr == scene.data() + scene.size();
+  engine::SceneErrors errors = isIndex ? scenes.loadSceneNow(index) : scenes.loadSceneNow(scene);
+  if (errors.empty()) return true;
+  // The scene layer has logged each problem with its file and JSON path.
+  std::fprintf(stderr, "stickcity: cannot start in scene %s\n", scene.c_str());
+  for (auto& text : engine::errorTexts(errors)) std::fprintf(stderr, "  %s\n", text.c_str());
+  return false;
+}
+
+int validateShippedContent(const AppOptions& o, std::ostream& out, std::ostream&) {
+  pointAtAssets(o);
+  return engine::validateAll(engine::assetsRoot(), out);
 }
 
 }  // namespace app
