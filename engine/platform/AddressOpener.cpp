@@ -1,0 +1,97 @@
+#include "engine/platform/AddressOpener.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+class SpawnFileActions {
+ public:
+  SpawnFileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+  ~SpawnFileActions() {
+    if (ok_) posix_spawn_file_actions_destroy(&actions_);
+  }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+
+  /// Points the child's standard streams at /dev/null: openers chatter on them.
+  bool silence() {
+    if (!ok_) return false;
+    return posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+           posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+           posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0) == 0;
+  }
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+  bool ok_ = false;
+};
+
+std::string exitText(int status) {
+  if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
+  return "ended abnormally";
+}
+
+}  // namespace
+
+bool isOpenableAddress(std::string_view url) {
+  for (char c : url)
+    if (std::iscntrl(static_cast<unsigned char>(c))) return false;
+  return startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "mailto:");
+}
+
+bool openAddressWith(const std::string& program, const std::string& url, std::string& error, bool waitForExit) {
+  if (!isOpenableAddress(url)) {
+    error = "refused to open '" + url + "': only http, https and mailto addresses are opened";
+    return false;
+  }
+  SpawnFileActions actions;
+  if (!actions.silence()) {
+    error = "cannot prepare to start " + program;
+    return false;
+  }
+  std::string programArg = program, urlArg = url;
+  char* argv[] = {programArg.data(), urlArg.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv, environ);
+  if (rc != 0) {
+    error = "cannot start " + program + ": " + std::strerror(rc);
+    return false;
+  }
+  if (!waitForExit) {
+    // Openers hand the address on and end quickly; a background wait keeps no zombie around.
+    std::thread([pid] {
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) {
+    error = program + " could not be waited for: " + std::strerror(errno);
+    return false;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = program + " " + exitText(status) + " for " + url;
+  return false;
+}
+
+}  // namespace engine

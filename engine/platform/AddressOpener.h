@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// True for an address the desktop may be asked to open: http, https or mailto, with no
+/// control characters. Anything else (a file path, an option such as "--help", a script
+/// address) is never handed to another program.
+bool isOpenableAddress(std::string_view url);
+
+/// Starts program with url as its one argument (no shell, so nothing in the address is ever
+/// interpreted), its output discarded. With waitForExit the result also says whether the program
+/// exited with 0; otherwise it is reaped in the background. False with a message when the
+/// address is refused or the program cannot be started.
+bool openAddressWith(const std::string& program, const std::string& url, std::string& error,
+                     bool waitForExit = false);
+
+}  // namespace engine
