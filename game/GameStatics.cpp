@@ -1,5 +1,7 @@
 #include "game/GameStatics.h"
 
+#include "game/ads/AdsRemoteConfigManager.h"
+#include "game/ads/MyAdsManager.h"
 #include "game/enemies/EnemyController.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
@@ -16,4 +18,6 @@ void resetGameStatics() {
   PlayerHealht::damagePlayer = false;
   EnemyController::carButton = false;
   myScript::inCar = false;
+  AdsRemoteConfigManager::resetStatics();
+  MyAdsManager::resetStatics();
 }
