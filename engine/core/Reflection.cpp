@@ -24,16 +24,11 @@ bool TypeInfo::isA(const TypeInfo& other) const {
   return false;
 }
 
-const TypeInfo* TypeInfo::base() const {
-  if (!baseResolved_) {
-    base_ = baseType == typeid(void) ? nullptr : Registry::instance().find(baseType);
-    baseResolved_ = true;
-  }
-  return base_;
-}
-
 namespace reflection_detail {
-void setBase(TypeInfo& info, std::type_index base) { info.baseType = base; }
+void setBase(TypeInfo& info, std::type_index base) {
+  info.baseType = base;
+  Registry::instance().resolveBases();
+}
 }  // namespace reflection_detail
 
 Registry& Registry::instance() {
@@ -44,7 +39,13 @@ Registry& Registry::instance() {
 TypeInfo& Registry::add(std::unique_ptr<TypeInfo> info) {
   assert(!find(info->name) && "component type registered twice: keep one SC_COMPONENT per type");
   types_.push_back(std::move(info));
+  resolveBases();
   return *types_.back();
+}
+
+void Registry::resolveBases() {
+  for (auto& t : types_)
+    if (!t->base_ && t->baseType != typeid(void)) t->base_ = find(t->baseType);
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

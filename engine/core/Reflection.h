@@ -28,7 +28,7 @@ struct FieldInfo {
   std::string name;
   FieldKind kind;
   FieldKind elementKind;  // for lists
-  std::string refType;    // component type name for component references
+  std::type_index refType = typeid(void);  // the component type of component references
   /// Reads the JSON value into the field; reports problems to the context (never throws).
   std::function<void(Component&, const nlohmann::json&, SerializationContext&)> read;
   std::function<nlohmann::json(const Component&, SerializationContext&)> write;
@@ -54,12 +54,13 @@ struct TypeInfo {
   /// Own or inherited method by name, or nullptr.
   const MethodInfo* findMethod(std::string_view name) const;
   bool isA(const TypeInfo& other) const;
-  /// The registered base type, or nullptr. Resolved on first use, so registration order is free.
-  const TypeInfo* base() const;
+  /// The registered base type, or nullptr. Registration order is free: a base registered later
+  /// is linked when it arrives (all during static initialisation, so readers never race).
+  const TypeInfo* base() const { return base_; }
 
  private:
-  mutable const TypeInfo* base_ = nullptr;
-  mutable bool baseResolved_ = false;
+  friend class Registry;
+  const TypeInfo* base_ = nullptr;
 };
 
 /// Every component type the engine and the game register, by name and by C++ type.
@@ -70,6 +71,8 @@ class Registry {
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+  /// Links every type to its registered base; called whenever a type or a base arrives.
+  void resolveBases();
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -21,6 +21,19 @@ constexpr ArgKind argKindOf() {
   }
 }
 
+/// The component type a field refers to (for Ref<T> and lists of them), void otherwise.
+template <class F>
+std::type_index refTypeOf() {
+  if constexpr (requires { typename F::element_type; }) {
+    if constexpr (std::is_base_of_v<Component, typename F::element_type>) return typeid(typename F::element_type);
+    else return typeid(void);
+  } else if constexpr (requires { typename F::value_type; } && !std::is_same_v<F, std::string>) {
+    return refTypeOf<typename F::value_type>();
+  } else {
+    return typeid(void);
+  }
+}
+
 /// Fills one component type's entry in the registry: fields in declaration order, methods
 /// reachable by name, and the base type whose fields and methods it inherits.
 template <class T>
@@ -36,6 +49,7 @@ class TypeBuilder {
     f.kind = FieldCodec<F>::kind;
     f.elementKind = f.kind;
     if constexpr (requires { FieldCodec<F>::elementKind; }) f.elementKind = FieldCodec<F>::elementKind;
+    f.refType = refTypeOf<F>();
     f.read = [member](Component& c, const nlohmann::json& j, SerializationContext& ctx) {
       FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
     };
