@@ -1,11 +1,39 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include <vector>
 
-/// The second character screen. Only the chosen character index lives here so far; its buy
-/// buttons and information panels come with the front end.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioSource;
+class Text;
+}  // namespace engine
+
+/// The second character screen: two heroes with their own purchases (2000 and 5000 coins, kept
+/// as "unlockPlayerNum") whose choice is the process-wide playerNum the level reads.
 class PlayerSelectionManger : public engine::Behaviour {
  public:
+  engine::AudioClipPtr selectPlayer;
+  engine::Ref<engine::AudioSource> audi;
+  engine::Ref<engine::Text> displayScore;
+  std::vector<engine::Ref<engine::GameObject>> buyButtons;
+  std::vector<engine::Ref<engine::GameObject>> playerInfo;
   /// Index of the hero the level activates from its players list; kept for the run, never stored.
   static inline int playerNum = 0;
+
+  void Start() override;
+
+  /// Chooses hero any (0 or 1) and shows its information panel; bought or not.
+  void PlayerSelection(int any);
+  /// Buys the first hero when the balance is above 2000.
+  void BuyButtonP1();
+  /// Buys the second hero when the balance is above 5000.
+  void BuyButtonP2();
+  /// Hides the buy buttons of what "unlockPlayerNum" says was bought.
+  void UnlockPlayers();
+
+ private:
+  void buy(int threshold, int price, int unlockValue, int entry);
 };

@@ -1,0 +1,45 @@
+#include "game/frontend/CpIcon.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+
+using namespace engine;
+
+void CpIcon::Start() { StartCoroutine(startShow()); }
+
+void CpIcon::present(const CpData& entry) {
+  Button* button = iconButton.get();
+  if (!button) return;
+  button->onClick.removeAllListeners();
+  if (auto* image = button->getComponent<Image>()) image->sprite = entry.icon;
+  button->onClick.addListener([link = entry.link] { platform().openURL(link); });
+}
+
+Routine CpIcon::startShow() {
+  if (cpdata.empty()) {
+    // Nothing to promote: no icon, nothing to open, and no routine restarting itself each frame.
+    if (Button* button = iconButton.get()) {
+      button->onClick.removeAllListeners();
+      if (auto* image = button->getComponent<Image>()) image->sprite.clear();
+    }
+    Debug::LogWarning("CpIcon: the promotion list is empty; the button shows nothing");
+    co_return;
+  }
+  for (size_t i = 0;; ++i) {
+    if (i >= cpdata.size()) {
+      StartCoroutine(startShow());
+      co_return;
+    }
+    present(cpdata[i]);
+    co_await WaitForSecondsRealtime{5};
+  }
+}
+
+SC_COMPONENT(CpIcon) {
+  t.field("iconButton", &CpIcon::iconButton);
+  t.field("cpdata", &CpIcon::cpdata);
+  t.method("startShow", &CpIcon::startShow);
+}

@@ -1,0 +1,40 @@
+#include "game/frontend/Loading.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/store/SettingsStore.h"
+#include "game/frontend/FrontendSteps.h"
+#include "game/frontend/SceneList.h"
+#include "game/level/SettingsKeys.h"
+
+using namespace engine;
+
+void Loading::Start() {
+  showZero();
+  StartCoroutine(Delay());
+}
+
+Routine Loading::Delay() {
+  for (int i = 0; i < 3; ++i) {
+    co_await WaitForSecondsRealtime{3};
+    step();
+  }
+  LoadLevel(scenes::kMenu);
+}
+
+void Loading::Accept() {
+  settings().setInt(keys::PTC, 1);
+  frontend::setActive(PrivacyP, false);
+  showZero();
+  StartCoroutine(Delay());
+}
+
+void Loading::PrivacyPolicy() { frontend::openAddress(addresses::kPrivacyPolicy); }
+
+void Loading::Termsandcondiction() { frontend::openAddress(addresses::kTermsAndConditions); }
+
+SC_COMPONENT_BASED(Loading, FakeProgressLoader) {
+  t.field("PrivacyP", &Loading::PrivacyP);
+  t.method("Accept", &Loading::Accept);
+  t.method("PrivacyPolicy", &Loading::PrivacyPolicy);
+  t.method("Termsandcondiction", &Loading::Termsandcondiction);
+}
