@@ -1,0 +1,136 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine::physics_detail {
+
+struct PhysicsScene::Filter : public btOverlapFilterCallback {
+  explicit Filter(const PhysicsScene& s) : scene(s) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    return scene.shouldPair(static_cast<const btCollisionObject*>(a->m_clientObject),
+                            static_cast<const btCollisionObject*>(b->m_clientObject));
+  }
+  const PhysicsScene& scene;
+};
+
+PhysicsScene::PhysicsScene(World& world)
+    : world_(world),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get())),
+      filter_(std::make_unique<Filter>(*this)) {
+  dynamics_->setGravity(btVector3(0, -9.81f, 0));
+  // Static objects rest asleep and are re-boxed only when moved; Bullet need not re-box them every step.
+  dynamics_->setForceUpdateAllAabbs(false);
+  dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  for (uint32_t& mask : layerCollides_) mask = ~0u;
+}
+
+PhysicsScene::~PhysicsScene() {
+  // Components normally leave first (the world destroys objects before its services); anything
+  // left must be out of Bullet's world before the records that own it go.
+  for (auto& c : colliderRecords)
+    if (c.standaloneInWorld) dynamics_->removeCollisionObject(c.object.get());
+  for (int id : bodies) dynamics_->removeRigidBody(bodyRecords[static_cast<size_t>(id)].body.get());
+  for (auto& c : colliderRecords)
+    if (c.component) c.component->id_ = -1;
+  for (auto& b : bodyRecords)
+    if (b.component) b.component->id_ = -1;
+}
+
+// --- Settings ------------------------------------------------------------------------------
+
+Vector3 PhysicsScene::gravity() const { return fromBt(dynamics_->getGravity()); }
+
+void PhysicsScene::setGravity(Vector3 g) {
+  dynamics_->setGravity(toBt(g));
+  for (int id : dynamicBodies) bodyRecords[static_cast<size_t>(id)].body->activate(true);
+}
+
+void PhysicsScene::ignoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Debug::LogError("Physics: ignoreLayerCollision(" + std::to_string(a) + ", " + std::to_string(b) +
+                    "): layers run from 0 to 31");
+    return;
+  }
+  auto set = [ignore](uint32_t& mask, int bit) { mask = ignore ? (mask & ~(1u << bit)) : (mask | (1u << bit)); };
+  set(layerCollides_[a], b);
+  set(layerCollides_[b], a);
+  // Pairs are filtered when they form, so every object pairs up afresh under the new matrix.
+  for (int id : bodies) refreshBodyProxies(bodyRecords[static_cast<size_t>(id)]);
+  for (auto& c : colliderRecords)
+    if (c.standaloneInWorld && c.body < 0) dynamics_->refreshBroadphaseProxy(c.object.get());
+}
+
+bool PhysicsScene::getIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return !layersCollide(a, b);
+}
+
+// --- What Bullet objects stand for ------------------------------------------------------------
+
+PhysicsScene::ObjectInfo PhysicsScene::infoOf(const btCollisionObject* o) const {
+  size_t id = static_cast<size_t>(o->getUserIndex());
+  if (o->getUserIndex2() == kBodyObject) {
+    const BodyRecord& b = bodyRecords[id];
+    return {static_cast<int>(id), b.kind, false, b.layer};
+  }
+  const ColliderRecord& c = colliderRecords[id];
+  BodyKind kind = c.body >= 0 ? bodyRecords[static_cast<size_t>(c.body)].kind : BodyKind::Static;
+  return {c.body, kind, c.trigger, c.layer};
+}
+
+bool PhysicsScene::shouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
+  ObjectInfo ia = infoOf(a);
+  ObjectInfo ib = infoOf(b);
+  if (ia.body >= 0 && ia.body == ib.body) return false;
+  if (ia.kind == BodyKind::Static && ib.kind == BodyKind::Static) return false;
+  bool anyDynamic = ia.kind == BodyKind::Dynamic || ib.kind == BodyKind::Dynamic;
+  // Kinematic against kinematic or static only matters to triggers.
+  if (!anyDynamic && !ia.trigger && !ib.trigger) return false;
+  return layersCollide(ia.layer, ib.layer);
+}
+
+int PhysicsScene::colliderAt(const btCollisionObject* object, int childIndex) const {
+  int id = object->getUserIndex();
+  if (object->getUserIndex2() == kColliderObject) return id;
+  const BodyRecord& b = bodyRecords[static_cast<size_t>(id)];
+  if (b.solids.size() == 1) return b.solids[0];
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.solids.size()) return b.solids[static_cast<size_t>(childIndex)];
+  return -1;
+}
+
+bool PhysicsScene::queryMayHit(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const {
+  size_t id = static_cast<size_t>(object->getUserIndex());
+  if (object->getUserIndex2() == kBodyObject) return (bodyRecords[id].queryLayers & layerMask) != 0;
+  return queryAccepts(static_cast<int>(id), layerMask, hitTriggers);
+}
+
+bool PhysicsScene::queryAccepts(int collider, uint32_t layerMask, bool hitTriggers) const {
+  const ColliderRecord& c = colliderRecords[static_cast<size_t>(collider)];
+  if (c.trigger && !hitTriggers) return false;
+  return (layerMask >> c.layer) & 1u;
+}
+
+// --- The step ----------------------------------------------------------------------------------
+
+void PhysicsScene::step(float dt) {
+  if (!(dt > 0)) return;
+  if (dt != dampingDt_) refreshDamping(dt);
+  syncTransforms(false);
+  applyQueuedMoves();
+  dynamics_->stepSimulation(dt, 0, dt);
+  writeBack();
+  detectTriggers();
+  dispatchTriggers();
+}
+
+}  // namespace engine::physics_detail
