@@ -10,7 +10,7 @@ namespace engine {
 class Light : public Component {
  public:
   Color color{1.0f, 0.96f, 0.88f, 1};
-  float intensity = 1;
+  float intensity = 0.85f;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -18,7 +18,7 @@ class Light : public Component {
 
 /// Scene-wide look: ambient light, sky gradient and distance fog (fog takes the horizon colour).
 struct RenderSettings {
-  static inline Color ambientLight{0.42f, 0.45f, 0.52f, 1};
+  static inline Color ambientLight{0.55f, 0.57f, 0.63f, 1};
   static inline Color skyZenith{0.24f, 0.47f, 0.85f, 1};
   static inline Color skyHorizon{0.72f, 0.83f, 0.95f, 1};
   static inline Color groundColor{0.36f, 0.38f, 0.36f, 1};

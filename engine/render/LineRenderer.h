@@ -31,6 +31,7 @@ class LineRenderer : public Renderer {
   float widthAt(float t) const { return mathf::lerp(startWidth, endWidth, t); }
 
   void worldBounds(Vector3& centre, float& radius) const override;
+  RendererKind rendererKind() const override { return RendererKind::Line; }
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ class MeshRenderer : public Renderer {
   bool castShadows = true;  // a soft blob on the ground under the object
 
   void worldBounds(Vector3& centre, float& radius) const override;
+  RendererKind rendererKind() const override { return RendererKind::Mesh; }
 };
 
 /// Half-size of a primitive's local bounding box.

@@ -67,6 +67,7 @@ class ParticleSystem : public Renderer {
   void simulate(float dt);
 
   void worldBounds(Vector3& centre, float& radius) const override;
+  RendererKind rendererKind() const override { return RendererKind::Particles; }
   void OnEnable() override;
   void OnDisable() override;
 

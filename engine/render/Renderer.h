@@ -5,6 +5,9 @@
 
 namespace engine {
 
+/// The concrete kind of a renderer, so drawing can sort them without casts.
+enum class RendererKind { Mesh, Stickman, Line, Particles };
+
 /// What every drawn component shares: whether some camera saw it in the last visibility pass.
 /// Behaviours on the same object hear OnBecameVisible / OnBecameInvisible when that changes.
 class Renderer : public Component {
@@ -13,6 +16,7 @@ class Renderer : public Component {
   bool isVisible() const { return visible_; }
   /// A sphere around what is drawn, in world space, for culling and visibility.
   virtual void worldBounds(Vector3& centre, float& radius) const = 0;
+  virtual RendererKind rendererKind() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,27 +1,31 @@
 #pragma once
 
 #include <array>
-#include <utility>
 
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-/// Joints of the drawn stick figure, positions in the object's local space (feet at y = 0,
-/// facing +z).
+/// What a stickman looks like this frame, in the object's local space (feet at y = 0,
+/// facing +z): rods for the limbs and body, and where the head is.
 struct StickFigure {
-  enum Joint { Pelvis, Chest, Neck, Head, ShoulderL, ElbowL, HandL, ShoulderR, ElbowR, HandR,
-               HipL, KneeL, FootL, HipR, KneeR, FootR, JointCount };
-  std::array<Vector3, JointCount> joints;
+  struct Rod {
+    Vector3 start, end;
+  };
+  static constexpr size_t kMaxRods = 20;
+  std::array<Rod, kMaxRods> rods{};
+  size_t rodCount = 0;
+  Vector3 head;
 
-  /// The limbs drawn as rods: pairs of joints.
-  static const std::array<std::pair<Joint, Joint>, 14>& bones();
+  void add(Vector3 a, Vector3 b) {
+    if (rodCount < kMaxRods) rods[rodCount++] = {a, b};
+  }
   /// Standing at rest, 1.8 units tall.
   static StickFigure restPose();
 };
 
-/// Draws a stickman: rods between the joints of its figure and a ball for the head. The
-/// figure is the rest pose until the object's animator provides one each frame.
+/// Draws a stickman: rods with rounded joints and a ball for the head. The figure is the
+/// object's animated skeleton when it has an animator, else the rest pose.
 class StickmanRenderer : public Renderer {
  public:
   Color color{0.1f, 0.1f, 0.12f, 1};
@@ -31,6 +35,7 @@ class StickmanRenderer : public Renderer {
   /// The figure to draw this frame, in local space.
   StickFigure figure() const;
   void worldBounds(Vector3& centre, float& radius) const override;
+  RendererKind rendererKind() const override { return RendererKind::Stickman; }
 };
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+class Camera;
+class RenderScene;
+
+constexpr size_t kPrimitiveCount = 6;
+
+/// One shape to draw with the instanced mesh shader.
+struct MeshInstance {
+  float model[16];
+  float color[4];
+  float params[4];  // x: SurfaceTexture
+};
+
+/// One corner of an unlit, blended triangle (particles, ropes, ground shadows).
+struct EffectVertex {
+  Vector3 position;
+  Color color;
+  Vector2 uv;  // x < 0: no round falloff
+};
+
+/// What one camera draws this frame, sorted into batches: one instanced draw per shape and
+/// blend mode, one draw per kind of effect.
+struct DrawList {
+  std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
+  std::array<std::vector<MeshInstance>, kPrimitiveCount> transparent;
+  std::vector<EffectVertex> shadows;
+  std::vector<EffectVertex> blended;
+  std::vector<EffectVertex> additive;
+
+  void clear();
+  size_t instanceCount() const;
+};
+
+/// Fills a camera's draw list from the scene's renderers, leaving out what the camera
+/// cannot see (its culling mask, its view volume). No GL: tests read the lists.
+class DrawListBuilder {
+ public:
+  static void build(const Camera& camera, const RenderScene& scene, DrawList& out);
+};
+
+}  // namespace engine

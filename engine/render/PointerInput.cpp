@@ -1,0 +1,107 @@
+#include "engine/render/PointerInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchJoystick.h"
+#include "engine/ui/UiHitTest.h"
+
+namespace engine {
+
+PointerInput::Held* PointerInput::find(int64_t pointer) {
+  for (Held& h : held_)
+    if (h.pointer == pointer) return &h;
+  return nullptr;
+}
+
+void PointerInput::down(World& world, int64_t pointer, Vector2 screen) {
+  // A second down without an up (a lost event) starts over rather than sticking.
+  if (find(pointer)) up(pointer, screen);
+  UiTarget target = UiHitTest::pick(world, screen);
+  if (!target) return;
+  Held h{pointer, target.button, target.joystick, target.touchButton};
+  if (target.button) target.button->pointerDown();
+  if (target.joystick) target.joystick->pointerDown(screen);
+  if (target.touchButton) target.touchButton->pointerDown();
+  held_.push_back(h);
+}
+
+void PointerInput::move(int64_t pointer, Vector2 screen) {
+  if (Held* h = find(pointer))
+    if (auto* j = h->joystick.get()) j->drag(screen);
+}
+
+void PointerInput::up(int64_t pointer, Vector2 screen) {
+  Held* h = find(pointer);
+  if (!h) return;
+  Held released = *h;
+  std::erase_if(held_, [pointer](const Held& x) { return x.pointer == pointer; });
+  if (auto* b = released.button.get()) b->pointerUp(UiHitTest::contains(b->gameObject(), screen));
+  if (auto* j = released.joystick.get()) j->pointerUp();
+  if (auto* t = released.touchButton.get()) t->pointerUp();
+}
+
+void PointerInput::cancelAll() {
+  std::vector<Held> all;
+  all.swap(held_);
+  for (Held& h : all) {
+    if (auto* b = h.button.get()) b->pointerUp(false);
+    if (auto* j = h.joystick.get()) j->pointerUp();
+    if (auto* t = h.touchButton.get()) t->pointerUp();
+  }
+}
+
+namespace {
+struct Published {
+  std::set<std::string> axes, buttons;
+  std::set<KeyCode> keys;
+};
+Published& published() {
+  static Published p;
+  return p;
+}
+
+void keep(float& slot, float v) {
+  if (std::fabs(v) > std::fabs(slot)) slot = v;
+}
+}  // namespace
+
+void TouchControls::publish() {
+  Published now;
+  std::vector<std::pair<std::string, float>> axisValues;
+  auto axis = [&](const std::string& name, float v) {
+    if (name.empty()) return;
+    now.axes.insert(name);
+    for (auto& [n, value] : axisValues)
+      if (n == name) return keep(value, v);
+    axisValues.emplace_back(name, v);
+  };
+  for (TouchJoystick* j : TouchJoystick::all()) {
+    axis(j->horizontalAxis, j->value().x);
+    axis(j->verticalAxis, j->value().y);
+  }
+  for (auto& [name, value] : axisValues) InputState::setAxis(InputSource::Touch, name, value);
+  for (TouchButton* b : TouchButton::all()) {
+    if (!b->isHeld()) continue;
+    if (!b->buttonName.empty()) now.buttons.insert(b->buttonName);
+    if (KeyCode k = InputState::keyFromName(b->keyName); k != KeyCode::None) now.keys.insert(k);
+  }
+  Published& before = published();
+  for (const auto& a : before.axes)
+    if (!now.axes.count(a)) InputState::setAxis(InputSource::Touch, a, 0);
+  for (const auto& name : before.buttons)
+    if (!now.buttons.count(name)) InputState::setButton(InputSource::Touch, name, false);
+  for (KeyCode k : before.keys)
+    if (!now.keys.count(k)) InputState::setKey(InputSource::Touch, k, false);
+  for (const auto& name : now.buttons) InputState::setButton(InputSource::Touch, name, true);
+  for (KeyCode k : now.keys) InputState::setKey(InputSource::Touch, k, true);
+  before = std::move(now);
+}
+
+}  // namespace engine

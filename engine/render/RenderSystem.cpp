@@ -1,0 +1,65 @@
+#include "engine/render/RenderSystem.h"
+
+#include <chrono>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Gui.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::attach(Window& window) {
+  detach();
+  if (!window.isOpen()) {
+    Debug::LogError("Render: cannot draw into a window that is not open");
+    return false;
+  }
+  window_ = &window;
+  atlas_ = std::make_unique<UiAtlas>();
+  atlas_->build();  // without the font, panels still draw
+  uiList_ = std::make_unique<UiDrawList>(*atlas_);
+  scene_ = std::make_unique<SceneRenderer>();
+  ui_ = std::make_unique<UiRenderer>();
+  ready_ = scene_->init(window.dialect()) && ui_->init(window.dialect(), *atlas_);
+  if (!ready_) {
+    Debug::LogError("Render: drawing is off for this run; the game goes on");
+    detach();
+  }
+  return ready_;
+}
+
+void RenderSystem::detach() {
+  ready_ = false;
+  ui_.reset();
+  scene_.reset();
+  uiList_.reset();
+  atlas_.reset();
+  window_ = nullptr;
+}
+
+void RenderSystem::render(World& world) {
+  if (!ready_ || !window_ || !window_->isOpen()) return;
+  auto start = std::chrono::steady_clock::now();
+  stats_ = {};
+  int w = window_->pixelWidth(), h = window_->pixelHeight();
+  RenderScene& scene = world.service<RenderScene>();
+  scene.updateVisibility();
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.08f, 0.08f, 0.1f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : scene.camerasByDepth()) scene_->draw(*camera, scene, w, h, stats_);
+  Gui::runPass(world);
+  uiList_->build(world, Gui::commands());
+  ui_->draw(uiList_->vertices(), w, h, stats_);
+  stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UiAtlas.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/UiRenderer.h"
+
+namespace engine {
+
+class Window;
+
+/// Step 7 of a windowed frame: every enabled camera by depth (each in its viewport, so a
+/// minimap draws over the main view), then the GUI pass (OnGUI) and the user interface over
+/// it. Until attached to an open window it draws nothing, as in a headless run.
+class RenderSystem : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+
+  /// Prepares drawing into the window's context; false (logged) when shaders or the font
+  /// atlas cannot be made; the frame then goes on undrawn.
+  bool attach(Window& window);
+  /// Lets go of the GL objects (call before closing the window).
+  void detach();
+  bool attached() const { return ready_; }
+
+  /// The last frame's counts and CPU time.
+  const RenderStats& stats() const { return stats_; }
+
+  void render(World& world) override;
+
+ private:
+  World& world_;
+  Window* window_ = nullptr;
+  bool ready_ = false;
+  std::unique_ptr<UiAtlas> atlas_;
+  std::unique_ptr<UiDrawList> uiList_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

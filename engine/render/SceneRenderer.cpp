@@ -1,0 +1,205 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <cstddef>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+namespace {
+void uniform3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+void uniform3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+}  // namespace
+
+bool SceneRenderer::init(GlslDialect dialect) {
+  if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment) ||
+      !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
+      !effect_.build("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment))
+    return false;
+  for (size_t i = 0; i < kPrimitiveCount; ++i) uploadMesh(meshes_[i], static_cast<PrimitiveMesh>(i));
+  skyVao_ = makeVertexArray();
+  effectVao_ = makeVertexArray();
+  effectBuffer_ = makeBuffer();
+  glBindVertexArray(effectVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_.id());
+  const GLsizei stride = sizeof(EffectVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::uploadMesh(GpuMesh& gpu, PrimitiveMesh kind) {
+  MeshData data = MeshBuilder::build(kind);
+  gpu.extent = primitiveExtents(kind);
+  gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+  gpu.vao = makeVertexArray();
+  gpu.vertices = makeBuffer();
+  gpu.indices = makeBuffer();
+  gpu.instances = makeBuffer();
+  glBindVertexArray(gpu.vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.id());
+  const GLsizei istride = sizeof(MeshInstance);
+  for (GLuint col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(3 + col);
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, istride,
+                          reinterpret_cast<void*>(offsetof(MeshInstance, model) + col * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + col, 1);
+  }
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+  glVertexAttribDivisor(7, 1);
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(MeshInstance, params)));
+  glVertexAttribDivisor(8, 1);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& scene) {
+  const Light* sun = scene.sun();
+  // Without a light, an afternoon sun from behind the left shoulder.
+  sunDir_ = sun ? sun->transform().forward() : Quaternion::euler(50, -30, 0) * Vector3::forward();
+  sunColor_ = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
+                  : Color{0.85f, 0.82f, 0.75f, 1};
+  Matrix4 vp = camera.viewProjection();
+  Vector3 camPos = camera.transform().position();
+  Vector3 fog{RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f};
+  if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
+  mesh_.use();
+  glUniformMatrix4fv(mesh_.uniform("uViewProj"), 1, GL_FALSE, vp.m);
+  uniform3(mesh_.uniform("uSunDir"), sunDir_);
+  uniform3(mesh_.uniform("uSunColor"), sunColor_);
+  uniform3(mesh_.uniform("uAmbient"), RenderSettings::ambientLight);
+  uniform3(mesh_.uniform("uGround"), RenderSettings::groundColor);
+  uniform3(mesh_.uniform("uCamPos"), camPos);
+  uniform3(mesh_.uniform("uFogColor"), RenderSettings::skyHorizon);
+  uniform3(mesh_.uniform("uFog"), fog);
+  effect_.use();
+  glUniformMatrix4fv(effect_.uniform("uViewProj"), 1, GL_FALSE, vp.m);
+  uniform3(effect_.uniform("uCamPos"), camPos);
+  uniform3(effect_.uniform("uFogColor"), RenderSettings::skyHorizon);
+  uniform3(effect_.uniform("uFog"), fog);
+}
+
+void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.use();
+  Matrix4 inv = camera.viewProjection().inverse();
+  glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
+  uniform3(sky_.uniform("uCamPos"), camera.transform().position());
+  uniform3(sky_.uniform("uZenith"), RenderSettings::skyZenith);
+  uniform3(sky_.uniform("uHorizon"), RenderSettings::skyHorizon);
+  uniform3(sky_.uniform("uGround"), RenderSettings::groundColor);
+  uniform3(sky_.uniform("uSunDir"), sunDir_);
+  uniform3(sky_.uniform("uSunColor"), sunColor_);
+  glBindVertexArray(skyVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists, RenderStats& stats) {
+  mesh_.use();
+  GLint extent = mesh_.uniform("uExtent");
+  for (size_t i = 0; i < kPrimitiveCount; ++i) {
+    auto& list = lists[i];
+    if (list.empty()) continue;
+    GpuMesh& gpu = meshes_[i];
+    // Flat shapes are seen from both sides; closed ones only from outside.
+    bool flat = i == static_cast<size_t>(PrimitiveMesh::Plane) || i == static_cast<size_t>(PrimitiveMesh::Quad);
+    if (flat) glDisable(GL_CULL_FACE);
+    uniform3(extent, gpu.extent);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(), GL_STREAM_DRAW);
+    glBindVertexArray(gpu.vao.id());
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    if (flat) glEnable(GL_CULL_FACE);
+    ++stats.drawCalls;
+    stats.instances += list.size();
+  }
+}
+
+void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats) {
+  if (vertices.empty()) return;
+  effect_.use();
+  glBindVertexArray(effectVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats.drawCalls;
+  stats.effectTriangles += vertices.size() / 3;
+}
+
+void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, int screenWidth, int screenHeight,
+                         RenderStats& stats) {
+  Rect r = camera.pixelRect();
+  if (r.width < 1 || r.height < 1) return;
+  // Camera rectangles have their origin at the top left; GL's viewport at the bottom left.
+  GLint x = static_cast<GLint>(r.x), w = static_cast<GLint>(r.width), h = static_cast<GLint>(r.height);
+  GLint y = static_cast<GLint>(static_cast<float>(screenHeight) - r.y - r.height);
+  (void)screenWidth;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags != CameraClearFlags::Nothing) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  setFrameUniforms(camera, scene);
+  if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera, stats);
+  DrawListBuilder::build(camera, scene, list_);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our world is left-handed; the view mirrors it into GL's
+  glDisable(GL_BLEND);
+  drawMeshes(list_.opaque, stats);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  drawEffects(list_.shadows, stats);
+  glEnable(GL_CULL_FACE);
+  drawMeshes(list_.transparent, stats);
+  glDisable(GL_CULL_FACE);
+  drawEffects(list_.blended, stats);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  drawEffects(list_.additive, stats);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  ++stats.cameras;
+}
+
+}  // namespace engine

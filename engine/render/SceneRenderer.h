@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/GlObjects.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Camera;
+class RenderScene;
+
+/// Counts of one frame's drawing.
+struct RenderStats {
+  int drawCalls = 0;
+  int cameras = 0;
+  size_t instances = 0;
+  size_t effectTriangles = 0;
+  size_t uiQuads = 0;
+  double cpuMilliseconds = 0;  // time spent building and submitting the frame (not the GPU's)
+};
+
+/// Draws the 3D world for one camera at a time: sky, lit instanced shapes with fog, shadows
+/// under stickmen, then blended and glowing effects. Needs a current GL context.
+class SceneRenderer {
+ public:
+  /// Builds shaders and shape buffers; false (logged) when the driver refuses them.
+  bool init(GlslDialect dialect);
+  /// Draws camera's view into its viewport of a screen of the given pixel size.
+  void draw(const Camera& camera, const RenderScene& scene, int screenWidth, int screenHeight, RenderStats& stats);
+
+ private:
+  struct GpuMesh {
+    GlVertexArray vao;
+    GlBuffer vertices, indices, instances;
+    GLsizei indexCount = 0;
+    Vector3 extent;
+  };
+  void uploadMesh(GpuMesh& gpu, PrimitiveMesh kind);
+  void setFrameUniforms(const Camera& camera, const RenderScene& scene);
+  void drawSky(const Camera& camera, RenderStats& stats);
+  void drawMeshes(std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists, RenderStats& stats);
+  void drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats);
+
+  ShaderProgram mesh_, sky_, effect_;
+  std::array<GpuMesh, kPrimitiveCount> meshes_;
+  GlVertexArray skyVao_, effectVao_;
+  GlBuffer effectBuffer_;
+  DrawList list_;
+  Vector3 sunDir_;
+  Color sunColor_;
+};
+
+}  // namespace engine

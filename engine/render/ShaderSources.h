@@ -1,0 +1,202 @@
+#pragma once
+
+// GLSL shared by desktop GL 3.3 and GLES 3.0: no implicit int/float conversions, explicit
+// fragment outputs, texture() only. ShaderProgram puts the #version line in front.
+namespace engine::shaders {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec3 uExtent;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vLocal;
+out vec3 vFaceNormal;
+out vec3 vSize;
+out float vKind;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  vec3 scale = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+  scale = max(scale, vec3(1e-6));
+  mat3 normalMatrix = mat3(model[0].xyz / (scale.x * scale.x), model[1].xyz / (scale.y * scale.y),
+                           model[2].xyz / (scale.z * scale.z));
+  vNormal = normalize(normalMatrix * aNormal);
+  vWorld = world.xyz;
+  vColor = iColor;
+  // Position from the shape's lower corner, at world scale: floors and road marks keep
+  // their real size however the object is stretched.
+  vLocal = (aPos + uExtent) * scale;
+  vSize = 2.0 * uExtent * scale;
+  vFaceNormal = aNormal;
+  vKind = iParams.x;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vLocal;
+in vec3 vFaceNormal;
+in vec3 vSize;
+in float vKind;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+
+vec3 windows(vec3 base) {
+  if (abs(vFaceNormal.y) > 0.5) return base * 0.8;
+  float along = abs(vFaceNormal.x) > 0.5 ? vLocal.z : vLocal.x;
+  vec2 cell = vec2(along / 2.6, (vLocal.y - 1.2) / 3.1);
+  vec2 f = fract(cell);
+  float inside = step(0.22, f.x) * step(f.x, 0.78) * step(0.25, f.y) * step(f.y, 0.8) * step(0.0, cell.y);
+  float lit = hash(floor(cell) + vec2(0.0, floor(vSize.y + 0.5) * 0.37));
+  vec3 glass = mix(vec3(0.16, 0.2, 0.27), vec3(0.62, 0.72, 0.82), lit * lit);
+  return mix(base, glass, inside);
+}
+
+vec3 road(vec3 base) {
+  if (vFaceNormal.y < 0.5) return base * 0.85;
+  float across = vLocal.x / max(vSize.x, 0.01);
+  float edge = step(abs(across - 0.06), 0.012) + step(abs(across - 0.94), 0.012);
+  float dash = step(abs(across - 0.5), 0.012) * step(0.55, fract(vLocal.z / 6.0));
+  float grain = hash(floor(vLocal.xz * 4.0)) * 0.05;
+  return mix(base + vec3(grain), vec3(0.93, 0.92, 0.85), clamp(edge + dash, 0.0, 1.0));
+}
+
+vec3 grass(vec3 base) {
+  float n = hash(floor(vLocal.xz * 1.5)) * 0.12 + hash(floor(vLocal.xz * 0.25)) * 0.1;
+  return base * (0.9 + n);
+}
+
+vec3 checker(vec3 base) {
+  vec3 c = floor(vLocal + vec3(0.001));
+  float odd = mod(c.x + c.y + c.z, 2.0);
+  return base * (0.8 + 0.2 * odd);
+}
+
+void main() {
+  vec3 base = vColor.rgb;
+  int kind = int(vKind + 0.5);
+  if (kind == 1) base = windows(base);
+  else if (kind == 2) base = road(base);
+  else if (kind == 3) base = grass(base);
+  else if (kind == 4) base = checker(base);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uSunDir), 0.0);
+  vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = base * (ambient + uSunColor * diffuse);
+  float fog = uFog.z * clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 sky = mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.55));
+  vec3 below = mix(uHorizon, uGround, clamp(-dir.y * 5.0, 0.0, 1.0));
+  vec3 c = dir.y >= 0.0 ? sky : below;
+  float sun = max(dot(dir, -uSunDir), 0.0);
+  c += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// Particles, ropes and ground shadows: coloured triangles, lit by nothing, fogged. A uv with
+// x >= 0 shapes a soft round spot; lines pass x < 0.
+inline constexpr const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a;
+  if (vUv.x >= 0.0) a *= 1.0 - smoothstep(0.45, 1.0, length(vUv * 2.0 - 1.0));
+  float fog = uFog.z * clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), a);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,133 @@
+#include "engine/render/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchJoystick.h"
+#include "engine/ui/UiHitTest.h"
+
+namespace engine {
+
+namespace {
+
+Color times(Color c, float rgb, float a = 1) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a}; }
+
+// How a button shows its state on the image it sits on.
+Color buttonTint(const GameObject& go, Color c) {
+  auto* b = go.getComponent<Button>();
+  if (!b) return c;
+  if (!b->interactable) return times(c, 0.78f, 0.5f);
+  return b->isPressed() ? times(c, 0.7f) : c;
+}
+
+Vector2 through(const float* m, float x, float y) {
+  if (!m) return {x, y};
+  return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+}
+
+}  // namespace
+
+AtlasRegion UiDrawList::spriteOrWhite(const std::string& name) {
+  if (name.empty()) return atlas_.white();
+  if (const AtlasRegion* s = atlas_.sprite(name)) return *s;
+  if (warned_.insert(name).second) Debug::LogWarning("Render: no sprite named '" + name + "'; drawn as a flat panel");
+  return atlas_.white();
+}
+
+void UiDrawList::addQuad(Rect r, AtlasRegion uv, Color c, const float* m) {
+  Vector2 a = through(m, r.x, r.y), b = through(m, r.x + r.width, r.y);
+  Vector2 d = through(m, r.x, r.y + r.height), e = through(m, r.x + r.width, r.y + r.height);
+  UiVertex va{a.x, a.y, uv.u0, uv.v0, c}, vb{b.x, b.y, uv.u1, uv.v0, c};
+  UiVertex vd{d.x, d.y, uv.u0, uv.v1, c}, ve{e.x, e.y, uv.u1, uv.v1, c};
+  vertices_.insert(vertices_.end(), {va, vb, ve, va, ve, vd});
+}
+
+void UiDrawList::addFilled(Rect r, AtlasRegion uv, Color c, int fillMethod, float amount) {
+  amount = mathf::clamp01(amount);
+  if (amount <= 0) return;
+  if (fillMethod == static_cast<int>(FillMethod::Horizontal)) {
+    uv.u1 = uv.u0 + (uv.u1 - uv.u0) * amount;
+    return addQuad({r.x, r.y, r.width * amount, r.height}, uv, c);
+  }
+  if (fillMethod == static_cast<int>(FillMethod::Vertical)) {
+    uv.v0 = uv.v1 - (uv.v1 - uv.v0) * amount;
+    return addQuad({r.x, r.y + r.height * (1 - amount), r.width, r.height * amount}, uv, c);
+  }
+  // Radial: a fan from the top centre, clockwise, clipped to the rectangle.
+  float cx = r.x + r.width / 2, cy = r.y + r.height / 2, hw = r.width / 2, hh = r.height / 2;
+  auto edge = [&](float angle) {
+    float dx = std::sin(angle), dy = -std::cos(angle);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+    return Vector2{cx + dx * t, cy + dy * t};
+  };
+  auto vertex = [&](Vector2 p) {
+    float fu = r.width > 0 ? (p.x - r.x) / r.width : 0, fv = r.height > 0 ? (p.y - r.y) / r.height : 0;
+    return UiVertex{p.x, p.y, uv.u0 + (uv.u1 - uv.u0) * fu, uv.v0 + (uv.v1 - uv.v0) * fv, c};
+  };
+  int steps = std::max(1, static_cast<int>(std::ceil(amount * 48)));
+  float total = amount * 2 * kPi;
+  for (int i = 0; i < steps; ++i) {
+    float a0 = total * static_cast<float>(i) / static_cast<float>(steps);
+    float a1 = total * static_cast<float>(i + 1) / static_cast<float>(steps);
+    vertices_.insert(vertices_.end(), {vertex({cx, cy}), vertex(edge(a0)), vertex(edge(a1))});
+  }
+}
+
+void UiDrawList::addText(const std::string& text, float pixelSize, Rect r, int anchor, bool bold, Color c, const float* m) {
+  for (const GlyphQuad& g : TextLayout::layout(atlas_, text, pixelSize, r, static_cast<TextAnchor>(anchor), bold))
+    addQuad(g.screen, g.region, c, m);
+}
+
+void UiDrawList::drawObject(GameObject& go) {
+  auto* rt = go.getComponent<RectTransform>();
+  if (!rt) return;
+  Rect r = rt->screenRect();
+  if (auto* image = go.getComponent<Image>(); image && image->enabled()) {
+    Color c = buttonTint(go, image->color);
+    AtlasRegion uv = spriteOrWhite(image->sprite);
+    if (image->type == ImageType::Filled) addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
+    else addQuad(r, uv, c);
+  }
+  if (auto* stick = go.getComponent<TouchJoystick>(); stick && stick->enabled()) {
+    float side = std::min(r.width, r.height);
+    Rect base{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+    addQuad(base, *atlas_.sprite("ring"), stick->baseColor);
+    Vector2 k = stick->knobPosition();
+    float knob = side * 0.42f;
+    addQuad({k.x - knob / 2, k.y - knob / 2, knob, knob}, *atlas_.sprite("circle"), stick->knobColor);
+  }
+  if (auto* text = go.getComponent<Text>(); text && text->enabled() && !text->text.empty())
+    addText(text->text, static_cast<float>(text->fontSize) * rt->scaleFactor(), r, static_cast<int>(text->alignment),
+            text->bold, text->color);
+}
+
+void UiDrawList::drawCommand(const GuiDrawCommand& cmd) {
+  if (cmd.kind == GuiDrawCommand::Kind::Box) {
+    // An untextured box is the classic translucent dark panel; a textured one shows the picture.
+    if (cmd.texture.empty()) addQuad(cmd.rect, atlas_.white(), {0, 0, 0, 0.5f * cmd.color.a}, cmd.matrix);
+    else addQuad(cmd.rect, spriteOrWhite(cmd.texture), cmd.color, cmd.matrix);
+    return;
+  }
+  float px = std::clamp(cmd.rect.height * 0.8f, 12.0f, 28.0f);
+  addText(cmd.text, px, cmd.rect, static_cast<int>(TextAnchor::UpperLeft), false, cmd.color, cmd.matrix);
+}
+
+void UiDrawList::build(World& world, const std::vector<GuiDrawCommand>& gui) {
+  vertices_.clear();
+  for (Canvas* canvas : UiHitTest::canvases(world)) {
+    order_.clear();
+    UiHitTest::drawOrder(*canvas, order_);
+    for (GameObject* go : order_) drawObject(*go);
+  }
+  for (const GuiDrawCommand& cmd : gui) drawCommand(cmd);
+}
+
+}  // namespace engine

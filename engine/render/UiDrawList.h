@@ -1,0 +1,50 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/UiAtlas.h"
+
+namespace engine {
+
+class World;
+struct GuiDrawCommand;
+
+/// One corner of a user-interface triangle, in screen pixels (origin top left).
+struct UiVertex {
+  float x, y, u, v;
+  Color color;
+};
+
+/// The whole user interface of a frame as triangles from the one atlas: canvases in order
+/// (images with their fill, labels, sticks, buttons tinted while pressed or unavailable),
+/// then the immediate-mode GUI commands with their rotation. No GL: tests read it.
+class UiDrawList {
+ public:
+  explicit UiDrawList(const UiAtlas& atlas) : atlas_(atlas) {}
+
+  void build(World& world, const std::vector<GuiDrawCommand>& gui);
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  size_t quadCount() const { return vertices_.size() / 6; }
+
+  /// Appends a rectangle of one atlas region, corners mapped through a GUI matrix.
+  void addQuad(Rect r, AtlasRegion uv, Color c, const float* matrix = nullptr);
+  /// Appends the part of a rectangle a filled image shows.
+  void addFilled(Rect r, AtlasRegion uv, Color c, int fillMethod, float amount);
+  void addText(const std::string& text, float pixelSize, Rect r, int anchor, bool bold, Color c,
+               const float* matrix = nullptr);
+
+ private:
+  void drawObject(class GameObject& go);
+  void drawCommand(const GuiDrawCommand& cmd);
+  AtlasRegion spriteOrWhite(const std::string& name);
+
+  const UiAtlas& atlas_;
+  std::vector<UiVertex> vertices_;
+  std::vector<GameObject*> order_;
+  std::set<std::string> warned_;
+};
+
+}  // namespace engine

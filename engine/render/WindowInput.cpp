@@ -1,0 +1,81 @@
+#include "engine/render/WindowInput.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+WindowInput::WindowInput(World& world) {
+  // Input must start its frame before we feed it, so make sure its system runs first.
+  world.service<InputSystem>();
+}
+
+void WindowInput::beginFrame(World& world) {
+  std::vector<DeviceEvent> events;
+  events.swap(pending_);
+  for (const DeviceEvent& e : events) apply(world, e);
+  TouchControls::publish();
+}
+
+void WindowInput::apply(World& world, const DeviceEvent& e) {
+  switch (e.kind) {
+    case DeviceEvent::Kind::Key: applyKey(e.key, e.down); break;
+    case DeviceEvent::Kind::PointerDown: pointers_.down(world, e.pointer, e.position); break;
+    case DeviceEvent::Kind::PointerMove: pointers_.move(e.pointer, e.position); break;
+    case DeviceEvent::Kind::PointerUp: pointers_.up(e.pointer, e.position); break;
+    case DeviceEvent::Kind::PadAxis:
+    case DeviceEvent::Kind::PadButton: applyPad(e); break;
+    case DeviceEvent::Kind::ReleaseAll:
+      pointers_.cancelAll();
+      for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Up, KeyCode::Down, KeyCode::Left,
+                        KeyCode::Right, KeyCode::Space, KeyCode::C, KeyCode::Escape, KeyCode::LeftShift,
+                        KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R})
+        applyKey(k, false);
+      break;
+  }
+}
+
+void WindowInput::applyKey(KeyCode key, bool down) {
+  if (key == KeyCode::None) return;
+  InputState::setKey(InputSource::Keyboard, key, down);
+  switch (key) {
+    case KeyCode::A: left_ = down; break;
+    case KeyCode::D: right_ = down; break;
+    case KeyCode::W: up_ = down; break;
+    case KeyCode::S: down_ = down; break;
+    case KeyCode::Left: arrowLeft_ = down; break;
+    case KeyCode::Right: arrowRight_ = down; break;
+    case KeyCode::Up: arrowUp_ = down; break;
+    case KeyCode::Down: arrowDown_ = down; break;
+    case KeyCode::Space: InputState::setButton(InputSource::Keyboard, "Jump", down); break;
+    default: break;
+  }
+  publishKeyboardAxes();
+}
+
+void WindowInput::publishKeyboardAxes() {
+  auto held = [](bool a, bool b) { return a || b ? 1.0f : 0.0f; };
+  float h = held(right_, arrowRight_) - held(left_, arrowLeft_);
+  float v = held(up_, arrowUp_) - held(down_, arrowDown_);
+  InputState::setAxis(InputSource::Keyboard, "Horizontal", h);
+  InputState::setAxis(InputSource::Keyboard, "Vertical", v);
+}
+
+void WindowInput::applyPad(const DeviceEvent& e) {
+  switch (e.pad) {
+    case DeviceEvent::Pad::LeftX:
+    case DeviceEvent::Pad::LeftY: {
+      float v = std::fabs(e.value) < kDeadZone ? 0.0f : e.value;
+      if (e.pad == DeviceEvent::Pad::LeftX) InputState::setAxis(InputSource::Gamepad, "Horizontal", v);
+      else InputState::setAxis(InputSource::Gamepad, "Vertical", -v);  // sticks report down as positive
+      break;
+    }
+    case DeviceEvent::Pad::A: InputState::setButton(InputSource::Gamepad, "Jump", e.down); break;
+    case DeviceEvent::Pad::B: InputState::setKey(InputSource::Gamepad, KeyCode::C, e.down); break;
+    case DeviceEvent::Pad::Start: InputState::setKey(InputSource::Gamepad, KeyCode::Escape, e.down); break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/ui/TouchButton.h"
+
+#include <algorithm>
+
+#include "engine/core/TypeBuilder.h"
+
+namespace engine {
+
+namespace {
+std::vector<TouchButton*>& buttons() {
+  static std::vector<TouchButton*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<TouchButton*>& TouchButton::all() { return buttons(); }
+void TouchButton::OnEnable() {
+  if (std::find(buttons().begin(), buttons().end(), this) == buttons().end()) buttons().push_back(this);
+}
+void TouchButton::OnDisable() {
+  std::erase(buttons(), this);
+  held_ = false;
+}
+
+}  // namespace engine
+
+using namespace engine;
+
+SC_COMPONENT(TouchButton) {
+  t.field("buttonName", &TouchButton::buttonName);
+  t.field("keyName", &TouchButton::keyName);
+}

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/input/Input.h"
+#include "engine/render/WindowInput.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchJoystick.h"
+#include "tests/render/CityScene.h"
+
+using namespace engine;
+
+namespace {
+
+// A button handler reached through the scene's event bindings.
+class ClickLog : public Behaviour {
+ public:
+  std::vector<std::string> calls;
+  void Pressed() { calls.push_back("down"); }
+  void Released() { calls.push_back("up"); }
+  void Clicked() { calls.push_back("click"); }
+};
+
+}  // namespace
+
+SC_COMPONENT(ClickLog) {
+  t.method("Pressed", &ClickLog::Pressed);
+  t.method("Released", &ClickLog::Released);
+  t.method("Clicked", &ClickLog::Clicked);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class TouchInputTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InputState::reset();
+    Screen::setSize(1080, 1920);
+    input = &world.service<WindowInput>();
+    canvas = &cityscene::canvas(world, "PlayerCanvas");
+    log = &world.createObject("log").addComponent<ClickLog>();
+  }
+  void TearDown() override { InputState::reset(); }
+
+  void event(DeviceEvent::Kind kind, Vector2 p, int64_t pointer = 7) {
+    DeviceEvent e;
+    e.kind = kind;
+    e.position = p;
+    e.pointer = pointer;
+    input->queue(e);
+  }
+  void key(KeyCode k, bool down) {
+    DeviceEvent e;
+    e.kind = DeviceEvent::Kind::Key;
+    e.key = k;
+    e.down = down;
+    input->queue(e);
+  }
+  void pad(DeviceEvent::Pad which, float value, bool down = false) {
+    DeviceEvent e;
+    e.kind = which == DeviceEvent::Pad::LeftX || which == DeviceEvent::Pad::LeftY ? DeviceEvent::Kind::PadAxis
+                                                                                  : DeviceEvent::Kind::PadButton;
+    e.pad = which;
+    e.value = value;
+    e.down = down;
+    input->queue(e);
+  }
+  void frame() { world.runFrame(kFrame); }
+  void bind(EventBinding& binding, const char* method) { binding.calls.push_back({Ref<Component>(log), method, {}}); }
+  static Vector2 centreOf(Component& c) {
+    Rect r = c.getComponent<RectTransform>()->screenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+
+  World world;
+  WindowInput* input = nullptr;
+  Canvas* canvas = nullptr;
+  ClickLog* log = nullptr;
+};
+
+TEST_F(TouchInputTest, FingerDownAndUpClickTheButtonOnce) {
+  Button& punch = cityscene::button(world, canvas->transform(), "Punch", {1, 0}, {-200, 260}, {230, 230}, Color::white(), "P");
+  bind(punch.onPointerDown, "Pressed");
+  bind(punch.onPointerUp, "Released");
+  bind(punch.onClick, "Clicked");
+  event(DeviceEvent::Kind::PointerDown, centreOf(punch));
+  EXPECT_TRUE(log->calls.empty()) << "events reach the game at the next frame";
+  frame();
+  EXPECT_TRUE(punch.isPressed());
+  frame();
+  frame();
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"down"})) << "a held punch stays down";
+  event(DeviceEvent::Kind::PointerUp, centreOf(punch));
+  frame();
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(TouchInputTest, ReleasingAwayFromTheButtonIsNoClick) {
+  Button& b = cityscene::button(world, canvas->transform(), "Get In", {0.5f, 0.5f}, {0, 0}, {300, 120}, Color::white(), "IN");
+  bind(b.onClick, "Clicked");
+  bind(b.onPointerUp, "Released");
+  event(DeviceEvent::Kind::PointerDown, centreOf(b));
+  event(DeviceEvent::Kind::PointerMove, {10, 10});
+  event(DeviceEvent::Kind::PointerUp, {10, 10});
+  frame();
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"up"}));
+}
+
+TEST_F(TouchInputTest, StickDragDrivesTheAxesUntilLifted) {
+  auto& stickObject = cityscene::uiElement(world, "Joystick", canvas->transform(), {0, 0}, {260, 300}, {400, 400});
+  auto& stick = stickObject.addComponent<TouchJoystick>();
+  Vector2 c = centreOf(stick);
+  event(DeviceEvent::Kind::PointerDown, c);
+  event(DeviceEvent::Kind::PointerMove, c + Vector2{200, 0});  // a full reach to the right
+  frame();
+  EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 1.0f);
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0.0f);
+  event(DeviceEvent::Kind::PointerMove, c + Vector2{0, -100});  // half way up the screen
+  frame();
+  EXPECT_NEAR(Input::getAxis("Horizontal"), 0.0f, 1e-6f);
+  EXPECT_NEAR(Input::getAxis("Vertical"), 0.5f, 1e-5f);
+  event(DeviceEvent::Kind::PointerMove, c + Vector2{-900, 900});
+  frame();
+  EXPECT_NEAR(Input::getAxis("Horizontal"), -0.7071f, 1e-3f) << "clamped to the unit circle";
+  EXPECT_NEAR(Input::getAxis("Vertical"), -0.7071f, 1e-3f);
+  event(DeviceEvent::Kind::PointerUp, c);
+  frame();
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(Input::getAxis("Vertical"), 0.0f);
+}
+
+TEST_F(TouchInputTest, StickIgnoresTinyDrags) {
+  auto& stick = cityscene::uiElement(world, "Joystick", canvas->transform(), {0, 0}, {260, 300}, {400, 400})
+                    .addComponent<TouchJoystick>();
+  event(DeviceEvent::Kind::PointerDown, centreOf(stick) + Vector2{10, 0});
+  frame();
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(TouchInputTest, TouchButtonsHoldJumpAndCrouch) {
+  auto& jumpObject = cityscene::uiElement(world, "JumpButton", canvas->transform(), {1, 0}, {-150, 150}, {200, 200});
+  auto& jump = jumpObject.addComponent<TouchButton>();
+  auto& crouchObject = cityscene::uiElement(world, "CrouchButton", canvas->transform(), {1, 0}, {-400, 150}, {200, 200});
+  auto& crouch = crouchObject.addComponent<TouchButton>();
+  crouch.buttonName.clear();
+  crouch.keyName = "C";
+  event(DeviceEvent::Kind::PointerDown, centreOf(jump), 1);
+  event(DeviceEvent::Kind::PointerDown, centreOf(crouch), 2);
+  frame();
+  EXPECT_TRUE(Input::getButtonDown("Jump"));
+  EXPECT_TRUE(Input::getKey(KeyCode::C));
+  frame();
+  EXPECT_TRUE(Input::getButton("Jump"));
+  EXPECT_FALSE(Input::getButtonDown("Jump")) << "down only in the frame of the press";
+  event(DeviceEvent::Kind::PointerUp, centreOf(jump), 1);
+  frame();
+  EXPECT_FALSE(Input::getButton("Jump"));
+  EXPECT_TRUE(Input::getButtonUp("Jump"));
+  EXPECT_TRUE(Input::getKey(KeyCode::C));
+  crouchObject.setActive(false);
+  frame();
+  EXPECT_FALSE(Input::getKey(KeyCode::C)) << "a hidden control lets go";
+}
+
+TEST_F(TouchInputTest, KeyboardDrivesTheSameNames) {
+  key(KeyCode::W, true);
+  key(KeyCode::Left, true);
+  key(KeyCode::Space, true);
+  frame();
+  EXPECT_EQ(Input::getAxis("Vertical"), 1.0f);
+  EXPECT_EQ(Input::getAxis("Horizontal"), -1.0f);
+  EXPECT_TRUE(Input::getButtonDown("Jump"));
+  EXPECT_TRUE(Input::getKeyDown(KeyCode::Space));
+  key(KeyCode::D, true);
+  key(KeyCode::Space, false);
+  key(KeyCode::C, true);
+  key(KeyCode::Escape, true);
+  frame();
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f) << "left and right cancel";
+  EXPECT_FALSE(Input::getButton("Jump"));
+  EXPECT_TRUE(Input::getKey(KeyCode::C));
+  EXPECT_TRUE(Input::getKeyDown(KeyCode::Escape));
+}
+
+TEST_F(TouchInputTest, GamepadStickAndButtons) {
+  pad(DeviceEvent::Pad::LeftX, 0.6f);
+  pad(DeviceEvent::Pad::LeftY, -1.0f);  // pushed away from the player
+  pad(DeviceEvent::Pad::A, 0, true);
+  frame();
+  EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.6f);
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1.0f);
+  EXPECT_TRUE(Input::getButtonDown("Jump"));
+  pad(DeviceEvent::Pad::LeftX, 0.1f);
+  pad(DeviceEvent::Pad::B, 0, true);
+  frame();
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f) << "inside the dead zone";
+  EXPECT_TRUE(Input::getKey(KeyCode::C));
+}
+
+TEST_F(TouchInputTest, ReleaseAllLetsGoOfEverything) {
+  Button& b = cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {300, 300}, Color::white(), "P");
+  bind(b.onClick, "Clicked");
+  event(DeviceEvent::Kind::PointerDown, centreOf(b));
+  key(KeyCode::W, true);
+  frame();
+  DeviceEvent release;
+  release.kind = DeviceEvent::Kind::ReleaseAll;
+  input->queue(release);
+  frame();
+  EXPECT_FALSE(b.isPressed());
+  EXPECT_TRUE(log->calls.empty()) << "letting go on pause is no click";
+  EXPECT_EQ(Input::getAxis("Vertical"), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Gui.h"
+#include "tests/render/CityScene.h"
+
+using namespace engine;
+
+namespace {
+
+const UiAtlas& atlas() {
+  static UiAtlas a;
+  static bool built = [] { return a.build(); }();
+  EXPECT_TRUE(built) << "DejaVu Sans is missing: install fonts-dejavu-core";
+  return a;
+}
+
+Rect bounds(const std::vector<UiVertex>& v, size_t from = 0, size_t to = SIZE_MAX) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (size_t i = from; i < std::min(to, v.size()); ++i) {
+    x0 = std::min(x0, v[i].x);
+    y0 = std::min(y0, v[i].y);
+    x1 = std::max(x1, v[i].x);
+    y1 = std::max(y1, v[i].y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(TextLayout, CharactersSitInsideTheRectangleByAnchor) {
+  Rect r{100, 200, 600, 100};
+  auto centred = TextLayout::layout(atlas(), "Level 1", 40, r, TextAnchor::MiddleCenter, false);
+  ASSERT_EQ(centred.size(), 6u) << "seven characters, the space draws nothing";
+  auto left = TextLayout::layout(atlas(), "Level 1", 40, r, TextAnchor::UpperLeft, false);
+  EXPECT_NEAR(left.front().screen.x, r.x, 6);
+  EXPECT_LT(left.front().screen.y, centred.front().screen.y);
+  float middle = (centred.front().screen.x + centred.back().screen.x + centred.back().screen.width) / 2;
+  EXPECT_NEAR(middle, r.x + r.width / 2, 4);
+  for (const GlyphQuad& g : centred) {
+    EXPECT_GE(g.screen.y, r.y);
+    EXPECT_LE(g.screen.y + g.screen.height, r.y + r.height);
+  }
+}
+
+TEST(TextLayout, WordsWrapAtTheWidthAndNewlinesBreak) {
+  Rect narrow{0, 0, 200, 400};
+  auto wrapped = TextLayout::layout(atlas(), "NOT ENOUGH CASH", 40, narrow, TextAnchor::UpperLeft, false);
+  float firstLine = wrapped.front().screen.y;
+  int lines = 1 + static_cast<int>(std::count_if(wrapped.begin() + 1, wrapped.end(), [&](const GlyphQuad& g) {
+                    return g.screen.x < wrapped.front().screen.x + 1 && g.screen.y > firstLine + 10;
+                  }));
+  EXPECT_EQ(lines, 3);
+  for (const GlyphQuad& g : wrapped) EXPECT_LE(g.screen.x + g.screen.width, narrow.width + 2);
+  auto broken = TextLayout::layout(atlas(), "A\nB", 40, {0, 0, 1000, 400}, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(broken.size(), 2u);
+  EXPECT_GT(broken[1].screen.y, broken[0].screen.y + 30);
+}
+
+TEST(TextLayout, Utf8DecodesAndBrokenBytesAreMarked) {
+  EXPECT_EQ(TextLayout::decodeUtf8("a\xC3\xA9"), (std::vector<uint32_t>{'a', 0xE9}));
+  EXPECT_EQ(TextLayout::decodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
+  EXPECT_EQ(TextLayout::decodeUtf8("\xFFx"), (std::vector<uint32_t>{0xFFFD, 'x'}));
+  // A character outside the baked set draws as a question mark rather than nothing.
+  EXPECT_EQ(TextLayout::layout(atlas(), "\xE2\x82\xAC", 40, {0, 0, 100, 100}, TextAnchor::UpperLeft, false).size(), 1u);
+}
+
+class UiDrawListTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::setSize(1080, 1920);
+    canvas = &cityscene::canvas(world, "Canvas");
+  }
+  void TearDown() override { Gui::beginPass(); }
+  World world;
+  Canvas* canvas = nullptr;
+  UiDrawList list{atlas()};
+};
+
+TEST_F(UiDrawListTest, FilledBarShowsItsFillAmount) {
+  auto& go = cityscene::uiElement(world, "Health", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {400, 40});
+  auto& img = go.addComponent<Image>();
+  img.type = ImageType::Filled;
+  img.fillAmount = 0.25f;
+  list.build(world, {});
+  ASSERT_EQ(list.quadCount(), 1u);
+  Rect r = go.getComponent<RectTransform>()->screenRect();
+  Rect drawn = bounds(list.vertices());
+  EXPECT_FLOAT_EQ(drawn.x, r.x);
+  EXPECT_FLOAT_EQ(drawn.width, 100);
+  img.fillMethod = FillMethod::Vertical;
+  list.build(world, {});
+  drawn = bounds(list.vertices());
+  EXPECT_FLOAT_EQ(drawn.height, 10);
+  EXPECT_FLOAT_EQ(drawn.y + drawn.height, r.y + r.height) << "a vertical bar fills from the bottom";
+  img.fillAmount = 0;
+  list.build(world, {});
+  EXPECT_EQ(list.quadCount(), 0u);
+}
+
+TEST_F(UiDrawListTest, PressedButtonsDarkenAndUnavailableOnesFade) {
+  Button& b = cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {200, 200}, Color::white(), "");
+  list.build(world, {});
+  ASSERT_FALSE(list.vertices().empty());
+  EXPECT_FLOAT_EQ(list.vertices()[0].color.r, 1.0f);
+  b.pointerDown();
+  list.build(world, {});
+  EXPECT_LT(list.vertices()[0].color.r, 0.8f);
+  b.pointerUp(false);
+  b.interactable = false;
+  list.build(world, {});
+  EXPECT_LT(list.vertices()[0].color.a, 0.6f);
+}
+
+TEST_F(UiDrawListTest, HiddenElementsAndLowerCanvasesOrder) {
+  auto& panel = cityscene::uiElement(world, "Panel", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300});
+  panel.addComponent<Image>().color = Color::red();
+  Canvas& top = cityscene::canvas(world, "Top", 10);
+  cityscene::uiElement(world, "Cover", top.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}).addComponent<Image>().color =
+      Color::green();
+  list.build(world, {});
+  ASSERT_EQ(list.quadCount(), 2u);
+  EXPECT_EQ(list.vertices()[0].color, Color::red()) << "the lower canvas first";
+  EXPECT_EQ(list.vertices()[6].color, Color::green());
+  panel.setActive(false);
+  list.build(world, {});
+  EXPECT_EQ(list.quadCount(), 1u);
+}
+
+TEST_F(UiDrawListTest, GuiBoxesTurnAboutTheirPivot) {
+  Gui::beginPass();
+  Gui::rotateAroundPivot(90, {500, 500});
+  Gui::box({500, 500, 100, 50}, "arrow");
+  list.build(world, Gui::commands());
+  ASSERT_EQ(list.quadCount(), 1u);
+  // Turned a quarter clockwise on screen: the box now hangs down-left of the pivot.
+  Rect drawn = bounds(list.vertices());
+  EXPECT_NEAR(drawn.x, 450, 1e-3f);
+  EXPECT_NEAR(drawn.y, 500, 1e-3f);
+  EXPECT_NEAR(drawn.width, 50, 1e-3f);
+  EXPECT_NEAR(drawn.height, 100, 1e-3f);
+}
+
+TEST_F(UiDrawListTest, UnknownSpriteIsAFlatPanelLoggedOnce) {
+  LogCapture log;
+  auto& go = cityscene::uiElement(world, "Icon", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {50, 50});
+  go.addComponent<Image>().sprite = "coin_icon";
+  list.build(world, {});
+  list.build(world, {});
+  EXPECT_EQ(list.quadCount(), 1u);
+  EXPECT_EQ(log.count("Render: no sprite named 'coin_icon'; drawn as a flat panel"), 1);
+}
+
+TEST_F(UiDrawListTest, StickDrawsItsBaseAndKnobWhereTheFingerIs) {
+  auto& go = cityscene::uiElement(world, "Joystick", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {400, 400});
+  auto& stick = go.addComponent<TouchJoystick>();
+  stick.pointerDown({540 + 200, 960});
+  list.build(world, {});
+  ASSERT_EQ(list.quadCount(), 2u);
+  Rect knob = bounds(list.vertices(), 6, 12);
+  EXPECT_NEAR(knob.x + knob.width / 2, 740, 1e-3f);
+}
+
+TEST_F(UiDrawListTest, MissingFontStillDrawsPanels) {
+  LogCapture log;
+  UiAtlas noFont;
+  EXPECT_FALSE(noFont.build("/nonexistent/font.ttf", "/nonexistent/bold.ttf"));
+  EXPECT_TRUE(log.has("Render: cannot read the font '/nonexistent/font.ttf'; texts are not drawn"));
+  UiDrawList bare(noFont);
+  cityscene::button(world, canvas->transform(), "Play", {0.5f, 0.5f}, {0, 0}, {300, 100}, Color::white(), "PLAY");
+  bare.build(world, {});
+  EXPECT_EQ(bare.quadCount(), 1u) << "the button's panel, without its caption";
+}
+
+}  // namespace

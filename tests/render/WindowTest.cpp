@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Debug.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowInput.h"
+#include "tests/render/CityScene.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool read(const std::filesystem::path& file) {
+    int comps = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &comps, 3);
+    if (!data) return false;
+    rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  Color at(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f, 1};
+  }
+  /// Pixels in r within tol of c in every channel.
+  int count(Rect r, Color c, float tol) const {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        Color p = at(x, y);
+        n += std::fabs(p.r - c.r) <= tol && std::fabs(p.g - c.g) <= tol && std::fabs(p.b - c.b) <= tol;
+      }
+    return n;
+  }
+  int distinctColours() const {
+    std::vector<uint32_t> seen;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 97) seen.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    std::sort(seen.begin(), seen.end());
+    return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+  }
+};
+
+// Screenshots land in the build folder, so a person can look at them after a run.
+std::filesystem::path shotPath(const std::string& name) {
+  auto dir = testsupport::binaryDir() / "render-screenshots";
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+class WindowScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "no display; WindowUnderXvfb runs these";
+    Debug::setEcho(false, true);
+  }
+  void TearDown() override {
+    if (auto* rs = world.findService<RenderSystem>()) rs->detach();
+    window.close();
+    Screen::setSize(1080, 1920);
+  }
+  void open(int w, int h, bool gles = false) {
+    WindowOptions options;
+    options.vsync = false;
+    options.gles = gles;
+    ASSERT_TRUE(window.open("Stick City test", w, h, options));
+    ASSERT_TRUE(world.service<RenderSystem>().attach(window));
+  }
+  void frame() {
+    window.pumpEvents(world);
+    world.runFrame(1.0f / 60.0f);
+  }
+  Png shoot(const std::string& name) {
+    auto path = shotPath(name);
+    EXPECT_TRUE(window.saveScreenshot(path));
+    window.present();
+    Png png;
+    EXPECT_TRUE(png.read(path)) << path;
+    return png;
+  }
+
+  World world;
+  Window window;
+};
+
+TEST_F(WindowScene, StreetWithHudShowsTheCityBehindTheText) {
+  open(720, 1280);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 1280);
+  cityscene::city(world, 4, 4);
+  // Down the street between the first two rows, at head height behind the hero.
+  cityscene::mainCamera(world, {-48, 4, -9}, {0, 2, -9});
+  cityscene::stickman(world, {-40, 0, -9.5f}, 90, {0.1f, 0.1f, 0.12f, 1});
+  cityscene::stickman(world, {-30, 0, -7}, 270, {0.75f, 0.1f, 0.1f, 1});
+  Canvas& hud = cityscene::heroCanvas(world);
+  auto& title = cityscene::label(world, hud.transform(), "STICK CITY", {0.5f, 0.5f}, {0, 420}, {900, 160}, 110,
+                                 {1, 0.85f, 0.1f, 1});
+  for (int i = 0; i < 3; ++i) frame();
+  const RenderStats& stats = world.service<RenderSystem>().stats();
+  EXPECT_EQ(stats.cameras, 1);
+  EXPECT_LT(stats.drawCalls, 20);
+  EXPECT_GT(stats.instances, 16u);
+  Png png = shoot("street_portrait.png");
+  ASSERT_EQ(png.width, 720);
+  ASSERT_EQ(png.height, 1280);
+  EXPECT_GT(png.distinctColours(), 40) << "not one flat colour";
+  Rect titleRect = title.getComponent<RectTransform>()->screenRect();
+  EXPECT_GT(png.count(titleRect, {1, 0.85f, 0.1f, 1}, 0.08f), 400) << "the title's yellow letters are there";
+  // Above the title, the sky; below the middle of the screen, the street.
+  EXPECT_GT(png.at(360, 20).b, png.at(360, 20).r);
+  Rect street{0, 700, 720, 200};
+  EXPECT_LT(png.count(street, png.at(360, 20), 0.05f), 720 * 200 / 2) << "the 3D street is drawn, not just sky";
+}
+
+TEST_F(WindowScene, MinimapCameraDrawsInItsCornerOverTheMainView) {
+  open(640, 360);
+  cityscene::city(world, 3, 3, false);
+  cityscene::mainCamera(world, {0, 6, -30}, {0, 4, 0});
+  cityscene::minimapCamera(world, {0.75f, 0, 0.25f, 0.3f}, {1, 0, 1, 1});
+  cityscene::stickman(world, {0, 0, 0}, 0, {0.9f, 0.9f, 0.1f, 1});
+  frame();
+  EXPECT_EQ(world.service<RenderSystem>().stats().cameras, 2);
+  Png png = shoot("minimap_landscape.png");
+  Rect corner{480, 0, 160, 108};
+  Rect elsewhere{0, 0, 480, 108};
+  EXPECT_GT(png.count(corner, {1, 0, 1, 1}, 0.05f), 100) << "the minimap's clear colour shows around the city";
+  EXPECT_LT(png.count(corner, {1, 0, 1, 1}, 0.05f), 160 * 108) << "and the roofs lie on it";
+  EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and nowhere else";
+}
+
+TEST_F(WindowScene, OpenGlEsShadersCompileAndDraw) {
+  WindowOptions options;
+  options.vsync = false;
+  options.gles = true;
+  if (!window.open("Stick City ES", 320, 240, options)) GTEST_SKIP() << "this driver offers no OpenGL ES 3.0 context";
+  EXPECT_EQ(window.dialect(), GlslDialect::Es300);
+  LogCapture log;
+  ASSERT_TRUE(world.service<RenderSystem>().attach(window)) << (log.entries().empty() ? "" : log.entries()[0].text);
+  cityscene::city(world, 2, 2);
+  cityscene::mainCamera(world, {-30, 4, 0}, {0, 2, 0});
+  Canvas& c = cityscene::canvas(world, "Canvas");
+  cityscene::label(world, c.transform(), "ES", {0.5f, 0.5f}, {0, 0}, {400, 200}, 150, {1, 1, 1, 1});
+  frame();
+  Png png = shoot("gles_small.png");
+  EXPECT_GT(png.distinctColours(), 20);
+}
+
+TEST_F(WindowScene, MouseClickAtScreenPointPressesTheButtonThere) {
+  open(540, 960);
+  Canvas& c = cityscene::canvas(world, "Canvas");
+  Button& left = cityscene::button(world, c.transform(), "Left", {0.5f, 0.5f}, {-250, 0}, {400, 200}, {0.2f, 0.6f, 0.2f, 1}, "L");
+  Button& right = cityscene::button(world, c.transform(), "Right", {0.5f, 0.5f}, {250, 0}, {400, 200}, {0.2f, 0.2f, 0.6f, 1}, "R");
+  frame();
+  Rect r = right.getComponent<RectTransform>()->screenRect();
+  // SDL reports window points; this window has one pixel per point.
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = static_cast<int>(r.x + r.width / 2);
+  down.button.y = static_cast<int>(r.y + r.height / 2);
+  down.button.windowID = 0;
+  SDL_PushEvent(&down);
+  frame();
+  EXPECT_TRUE(right.isPressed());
+  EXPECT_FALSE(left.isPressed());
+  frame();
+  EXPECT_TRUE(right.isPressed()) << "held until the button comes up";
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&up);
+  frame();
+  EXPECT_FALSE(right.isPressed());
+}
+
+TEST_F(WindowScene, FocusLossPausesTheAppAndReturnResumes) {
+  open(320, 240);
+  struct PauseProbe : Behaviour {
+    std::vector<bool> calls;
+    void OnApplicationPause(bool p) override { calls.push_back(p); }
+  };
+  auto& probe = world.createObject("probe").addComponent<PauseProbe>();
+  std::vector<bool> notified;
+  int id = AppState::addListener([&](bool p) { notified.push_back(p); });
+  frame();
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);
+  frame();
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
+  frame();
+  AppState::removeListener(id);
+  // Whatever focus events the window system sent on its own, each change is told once.
+  ASSERT_GE(probe.calls.size(), 2u);
+  EXPECT_EQ(probe.calls[probe.calls.size() - 2], true);
+  EXPECT_EQ(probe.calls.back(), false);
+  EXPECT_EQ(notified, probe.calls);
+}
+
+TEST_F(WindowScene, ResizingChangesTheScreenSize) {
+  open(400, 300);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 500, 700);
+  SDL_PushEvent(&e);
+  for (int i = 0; i < 5 && Screen::width() != 500; ++i) {
+    SDL_Delay(20);
+    frame();
+  }
+  EXPECT_EQ(Screen::width(), 500);
+  EXPECT_EQ(Screen::height(), 700);
+}
+
+// Without a display, run the window tests again inside a virtual X server with software GL.
+TEST(WindowUnderXvfb, RunsTheWindowTests) {
+  if (Window::displayAvailable()) GTEST_SKIP() << "a display is here; the window tests ran directly";
+  if (std::getenv("SC_UNDER_XVFB")) FAIL() << "xvfb-run started but no display is reachable";
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  testsupport::TempDir dir;
+  auto log = dir / "window-tests.log";
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string cmd = "SC_UNDER_XVFB=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                    "' --gtest_filter='WindowScene.*' > '" + log.string() + "' 2>&1";
+  int status = std::system(cmd.c_str());
+  std::string output = testsupport::readFile(log);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+  EXPECT_NE(output.find("PASSED"), std::string::npos) << output;
+}
+
+}  // namespace
