@@ -3,10 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeBuilder.h"
-#if __has_include("engine/physics/Collider.h")
 #include "engine/physics/Collider.h"
-#define SC_HAS_COLLIDER 1
-#endif
 #include "engine/ui/Graphic.h"
 #include "game/enemies/EnemyController.h"
 #include "game/ads/RUZ_AdsManager.h"
@@ -26,11 +23,7 @@ void PlayerHealht::showHealth() {
   if (auto* bar = healthBar.get()) bar->setFillAmount(playerHealth / kFullHealth);
 }
 
-#ifdef SC_HAS_COLLIDER
 void PlayerHealht::OnTriggerEnter(Collider& other) { onContact(other.gameObject()); }
-#else
-void PlayerHealht::OnTriggerEnter(Collider&) {}
-#endif
 
 // Each tag is tested on its own, in this order.
 void PlayerHealht::onContact(GameObject& other) {

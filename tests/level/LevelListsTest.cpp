@@ -103,9 +103,9 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
       {"level beyond every list",
        opts(10, 10, 10, 2, 5, 10),
        12, 0, 0, 0,
-       {"LevelController: ViviveMode has no entry at index 12 (it has 10)",
-        "LevelController: levels has no entry at index 12 (it has 10)",
-        "Timer: maxTimer has no entry at index 12 (it has 10)"}},
+       {"Timer: maxTimer has no entry at index 12 (it has 10)",  // when created, before the first frame
+        "LevelController: ViviveMode has no entry at index 12 (it has 10)",
+        "LevelController: levels has no entry at index 12 (it has 10)"}},
       {"hard layouts shorter than the levels",
        opts(10, 10, 4, 2, 5, 10),
        6, 2, 0, 0,
@@ -125,9 +125,9 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
       {"negative level index",
        opts(10, 10, 10, 2, 5, 10),
        -1, 1, 0, 0,
-       {"LevelController: NormalMode has no entry at index -1 (it has 10)",
-        "LevelController: levels has no entry at index -1 (it has 10)",
-        "Timer: maxTimer has no entry at index -1 (it has 10)"}},
+       {"Timer: maxTimer has no entry at index -1 (it has 10)",
+        "LevelController: NormalMode has no entry at index -1 (it has 10)",
+        "LevelController: levels has no entry at index -1 (it has 10)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -145,11 +145,16 @@ TEST_F(LevelSceneTest, LevelWithoutTargetsIsWonOnItsFirstFrame) {
   EXPECT_EQ(level.coinsGet->text, "0") << "the balance shown this frame was read before the payment";
   frame();
   EXPECT_EQ(level.coinsGet->text, "150");
+  EXPECT_TRUE(level.controller->IsInvoking("netCheck"));
+  runSeconds(world, 1);
+  EXPECT_FALSE(level.controller->IsInvoking("netCheck")) << "the network check ran 1 s after the start";
 }
 
 TEST_F(LevelSceneTest, CountUpClimbsFromZeroToTheWholeBalanceInTwoAndAHalfSeconds) {
   auto& level = play(2, kNoLayout, 5000);
   frame();  // won here
+  ASSERT_NE(level.controller->audi.get(), nullptr);
+  EXPECT_TRUE(level.controller->audi->isPlaying()) << "the coin sound starts with the count";
   std::vector<int> shown;
   int framesToEnd = 0;
   while (!log.has("5250total ") && framesToEnd < 400) {
@@ -215,6 +220,28 @@ TEST_F(LevelSceneTest, EachRewardedBonusAddsOneHundredFifty) {
     EXPECT_EQ(score(), 500 + 150 * call);
     EXPECT_EQ(level.coinText->text, std::to_string(500 + 150 * call));
   }
+}
+
+// The two side count-ups are offered to the scene but never started by the level flow: starting
+// them credits the reward and the old balance a second time, as written.
+TEST_F(LevelSceneTest, SideCountUpsCountTheRewardThenTheOldBalanceAndCreditThem) {
+  auto& level = play(2, kNoLayout, 5000);
+  frame();
+  runSeconds(world, 3);
+  ASSERT_EQ(score(), 5250);
+  log.clear();
+  level.controller->StartCoroutine("GainedInc");
+  runSeconds(world, 2.4);
+  EXPECT_FALSE(log.has("200gained "));
+  runSeconds(world, 0.2);
+  EXPECT_TRUE(log.has("200gained "));
+  EXPECT_EQ(level.controller->gainedDisplay->text, "200");
+  EXPECT_EQ(score(), 5450);
+  runSeconds(world, 2.6);
+  EXPECT_TRUE(log.has("5000Current "));
+  EXPECT_EQ(level.controller->currentDisplay->text, "5000");
+  EXPECT_EQ(score(), 10450);
+  EXPECT_EQ(lines(log), (std::vector<std::string>{"200gained ", "5000Current "}));
 }
 
 TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
@@ -509,7 +536,11 @@ TEST_F(HeroContactTest, BloodOverlayHiddenWhileCarButtonIsSet) {
   EnemyController::carButton = true;
   frame();
   EXPECT_FALSE(level_->blood->activeSelf());
+  // A blow while the flag is up starts a new blood routine after that frame's hiding step; the
+  // next frame hides the overlay again although the routine still runs.
   PlayerHealht::damagePlayer = true;
+  frame();
+  EXPECT_TRUE(level_->blood->activeSelf());
   frame();
   EXPECT_FALSE(level_->blood->activeSelf()) << "hidden on every frame, also in the middle of a blood routine";
   EnemyController::carButton = false;

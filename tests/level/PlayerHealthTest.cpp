@@ -170,7 +170,10 @@ TEST_F(PlayerHealthTest, FailurePanelAndItsAdComeOnceWhateverStartsThePathAgain)
       } else if (kind == "timeout") {
         l.health->Gamover();
       } else {
-        for (int i = 0; i < 10; ++i) PlayerHealht::damagePlayer = true, w.runFrame(kFrame);
+        l.health->playerHealth = 1;  // the last blow, so the death lands at its time
+        PlayerHealht::damagePlayer = true;
+        w.runFrame(kFrame);
+        ASSERT_TRUE(l.health->dying());
       }
       overlays += l.overPanel->activeSelf();
     }
