@@ -9,12 +9,12 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/RUZ_AdsManager.h"
+#include "game/frontend/FrontendSteps.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/ListIndex.h"
@@ -205,9 +205,9 @@ void LevelController::RestartButton() {
 
 void LevelController::CrossButton() { setActive(RateUsPanel, false); }
 void LevelController::CrossButtonOfObjectivePanel() { setActive(objectivePanel, false); }
-void LevelController::RateUsButton() { platform().openURL(rateUsAddress); }
-void LevelController::OtherGameButton1() { platform().openURL(otherGameAddress1); }
-void LevelController::OtherGameButton2() { platform().openURL(otherGameAddress2); }
+void LevelController::RateUsButton() { frontend::openAddress("rateUs"); }
+void LevelController::OtherGameButton1() { frontend::openAddress("otherGame1"); }
+void LevelController::OtherGameButton2() { frontend::openAddress("otherGame2"); }
 
 SC_COMPONENT(LevelController) {
   t.field("coin", &LevelController::coin);
@@ -238,9 +238,6 @@ SC_COMPONENT(LevelController) {
   t.field("HardMode", &LevelController::HardMode);
   t.field("ViviveMode", &LevelController::ViviveMode);
   t.field("My_script", &LevelController::My_script);
-  t.field("rateUsAddress", &LevelController::rateUsAddress);
-  t.field("otherGameAddress1", &LevelController::otherGameAddress1);
-  t.field("otherGameAddress2", &LevelController::otherGameAddress2);
 
   t.method("PlayerActive", &LevelController::PlayerActive);
   t.method("LevelControllers", &LevelController::LevelControllers);

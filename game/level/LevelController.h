@@ -47,10 +47,6 @@ class LevelController : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> HardMode;
   std::vector<engine::Ref<engine::GameObject>> ViviveMode;
   engine::Ref<myScript> My_script;
-  // The pages the rate-us and other-games buttons open; empty opens nothing.
-  std::string rateUsAddress;
-  std::string otherGameAddress1;
-  std::string otherGameAddress2;
 
   /// Set by GoToLevelSelection so the menu opens at level selection; the menu clears it.
   static inline bool next = false;
@@ -90,7 +86,9 @@ class LevelController : public engine::Behaviour {
   void RestartButton();
   void CrossButton();
   void CrossButtonOfObjectivePanel();
+  /// Opens the rating page, the app config's "rateUs" address; an empty one opens nothing.
   void RateUsButton();
+  /// Open the store pages of two other games ("otherGame1", "otherGame2" in the app config).
   void OtherGameButton1();
   void OtherGameButton2();
 

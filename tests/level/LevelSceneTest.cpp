@@ -7,6 +7,7 @@
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/AppConfig.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/PlaceholderName.h"
@@ -395,11 +396,17 @@ TEST_F(LevelSceneTest, PanelButtons) {
   rate->setActive(true);
   HeadlessPlatform platform;
   setPlatform(&platform);
+  resetAppConfig();
   level.click("RateButton");
-  EXPECT_TRUE(platform.openedURLs.empty()) << "the rating address is empty by default";
-  level.controller->rateUsAddress = "https://example.org/rate";
+  EXPECT_TRUE(platform.openedURLs.empty()) << "the shipped rating address is empty";
+  AppConfig config;
+  config.addresses = {{"rateUs", "https://example.org/rate"}, {"otherGame1", "https://example.org/game1"}};
+  setAppConfig(config);
   level.click("RateButton");
-  EXPECT_EQ(platform.openedURLs, std::vector<std::string>{"https://example.org/rate"});
+  level.successPanel->setActive(true);
+  level.click("MoreGamesButton");
+  EXPECT_EQ(platform.openedURLs, (std::vector<std::string>{"https://example.org/rate", "https://example.org/game1"}));
+  resetAppConfig();
   setPlatform(nullptr);
   level.click("RateCross");
   EXPECT_FALSE(rate->activeSelf());
