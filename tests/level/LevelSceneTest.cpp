@@ -182,6 +182,16 @@ TEST_F(LevelSceneTest, ResultPanelOpensFourSecondsAfterTheWinWithTheBalance) {
   runSeconds(world, 0.1);
   EXPECT_TRUE(level.successPanel->activeSelf());
   EXPECT_EQ(level.coinText->text, "5250") << "the 50-coin bonus is already in";
+  // The rewarded-offer panel on the result screen reveals its two buttons 2 s on and pauses.
+  GameObject* next = level.find("NextButton");
+  GameObject* menu = level.find("SuccessMenuButton");
+  ASSERT_TRUE(next && menu);
+  EXPECT_FALSE(next->activeSelf());
+  runSeconds(world, 2.3);
+  EXPECT_TRUE(next->activeSelf());
+  EXPECT_TRUE(menu->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(log.has("showwww"));
 }
 
 TEST_F(LevelSceneTest, PausingHoldsTheCountUpAndTheResultPanel) {
@@ -228,9 +238,7 @@ TEST_F(LevelSceneTest, EachRewardedBonusAddsOneHundredFifty) {
 TEST_F(LevelSceneTest, SideCountUpsCountTheRewardThenTheOldBalanceAndCreditThem) {
   auto& level = play(2, kNoLayout, 5000);
   frame();
-  runSeconds(world, 3);
   ASSERT_EQ(score(), 5250);
-  log.clear();
   level.controller->StartCoroutine("GainedInc");
   runSeconds(world, 2.4);
   EXPECT_FALSE(log.has("200gained "));
@@ -238,11 +246,13 @@ TEST_F(LevelSceneTest, SideCountUpsCountTheRewardThenTheOldBalanceAndCreditThem)
   EXPECT_TRUE(log.has("200gained "));
   EXPECT_EQ(level.controller->gainedDisplay->text, "200");
   EXPECT_EQ(score(), 5450);
-  runSeconds(world, 2.6);
+  runSeconds(world, 2.5);
   EXPECT_TRUE(log.has("5000Current "));
   EXPECT_EQ(level.controller->currentDisplay->text, "5000");
   EXPECT_EQ(score(), 10450);
-  EXPECT_EQ(lines(log), (std::vector<std::string>{"200gained ", "5000Current "}));
+  auto sideLines = lines(log);
+  std::erase_if(sideLines, [](auto& l) { return l != "200gained " && l != "5000Current "; });
+  EXPECT_EQ(sideLines, (std::vector<std::string>{"200gained ", "5000Current "}));
 }
 
 TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
@@ -435,7 +445,13 @@ TEST_F(LevelSceneTest, NavigationButtonsResetTheTimeScaleAndLoadTheirScene) {
     GameObject* panel = level.find(c.panel);
     ASSERT_NE(panel, nullptr);
     panel->setActive(true);
-    Time::setTimeScale(0);
+    if (std::string(c.panel) == "SuccessPanel") {
+      // The offer panel reveals the result screen's buttons 2 s on and pauses the game.
+      runSeconds(w, 2.3);
+      ASSERT_FLOAT_EQ(Time::timeScale(), 0);
+    } else {
+      Time::setTimeScale(0);
+    }
     level.click(c.button);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(LevelController::next, c.next);
