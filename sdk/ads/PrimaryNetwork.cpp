@@ -210,6 +210,8 @@ void FullScreenAd::deliver(const ShowEvent& e, uint64_t show) {
       if (onClosed) onClosed();
       break;
     case ShowEvent::Kind::FailedToOpen:
+      // An ad that never opened can be offered again.
+      if (show == showSerial_) shown_ = false;
       closeOverlay();
       if (onFailedToOpen) onFailedToOpen(AdError{e.error.empty() ? "The ad could not be shown." : e.error});
       break;

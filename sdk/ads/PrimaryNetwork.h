@@ -71,7 +71,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 
   AdFormat format() const { return format_; }
   const std::string& unitId() const { return unitId_; }
-  /// True while loaded, not yet shown and not destroyed.
+  /// True while loaded, not yet shown (or its show failed to open) and not destroyed.
   bool canShowAd() const { return !shown_ && !destroyed_; }
   /// Releases the ad: nothing it still had pending reaches the game.
   void destroy();

@@ -10,6 +10,8 @@ namespace sdk {
 namespace {
 
 bool g_networkGone = false;
+// How long a request takes to find out that there is no connection.
+constexpr double kOfflineLatency = 0.5;
 
 bool reachable() {
   return engine::platform().internetReachability() != engine::NetworkReachability::NotReachable;
@@ -95,12 +97,17 @@ void SecondaryNetwork::forget(const SecondaryListener* listener) { listeners_.er
 
 template <class L, class Fn>
 void SecondaryNetwork::tell(L* listener, double delay, Fn fn) {
-  if (!listener) return;
-  uint64_t ticket = enrol(listener);
+  happen(listener, delay, [] {}, std::move(fn));
+}
+
+template <class L, class Change, class Fn>
+void SecondaryNetwork::happen(L* listener, double delay, Change change, Fn fn) {
+  uint64_t ticket = listener ? enrol(listener) : 0;
   uint64_t generation = generation_;
-  Delivery::instance().after(delay, [this, listener, ticket, generation, fn = std::move(fn)] {
-    if (generation != generation_ || !stillListening(listener, ticket)) return;
-    fn(*listener);
+  Delivery::instance().after(delay, [this, listener, ticket, generation, change = std::move(change), fn = std::move(fn)] {
+    if (generation != generation_) return;
+    change();
+    if (listener && stillListening(listener, ticket)) fn(*listener);
   });
 }
 
@@ -118,9 +125,11 @@ void SecondaryNetwork::initialize(const std::string& gameId, bool testMode, Init
     error = InitializationError::InvalidArgument;
     message = "No game id";
   }
-  tell(listener, script_.initializeLatency, [this, ok, error, message](InitializationListener& l) {
+  // The network's own state changes whether or not anyone is still listening.
+  happen(listener, script_.initializeLatency, [this, ok, error] {
     if (ok) initialized_ = true;
     journal_.add(now(), ok ? "initialized" : std::string("initialize failed ") + errorName(error));
+  }, [ok, error, message](InitializationListener& l) {
     if (ok) l.OnInitializationComplete();
     else l.OnInitializationFailed(error, message);
   });
@@ -128,22 +137,16 @@ void SecondaryNetwork::initialize(const std::string& gameId, bool testMode, Init
 
 void SecondaryNetwork::load(const std::string& placementId, LoadListener* listener) {
   journal_.add(now(), "load " + placementId);
-  PlacementLoadStep step = script_.placement(placementId).loads.take();
-  if (!initialized_) {
-    step = {false, LoadError::InitializeFailed, "The SDK is not initialized", 0};
-  } else if (!reachable()) {
-    step.loaded = false;
-    step.error = LoadError::InternalError;
-    step.message = "No connection";
-  }
-  tell(listener, step.latency, [this, placementId, step](LoadListener& l) {
+  PlacementLoadStep step;
+  if (!initialized_) step = {false, LoadError::InitializeFailed, "The SDK is not initialized", 0};
+  else if (!reachable()) step = {false, LoadError::InternalError, "No connection", kOfflineLatency};
+  else step = script_.placement(placementId).loads.take();
+  happen(listener, step.latency, [this, placementId, step] {
     journal_.add(now(), (step.loaded ? "loaded " : "load failed ") + placementId);
-    if (step.loaded) {
-      loaded_.insert(placementId);
-      l.OnUnityAdsAdLoaded(placementId);
-    } else {
-      l.OnUnityAdsFailedToLoad(placementId, step.error, step.message);
-    }
+    if (step.loaded) loaded_.insert(placementId);
+  }, [placementId, step](LoadListener& l) {
+    if (step.loaded) l.OnUnityAdsAdLoaded(placementId);
+    else l.OnUnityAdsFailedToLoad(placementId, step.error, step.message);
   });
 }
 

@@ -52,6 +52,9 @@ class SecondaryNetwork {
   bool stillListening(const SecondaryListener* listener, uint64_t ticket) const;
   template <class L, class Fn>
   void tell(L* listener, double delay, Fn fn);
+  /// After delay: change (the network's own state), then fn for the listener if still there.
+  template <class L, class Change, class Fn>
+  void happen(L* listener, double delay, Change change, Fn fn);
   void deliverShow(const std::string& placementId, ShowListener* listener, uint64_t ticket,
                    const PlacementShowEvent& e, uint64_t show);
   double now() const;

@@ -1,0 +1,160 @@
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "tests/sdk/SdkTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace sdktest;
+using sdk::ConfigOrigin;
+using sdk::FetchResponse;
+using sdk::FetchStatus;
+using sdk::RemoteConfig;
+
+namespace {
+
+struct RemoteConfigTest : SdkTest {
+  RemoteConfig& rc = RemoteConfig::instance();
+  testsupport::TempDir dir;
+  std::vector<FetchResponse> responses;
+
+  RemoteConfigTest() {
+    rc.addFetchCompletedListener([this](const FetchResponse& r) { responses.push_back(r); });
+  }
+  void serve(const std::string& text) {
+    testsupport::writeFile(dir / "config.json", text);
+    rc.setAddress((dir / "config.json").string());
+  }
+  // Fetches and delivers the completion as the game would receive it: on the next frame.
+  FetchResponse fetched() {
+    size_t before = responses.size();
+    rc.fetch();
+    rc.waitForFetches();
+    EXPECT_EQ(responses.size(), before) << "completion waits for the main thread";
+    frame();
+    EXPECT_EQ(responses.size(), before + 1) << "exactly one completion per fetch";
+    return responses.empty() ? FetchResponse{} : responses.back();
+  }
+};
+
+TEST_F(RemoteConfigTest, LookUpsReadTheFetchedDocumentAndFallBackForMissingOrWrongTypes) {
+  serve(R"({"On": true, "Off": false, "Count": 12, "Text": "true", "Number": 1, "Fraction": 2.5,
+            "Huge": 99999999999})");
+  FetchResponse r = fetched();
+  EXPECT_EQ(r.status, FetchStatus::Success);
+  EXPECT_EQ(r.origin, ConfigOrigin::Remote);
+  struct Case {
+    const char* key;
+    bool fallback;
+    bool expected;
+  };
+  for (const Case& c : {Case{"On", false, true}, Case{"Off", true, false}, Case{"Missing", true, true},
+                        Case{"Text", false, false}, Case{"Number", false, false}})
+    EXPECT_EQ(rc.getBool(c.key, c.fallback), c.expected) << c.key;
+  EXPECT_EQ(rc.getInt("Count", 0), 12);
+  EXPECT_EQ(rc.getInt("Fraction", 7), 7);
+  EXPECT_EQ(rc.getInt("On", 7), 7);
+  EXPECT_EQ(rc.getInt("Huge", 7), 7) << "out of range";
+}
+
+TEST_F(RemoteConfigTest, EveryKindOfFailureStillCompletesWithAMessageNamingTheAddress) {
+  struct Case {
+    const char* name;
+    std::string address;
+    const char* fragment;
+  };
+  testsupport::writeFile(dir / "broken.json", "{\"On\": ");
+  testsupport::writeFile(dir / "list.json", "[1, 2]");
+  const Case cases[] = {
+      {"no address", "", "no remote configuration address"},
+      {"missing file", (dir / "none.json").string(), "none.json"},
+      {"broken JSON", "file://" + (dir / "broken.json").string(), "is not valid JSON"},
+      {"not an object", "file:" + (dir / "list.json").string(), "is not a JSON object"},
+      {"https", "https://example.invalid/config.json", "needs https"},
+      {"nobody listening", "http://127.0.0.1:9/config.json", "no answer from"},
+  };
+  for (const Case& c : cases) {
+    rc.setAddress(c.address);
+    log.clear();
+    FetchResponse r = fetched();
+    EXPECT_EQ(r.status, FetchStatus::Failure) << c.name;
+    EXPECT_NE(r.message.find(c.fragment), std::string::npos) << c.name << ": " << r.message;
+    EXPECT_TRUE(log.contains("RemoteConfig: fetch failed")) << c.name;
+    EXPECT_TRUE(rc.getBool("On", true)) << c.name << ": no document, every look-up falls back";
+  }
+}
+
+TEST_F(RemoteConfigTest, TheLastGoodDocumentIsKeptOnDiskAndOfferedWhenAFetchFails) {
+  rc.setCacheFile(dir / "kept" / "remote-config.json");
+  serve(R"({"On": true})");
+  fetched();
+  // The next launch cannot reach the address.
+  sdk::resetStandIns();
+  rc.addFetchCompletedListener([this](const FetchResponse& r) { responses.push_back(r); });
+  rc.setCacheFile(dir / "kept" / "remote-config.json");
+  rc.setAddress((dir / "gone.json").string());
+  FetchResponse r = fetched();
+  EXPECT_EQ(r.status, FetchStatus::Failure);
+  EXPECT_EQ(r.origin, ConfigOrigin::Cached);
+  EXPECT_TRUE(rc.getBool("On", false));
+  EXPECT_TRUE(log.contains("using the configuration kept in"));
+}
+
+TEST_F(RemoteConfigTest, AFailedFetchKeepsTheDocumentAlreadyInForceAndABrokenKeptFileIsIgnored) {
+  serve(R"({"On": true})");
+  fetched();
+  rc.setAddress((dir / "gone.json").string());
+  testsupport::writeFile(dir / "kept.json", "not json");
+  rc.setCacheFile(dir / "kept.json");
+  FetchResponse r = fetched();
+  EXPECT_EQ(r.origin, ConfigOrigin::Remote) << "still the document fetched earlier in this run";
+  EXPECT_TRUE(rc.getBool("On", false));
+  EXPECT_NE(r.message.find("unreadable and was ignored"), std::string::npos) << r.message;
+  EXPECT_EQ(testsupport::readFile(dir / "kept.json"), "not json") << "a bad kept file is not overwritten by a failure";
+}
+
+TEST_F(RemoteConfigTest, FetchesOverHttpReadTheServedDocument) {
+  httplib::Server server;
+  server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"On": true, "Count": 3})", "application/json");
+  });
+  server.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.set_content("{", "text/plain"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+  rc.setAddress(base + "/config.json");
+  EXPECT_EQ(fetched().status, FetchStatus::Success);
+  EXPECT_EQ(rc.getInt("Count", 0), 3);
+  rc.setAddress(base + "/missing");
+  FetchResponse notFound = fetched();
+  EXPECT_NE(notFound.message.find("HTTP 404"), std::string::npos) << notFound.message;
+  rc.setAddress(base + "/broken");
+  EXPECT_NE(fetched().message.find("not valid JSON"), std::string::npos);
+  EXPECT_EQ(rc.getInt("Count", 0), 3) << "the last good document stays in force";
+
+  server.stop();
+  serving.join();
+}
+
+TEST_F(RemoteConfigTest, ListenersCanUnsubscribeAndSeveralFetchesEachComplete) {
+  serve(R"({"On": true})");
+  int second = 0;
+  int id = rc.addFetchCompletedListener([&](const FetchResponse&) { ++second; });
+  rc.fetch();
+  rc.fetch();
+  rc.waitForFetches();
+  frame();
+  EXPECT_EQ(second, 2);
+  rc.removeFetchCompletedListener(id);
+  fetched();
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(rc.completedFetches(), 3);
+}
+
+}  // namespace
