@@ -12,6 +12,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "game/level/LevelFlags.h"
 
 namespace app {
 
@@ -55,6 +56,7 @@ int play(const AppOptions& o) {
   auto& input = world.service<engine::InputSystem>();
   if (!o.inputFile.empty() && !input.loadScript(o.inputFile)) return 1;
 
+  applyLevelFlags(o.level, o.character);
   if (!loadStartScene(world, o)) return 1;
 
   bool windowed = !o.headless;

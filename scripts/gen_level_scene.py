@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/level.json, the level scene: ten levels with their layouts per mode, the
+two heroes, the panels of the level screen and a small city. Edit here, run it, commit both."""
+import os
+import json
+
+objs = []
+nid = [0]
+def obj(name, parent=None, tag=None, active=True, pos=None, rot=None, scale=None, layer=None, comps=None):
+    nid[0] += 1
+    o = {"id": nid[0], "name": name}
+    if tag: o["tag"] = tag
+    if layer is not None: o["layer"] = layer
+    if not active: o["active"] = False
+    if pos is not None: o["position"] = pos
+    if rot is not None: o["rotation"] = rot
+    if scale is not None: o["scale"] = scale
+    if parent is not None: o["parent"] = parent
+    if comps: o["components"] = comps
+    objs.append(o)
+    return nid[0]
+
+def c(type_, **fields):
+    d = {"type": type_}
+    if fields: d["fields"] = fields
+    return d
+
+def call(target, method, comp="LevelController", arg=None):
+    d = {"target": target, "component": comp, "method": method}
+    if arg is not None: d["arg"] = arg
+    return d
+
+LEVELS = 10
+UI = 5
+
+# --- world -------------------------------------------------------------------------------------
+obj("Main Camera", tag="MainCamera", pos=[0, 9, -16], rot=[24, 0, 0],
+    comps=[c("Camera", fieldOfView=60, farClipPlane=400)])
+obj("Sun", pos=[0, 30, 0], rot=[50, -30, 0], comps=[c("Light", intensity=1.0)])
+city = obj("City")
+obj("City Floor", parent=city, pos=[0, -0.5, 0], scale=[300, 1, 300],
+    comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=2, castShadows=False), c("BoxCollider")])
+buildings = [(-40, 40, 14, 30), (40, 40, 16, 24), (-40, -30, 12, 18), (40, -30, 14, 36),
+             (0, 70, 30, 40), (-70, 0, 12, 26), (70, 0, 12, 20), (0, -60, 24, 16)]
+for i, (x, z, w, h) in enumerate(buildings):
+    obj("Building %d" % (i + 1), parent=city, pos=[x, h / 2, z], scale=[w, h, w],
+        comps=[c("MeshRenderer", mesh=0, color="#c9c3b8", texture=1), c("BoxCollider")])
+
+# --- scene services ----------------------------------------------------------------------------
+start = obj("StartPoint", pos=[0, 0.05, 0])
+vehicles = obj("VehicleEnterExit", comps=[c("myScript")])
+
+# --- user interface ----------------------------------------------------------------------------
+def rect(amin, amax, pos, size, pivot=None):
+    f = {"anchorMin": amin, "anchorMax": amax, "anchoredPosition": pos, "sizeDelta": size}
+    if pivot: f["pivot"] = pivot
+    return c("RectTransform", **f)
+
+def text(name, parent, t, amin, pos, size, fontSize=48, active=True, color=None, bold=False):
+    f = {"text": t, "fontSize": fontSize}
+    if color: f["color"] = color
+    if bold: f["bold"] = True
+    return obj(name, parent=parent, layer=UI, active=active,
+               comps=[rect(amin, amin, pos, size), c("Text", **f)])
+
+def panel(name, parent, color, active=True, amin=(0, 0), amax=(1, 1), pos=(0, 0), size=(0, 0)):
+    return obj(name, parent=parent, layer=UI, active=active,
+               comps=[rect(list(amin), list(amax), list(pos), list(size)), c("Image", color=color)])
+
+def button(name, parent, label, amin, pos, size, calls, color="#2f6fdcff", active=True):
+    b = obj(name, parent=parent, layer=UI, active=active,
+            comps=[rect(amin, amin, pos, size), c("Image", color=color), c("Button", onClick=calls)])
+    text(name + " Label", b, label, [0.5, 0.5], [0, 0], size, fontSize=44, bold=True)
+    return b
+
+canvas = obj("Canvas", layer=UI, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                                        c("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)])
+hud = obj("HUD", parent=canvas, layer=UI, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])])
+coins_get = text("CoinsGet", hud, "0", [0, 1], [220, -90], [320, 90], fontSize=56, color="#ffd23fff", bold=True)
+total_enimes = text("TotalEnimes", hud, "0", [1, 1], [-220, -90], [320, 90], fontSize=56, bold=True)
+timer_text = text("TimerText", hud, "00", [0.5, 1], [0, -90], [300, 110], fontSize=80, bold=True)
+health_back = panel("HealthBarBack", hud, "#00000099", amin=(0.5, 1), amax=(0.5, 1), pos=(0, -190), size=(520, 40))
+health_bar = obj("HealthBar", parent=health_back, layer=UI,
+                 comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                        c("Image", color="#3ccf4eff", type=1, fillMethod=0, fillAmount=1)])
+# The hero's control sets, one per entry of players; the level switches on the chosen one.
+controls = []
+for h in range(2):
+    cs = obj("Controls Hero %d" % (h + 1), parent=hud, layer=UI, active=False,
+             comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])])
+    panel("Joystick Area", cs, "#ffffff22", amin=(0, 0), amax=(0, 0), pos=(240, 300), size=(360, 360))
+    panel("Punch", cs, "#dc2f2f99", amin=(1, 0), amax=(1, 0), pos=(-200, 260), size=(200, 200))
+    panel("Jump", cs, "#2fdc5a99", amin=(1, 0), amax=(1, 0), pos=(-420, 200), size=(160, 160))
+    controls.append(cs)
+
+blood = panel("BloodDamage", canvas, "#b0000066", active=False)
+
+objective_panel = panel("ObjectivePanel", canvas, "#000000aa", amin=(0.5, 0.5), amax=(0.5, 0.5),
+                        size=(900, 600))
+text("ObjectiveTitle", objective_panel, "Objective", [0.5, 1], [0, -80], [800, 100], fontSize=64, bold=True)
+objectives = []
+target_counts = {}
+
+rate_panel = panel("RateUsPanel", canvas, "#000000cc", active=False, amin=(0.5, 0.5), amax=(0.5, 0.5),
+                   size=(900, 600))
+text("RateUsTitle", rate_panel, "Enjoying Stick City?", [0.5, 1], [0, -90], [800, 100], fontSize=56)
+
+pause_panel = panel("PausePanel", canvas, "#000000cc", active=False)
+text("PauseTitle", pause_panel, "Paused", [0.5, 0.5], [0, 420], [800, 140], fontSize=96, bold=True)
+
+level_complete = obj("LevelComplete", parent=canvas, layer=UI, active=False,
+                     comps=[rect([0.5, 0.5], [0.5, 0.5], [0, 500], [1000, 200]),
+                            c("Text", text="Level Complete!", fontSize=96, bold=True, color="#ffd23fff")])
+
+success_panel = panel("SuccessPanel", canvas, "#0b1a33ee", active=False)
+text("SuccessTitle", success_panel, "Well done", [0.5, 0.5], [0, 560], [900, 140], fontSize=90, bold=True)
+display_score = text("DisplayScore", success_panel, "0", [0.5, 0.5], [0, 300], [800, 140], fontSize=110,
+                     color="#ffd23fff", bold=True)
+current_display = text("CurrentDisplay", success_panel, "0", [0.5, 0.5], [-250, 140], [400, 90], fontSize=56)
+gained_display = text("GainedDisplay", success_panel, "0", [0.5, 0.5], [250, 140], [400, 90], fontSize=56)
+text("CoinsLabel", success_panel, "Coins", [0.5, 0.5], [-150, 0], [300, 90], fontSize=56)
+coin_text = text("CoinText", success_panel, "0", [0.5, 0.5], [150, 0], [300, 90], fontSize=56, bold=True)
+
+over_panel = obj("OverPanel", parent=canvas, layer=UI, active=False,
+                 comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]), c("Image", color="#55000088")])
+text("OverTitle", over_panel, "Wasted", [0.5, 0.5], [0, 200], [900, 200], fontSize=120, bold=True,
+     color="#ff3b3bff")
+game_over_panel = panel("GameOverPanel", canvas, "#1a0b0bee", active=False)
+text("GameOverTitle", game_over_panel, "Level Failed", [0.5, 0.5], [0, 480], [900, 160], fontSize=96, bold=True)
+
+# --- level controller --------------------------------------------------------------------------
+# Object ids are needed before the controller's fields can be written, so it is added last to
+# the list but its id is reserved here.
+hub = obj("LevelController", comps=[])
+timer_beep = obj("TimerBeep", comps=[c("AudioSource", clip="timerBeep", loop=True, playOnAwake=False)])
+timer_obj = obj("Timer", comps=[])
+manager = obj("LevelManager", comps=[])
+
+btn = lambda *a, **k: button(*a, **k)
+button("PauseButton", hud, "II", [1, 1], [-90, -220], [120, 120], [call(hub, "PauseButton")])
+button("ResumeButton", pause_panel, "Resume", [0.5, 0.5], [0, 160], [600, 150], [call(hub, "ResumeButton")])
+button("RestartButton", pause_panel, "Restart", [0.5, 0.5], [0, -20], [600, 150], [call(hub, "RestartButton")])
+button("LevelsButton", pause_panel, "Levels", [0.5, 0.5], [0, -200], [600, 150], [call(hub, "GoToLevelSelection")])
+button("MenuButton", pause_panel, "Menu", [0.5, 0.5], [0, -380], [600, 150], [call(hub, "GoToMenu")])
+button("ObjectiveCross", objective_panel, "X", [1, 1], [-60, -60], [100, 100],
+       [call(hub, "CrossButtonOfObjectivePanel")], color="#dc2f2fff")
+button("RateButton", rate_panel, "Rate us", [0.5, 0.5], [0, -80], [500, 140], [call(hub, "RateUsButton")])
+button("RateCross", rate_panel, "X", [1, 1], [-60, -60], [100, 100], [call(hub, "CrossButton")],
+       color="#dc2f2fff")
+# The offer panel reveals these two 2 s after the result panel opens.
+next_button = button("NextButton", success_panel, "Levels", [0.5, 0.5], [0, -220], [600, 150],
+                     [call(hub, "GoToLevelSelection")], active=False)
+menu_button = button("SuccessMenuButton", success_panel, "Menu", [0.5, 0.5], [-320, -420], [300, 140],
+                     [call(hub, "GoToMenu")], active=False)
+button("ReplayButton", success_panel, "Replay", [0.5, 0.5], [320, -420], [300, 140], [call(hub, "RestartButton")])
+button("MoreGamesButton", success_panel, "More games", [0.5, 0.5], [0, -600], [500, 120],
+       [call(hub, "OtherGameButton1")], color="#6b3fdcff")
+button("RetryButton", game_over_panel, "Retry", [0.5, 0.5], [0, 120], [600, 150], [call(hub, "RestartButton")])
+button("FailedLevelsButton", game_over_panel, "Levels", [0.5, 0.5], [0, -60], [600, 150],
+       [call(hub, "GoToLevelSelection")])
+button("FailedMenuButton", game_over_panel, "Menu", [0.5, 0.5], [0, -240], [600, 150], [call(hub, "GoToMenu")])
+
+offer = obj("RewardedOffer", parent=success_panel, layer=UI, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])])
+count_panel = panel("CountDownPanel", offer, "#000000aa", active=False, amin=(0.5, 0.5), amax=(0.5, 0.5),
+                    pos=(0, -20), size=(700, 300))
+text("CountDownTitle", count_panel, "2x reward in", [0.5, 1], [0, -60], [650, 90], fontSize=52)
+count_text = text("CountText", count_panel, "3", [0.5, 0.5], [0, -30], [200, 140], fontSize=110, bold=True)
+button("SkipButton", count_panel, "Skip", [1, 0], [-110, 60], [180, 90], [call(offer, "onSkip", comp="sho")],
+       color="#555555ff")
+rewarded_panel = obj("RewardedPanel", parent=offer, layer=UI, active=False,
+                     comps=[rect([0.5, 0.5], [0.5, 0.5], [0, -20], [700, 160]),
+                            c("Text", text="+150 coins!", fontSize=80, bold=True, color="#ffd23fff")])
+set_later = []
+
+# --- heroes ------------------------------------------------------------------------------------
+hero_colours = ["#1b1b22ff", "#1f3c88ff"]
+skin_colours = ["#1b1b22ff", "#7a1f1fff", "#1f7a3aff", "#7a5d1fff", "#4b1f7aff"]
+heroes = []
+health_comp = lambda: c("PlayerHealht", gameOverPanel=game_over_panel, bloodDamage=blood, healthBar=health_bar,
+                        playerHealth=10, overPanel=over_panel)
+for h in range(2):
+    comps = [c("RigidBody", mass=70, constraints=112),
+             c("CapsuleCollider", radius=0.4, height=1.8, center=[0, 0.9, 0]),
+             c("CapsuleCollider", isTrigger=True, radius=0.55, height=2.0, center=[0, 1.0, 0]),
+             health_comp()]
+    if h == 1: comps.insert(0, c("StickmanRenderer", color=hero_colours[1]))
+    heroes.append(obj("Player" if h == 0 else "Player 2", tag="Player", active=False,
+                      pos=[0, 0.05, 0], comps=comps))
+# The carousel's characters are the first hero's looks; the chosen one is switched on.
+selection = [obj("Character %d" % i, parent=heroes[0], active=False,
+                 comps=[c("StickmanRenderer", color=skin_colours[i])]) for i in range(5)]
+
+# --- levels ------------------------------------------------------------------------------------
+levels, normal, hard, easy = [], [], [], []
+def target(name, parent, x, z):
+    return obj(name, parent=parent, tag="Target", pos=[x, 0, z],
+               comps=[c("StickmanRenderer", color="#c0392bff"),
+                      c("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])])
+
+for i in range(LEVELS):
+    lv = obj("Level %d" % (i + 1), active=False)
+    side = 1 if i % 2 == 0 else -1
+    obj("Water", parent=lv, tag="water", pos=[side * 32, 0, 24 + i],
+        comps=[c("MeshRenderer", mesh=0, color="#2d7fd3cc", castShadows=False),
+               c("BoxCollider", isTrigger=True, size=[1, 1, 1])], scale=[12, 1, 12])
+    obj("DeathArea", parent=lv, tag="DeathArea", pos=[-side * 32, 0, 24 + i], scale=[10, 1, 10],
+        comps=[c("MeshRenderer", mesh=0, color="#2a2a2acc", castShadows=False),
+               c("BoxCollider", isTrigger=True, size=[1, 1, 1])])
+    for k, (x, z) in enumerate([(10 + i, 8), (-12, 30 - i)]):
+        obj("Medikit %d" % (k + 1), parent=lv, tag="medikit", pos=[x, 0.5, z], scale=[0.6, 0.6, 0.6],
+            comps=[c("MeshRenderer", mesh=0, color="#ffffffff"), c("SphereCollider", isTrigger=True, radius=0.8)])
+    levels.append(lv)
+    layouts = []
+    for mode_name, count, lst in (("Easy", 1 + i // 3, easy), ("Normal", 2 + i // 3, normal),
+                                  ("Hard", 3 + i // 2, hard)):
+        lay = obj("%s Layout %d" % (mode_name, i + 1), active=False)
+        for t in range(count):
+            x = (t - (count - 1) / 2.0) * 4.0
+            target("Enemy %d" % (t + 1), lay, x, 18 + 3 * (t % 2))
+        lst.append(lay)
+        target_counts.setdefault(i, []).append(count)
+    e, n, hd = target_counts[i]
+    objectives.append(text("Objective %d" % (i + 1), objective_panel,
+                           "Level %d: defeat every enemy (%d easy, %d normal, %d hard) before the time runs out"
+                           % (i + 1, e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
+
+# --- the components that reference everything --------------------------------------------------
+def set_comps(oid, comps):
+    for o in objs:
+        if o["id"] == oid: o["components"] = comps
+
+set_comps(hub, [
+    c("AudioSource", playOnAwake=False),
+    c("LevelController", coin="coin", audi=hub, objectivePanel=objective_panel, RateUsPanel=rate_panel,
+      currentDisplay=current_display, gainedDisplay=gained_display, duration=0.5, displayScore=display_score,
+      pausePanel=pause_panel, score=100, successPanel=success_panel, coinText=coin_text, levels=levels,
+      levelObjective=objectives, players=heroes, PlayerButtons=controls, totalEnimes=total_enimes, once=True,
+      CoinsGet=coins_get, levelComplte=level_complete, SelectionPlayer=selection, NormalMode=normal,
+      HardMode=hard, ViviveMode=easy, My_script=vehicles)])
+set_comps(timer_obj, [c("Timer", maxTimer=[90, 100, 110, 120, 130, 140, 150, 160, 170, 180], degradePerc=0.02,
+                        timerText=timer_text, timerBeep=timer_beep, m_PlayerHealht=heroes[0])])
+set_comps(manager, [c("LevelManager", players=heroes, target=start)])
+set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                  c("sho", b1=next_button, b2=menu_button, countDownPanel=count_panel, RewardedPanel=rewarded_panel,
+                    CountText=count_text, levelControl=hub)])
+
+def dump(o):
+    return json.dumps(o, separators=(", ", ": "))
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes", "level.json")
+with open(out, "w") as f:
+    f.write('{\n  "objects": [\n')
+    f.write(",\n".join("    " + dump(o) for o in objs))
+    f.write("\n  ]\n}\n")
+print(len(objs), "objects")
