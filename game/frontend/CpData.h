@@ -7,7 +7,7 @@
 /// One promoted game of the cross-promotion button: its icon and the address a press opens.
 struct CpData {
   std::string icon;  // texture name of the icon
-  std::string link;
+  std::string link;  // an address, or the key of one in the app's config
   bool operator==(const CpData&) const = default;
 };
 

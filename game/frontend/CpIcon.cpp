@@ -5,8 +5,17 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/frontend/FrontendSteps.h"
 
 using namespace engine;
+
+namespace {
+// A link with a scheme is an address; a bare word names an address of the app's config, so the
+// shipped scene says what it promotes and the config says where that lives.
+std::string addressOf(const std::string& link) {
+  return link.find(':') == std::string::npos ? frontend::address(link) : link;
+}
+}  // namespace
 
 void CpIcon::Start() { StartCoroutine(startShow()); }
 
@@ -15,7 +24,7 @@ void CpIcon::present(const CpData& entry) {
   if (!button) return;
   button->onClick.removeAllListeners();
   if (auto* image = button->getComponent<Image>()) image->sprite = entry.icon;
-  button->onClick.addListener([link = entry.link] { platform().openURL(link); });
+  button->onClick.addListener([link = entry.link] { platform().openURL(addressOf(link)); });
 }
 
 Routine CpIcon::startShow() {

@@ -29,6 +29,7 @@ void FakeProgressLoader::LoadLevel(int sceneIndex) { StartCoroutine(LoadAsynchro
 
 Routine FakeProgressLoader::LoadAsynchronouly(int sceneIndex) {
   AsyncOperation operation = loadSceneAsync(sceneIndex);
+  load_ = operation;
   while (!operation.isDone()) {
     float progress = operation.progress();
     show(0.5f + 0.5f * progress);

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/AsyncOperation.h"
 
 namespace engine {
 class Image;
@@ -23,6 +24,8 @@ class FakeProgressLoader : public engine::Behaviour {
   engine::Routine LoadAsynchronouly(int sceneIndex);
   /// The fake-progress routine: the screen's fixed steps, then LoadLevel with its next scene.
   virtual engine::Routine Delay() = 0;
+  /// The load the screen started last (a never-started, done operation before the first).
+  const engine::AsyncOperation& currentLoad() const { return load_; }
 
  protected:
   /// The bar's text back to "0%".
@@ -34,4 +37,6 @@ class FakeProgressLoader : public engine::Behaviour {
 
  private:
   void show(float fill);
+
+  engine::AsyncOperation load_;
 };

@@ -104,7 +104,7 @@ void Splash::LoadLevel(int sceneIndex) { StartCoroutine(LoadLevelRoutine(sceneIn
 Routine Splash::LoadLevelRoutine(int sceneIndex) {
   frontend::setActive(LoadingScreen, true);
   co_await WaitForSecondsRealtime{kStepDelay};
-  loadSceneAsync(sceneIndex);
+  load_ = loadSceneAsync(sceneIndex);
 }
 
 void Splash::PrivacyPolicy() { frontend::openAddress(addresses::kPrivacyPolicy); }

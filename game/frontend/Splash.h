@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/AsyncOperation.h"
 #include "sdk/consent/ConsentForm.h"
 #include "sdk/consent/ConsentTypes.h"
 
@@ -39,8 +40,12 @@ class Splash : public engine::Behaviour {
   /// Waits 0.01 s of real time, then loads the first loading screen.
   engine::Routine Delay();
   engine::Routine LoadLevelRoutine(int sceneIndex);
+  /// The load of the next scene once asked for (a never-started, done operation before).
+  const engine::AsyncOperation& currentLoad() const { return load_; }
 
  private:
   static bool connected();
   void later(const char* method);
+
+  engine::AsyncOperation load_;
 };

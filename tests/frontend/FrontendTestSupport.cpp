@@ -1,0 +1,160 @@
+#include "tests/frontend/FrontendTestSupport.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/AppConfig.h"
+#include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/GameStatics.h"
+#include "game/frontend/FakeProgressLoader.h"
+#include "game/frontend/Splash.h"
+#include "sdk/ads/StandIns.h"
+#include "sdk/consent/ConsentInformation.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace fronttest {
+
+void freshLaunch() {
+  MainThreadQueue::instance().clear();
+  sdk::resetStandIns();
+  sdk::ConsentInformation::reset();
+  resetGameStatics();
+  Time::setTimeScale(1);
+}
+
+FrontendTest::FrontendTest() {
+  setAssetsRoot(testsupport::sourceDir() / "assets");
+  resetAppConfig();
+  setSettings(&store);
+  platform.reachability = NetworkReachability::NotReachable;
+  setPlatform(&platform);
+  freshLaunch();
+  freshWorld();
+}
+
+FrontendTest::~FrontendTest() {
+  world.reset();
+  freshLaunch();
+  setPlatform(nullptr);
+  setSettings(nullptr);
+  resetAppConfig();
+  resetAssetsRoot();
+}
+
+void FrontendTest::freshWorld() {
+  world = std::make_unique<World>();
+  input = &world->service<InputSystem>();
+  scenes = &world->service<SceneManager>();
+}
+
+void FrontendTest::relaunch() {
+  world.reset();
+  freshLaunch();
+  freshWorld();
+}
+
+void FrontendTest::launch(int sceneIndex) {
+  auto errors = scenes->loadSceneNow(sceneIndex);
+  ASSERT_TRUE(errors.empty()) << errorTexts(errors).front();
+}
+
+void FrontendTest::setOnline(bool online) {
+  platform.reachability = online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+namespace {
+
+std::vector<AsyncOperation> loadsInFlight(World& world) {
+  std::vector<AsyncOperation> out;
+  for (auto* s : world.findObjectsOfType<Splash>(true))
+    if (!s->currentLoad().isDone()) out.push_back(s->currentLoad());
+  for (auto* l : world.findObjectsOfType<FakeProgressLoader>(true))
+    if (!l->currentLoad().isDone()) out.push_back(l->currentLoad());
+  return out;
+}
+
+// A loading thread is not tied to the frame clock: headless frames can outrun it by hundreds.
+// Waiting here for it to finish its work lets its result land in the next frame on every run,
+// as on a device where a frame lasts longer than reading a small scene.
+void waitForLoadingThreads(World& world) {
+  using namespace std::chrono;
+  for (const AsyncOperation& op : loadsInFlight(world)) {
+    auto give_up = steady_clock::now() + seconds(5);
+    while (!op.isDone() && op.progress() < 0.9f && steady_clock::now() < give_up)
+      std::this_thread::sleep_for(microseconds(200));
+    // After the last check only the hand-over to the main thread is left.
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+}
+
+}  // namespace
+
+void FrontendTest::frame() {
+  world->runFrame(kFrame);
+  waitForLoadingThreads(*world);
+}
+
+void FrontendTest::runFor(double seconds) {
+  double end = now() + seconds - 1e-6;
+  while (now() < end) frame();
+}
+
+bool FrontendTest::runUntil(const std::function<bool()>& done, double maxSeconds) {
+  double end = now() + maxSeconds;
+  while (!done()) {
+    if (now() >= end) return false;
+    frame();
+  }
+  return true;
+}
+
+bool FrontendTest::runUntilScene(const std::string& name, double maxSeconds) {
+  return runUntil([&] { return scene() == name; }, maxSeconds);
+}
+
+double FrontendTest::now() const { return world->clock().realtimeSinceStartup; }
+
+std::string FrontendTest::scene() const { return scenes->activeSceneName(); }
+
+void FrontendTest::click(const std::string& buttonName) {
+  GameObject* go = find(buttonName);
+  auto* button = go ? go->getComponent<Button>() : nullptr;
+  EXPECT_TRUE(button && button->canPress()) << "no pressable button '" << buttonName << "' in " << scene();
+  input->setScript({{now(), ScriptedInput::Action::Click, buttonName}});
+  frame();
+}
+
+GameObject* FrontendTest::find(const std::string& name) const { return world->find(name); }
+
+GameObject* FrontendTest::findAny(const std::string& name) const {
+  for (auto& go : world->objects())
+    if (go->name() == name && !go->isDestroying()) return go.get();
+  return nullptr;
+}
+
+bool FrontendTest::shown(const std::string& name) const {
+  GameObject* go = findAny(name);
+  return go && go->activeInHierarchy();
+}
+
+std::string FrontendTest::textOf(const std::string& name) const {
+  GameObject* go = findAny(name);
+  auto* text = go ? go->getComponent<Text>() : nullptr;
+  return text ? text->text : "<missing>";
+}
+
+std::vector<std::string> FrontendTest::lines() const {
+  std::vector<std::string> out;
+  for (auto& e : log.entries()) out.push_back(e.text);
+  return out;
+}
+
+}  // namespace fronttest
