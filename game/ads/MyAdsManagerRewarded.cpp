@@ -94,8 +94,14 @@ void MyAdsManager::ShowAdmobRewardedVideo() {
   if (!admobRewardVideoView) return;
   admobRewardedViewState = AdViewState::IsShowing;
   engine::Ref<MyAdsManager> self(this);
-  admobRewardVideoView->show([self](const sdk::Reward&) {
-    if (auto* m = self.get()) m->StartCoroutine(m->RewardHandOver(0.2f));
+  // One hand-over per show: a repeated reward event of the same ad must not pay whatever action
+  // a later request has put in the slot meanwhile.
+  auto handedOver = std::make_shared<bool>(false);
+  admobRewardVideoView->show([self, handedOver](const sdk::Reward&) {
+    MyAdsManager* m = self.get();
+    if (!m || *handedOver) return;
+    *handedOver = true;
+    m->StartCoroutine(m->RewardHandOver(0.2f));
   });
 }
 

@@ -117,6 +117,8 @@ struct PlacementShowStep {
   double duration = 5;  // start to completion
   ShowError error = ShowError::VideoPlayerError;
   std::string message = "The video could not be played";
+  /// When not empty, used instead of the outcome; the network still ends a show once, so events
+  /// after its first completion or failure are dropped.
   std::vector<PlacementShowEvent> events;
 
   std::vector<PlacementShowEvent> timeline() const;

@@ -11,7 +11,7 @@ namespace sdk {
 /// One thing a stand-in network was asked to do or raised, stamped with the real time it happened.
 struct JournalEntry {
   double time = 0;
-  /// "initialize", "load Interstitial <unit>", "event Interstitial closed", ...
+  /// "initialize", "init complete", "load Interstitial <unit>", "event Interstitial closed", ...
   std::string text;
   /// Which show an event belongs to (0 when none).
   uint64_t show = 0;

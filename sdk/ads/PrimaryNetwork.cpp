@@ -57,7 +57,7 @@ void PrimaryNetwork::initialize(std::function<void()> onComplete) {
   Delivery::instance().after(script_.initializeLatency, [this, generation, done = std::move(onComplete)] {
     if (generation != generation_) return;
     initialized_ = true;
-    journal_.add(now(), "initialized");
+    journal_.add(now(), "init complete");
     if (done) done();
   });
 }

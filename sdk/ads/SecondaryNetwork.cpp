@@ -128,7 +128,7 @@ void SecondaryNetwork::initialize(const std::string& gameId, bool testMode, Init
   // The network's own state changes whether or not anyone is still listening.
   happen(listener, script_.initializeLatency, [this, ok, error] {
     if (ok) initialized_ = true;
-    journal_.add(now(), ok ? "initialized" : std::string("initialize failed ") + errorName(error));
+    journal_.add(now(), ok ? "init complete" : std::string("init failed ") + errorName(error));
   }, [ok, error, message](InitializationListener& l) {
     if (ok) l.OnInitializationComplete();
     else l.OnInitializationFailed(error, message);
@@ -179,7 +179,14 @@ void SecondaryNetwork::deliverShow(const std::string& placementId, ShowListener*
   using K = PlacementShowEvent::Kind;
   bool fromPlayer = e.at < 0;
   if (skippedShow_ == show && !fromPlayer) return;
+  // The network's contract: a show ends once, with a completion or a failure; nothing of it
+  // follows. A script that says more is cut short here.
+  if (endedShows_.count(show)) {
+    journal_.add(now(), "dropped event of ended show " + placementId, show);
+    return;
+  }
   bool ends = e.kind == K::Complete || e.kind == K::Failure;
+  if (ends) endedShows_.insert(show);
   if (ends && showing_ == show) {
     showing_ = 0;
     AdOverlay::close(overlay_);
@@ -230,6 +237,7 @@ void SecondaryNetwork::reset() {
   loaded_.clear();
   showing_ = 0;
   skippedShow_ = 0;
+  endedShows_.clear();
   ++generation_;
   listeners_.clear();
   AdOverlay::close(overlay_);

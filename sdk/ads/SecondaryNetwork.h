@@ -16,7 +16,7 @@ namespace sdk {
 /// The secondary ad network's client: initialise with a game id, load and show placements, with
 /// listeners for each. Events reach listeners on the main thread through Delivery; a listener
 /// that has been destroyed is never called. Every show ends with exactly one completion or failure
-/// event unless the script says otherwise.
+/// event: whatever a script has after that for the same show is dropped.
 class SecondaryNetwork {
  public:
   static SecondaryNetwork& instance();
@@ -67,6 +67,7 @@ class SecondaryNetwork {
   std::set<std::string> loaded_;
   uint64_t showing_ = 0;        // the serial of the show on screen, 0 when none
   uint64_t skippedShow_ = 0;    // a show the player closed early
+  std::set<uint64_t> endedShows_;
   uint64_t serial_ = 0;
   uint64_t generation_ = 0;
   std::map<const SecondaryListener*, uint64_t> listeners_;

@@ -1,0 +1,342 @@
+// Random schedules of network events against the reward and time-scale rules: load results and
+// latencies, shows whose events come in any order, late, twice or not at all, the player pressing
+// close, requests at any moment, pauses, trips to the background and the connection dropping.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <iostream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "game/ads/RUZ_AdsManager.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "tests/ads/AdsTestSupport.h"
+
+using namespace adstest;
+using K = sdk::ShowEvent::Kind;
+using SK = sdk::PlacementShowEvent::Kind;
+
+namespace {
+
+constexpr int kSchedules = 10000;
+constexpr float kPropertyFrame = 1.0f / 30.0f;
+
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : gen_(seed) {}
+  double uniform(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(gen_() >> 11) / 9007199254740992.0); }
+  bool chance(double p) { return uniform(0, 1) < p; }
+  int between(int lo, int hi) { return lo + static_cast<int>(gen_() % static_cast<uint64_t>(hi - lo + 1)); }
+
+ private:
+  std::mt19937_64 gen_;
+};
+
+sdk::ShowStep primaryShow(Rng& r, bool rewarded) {
+  sdk::ShowStep s;
+  double open = r.uniform(0, 0.4);
+  if (r.chance(0.15)) {
+    s.events.push_back(sdk::ShowEvent::make(K::FailedToOpen, open));
+    if (r.chance(0.2)) s.events.push_back(sdk::ShowEvent::make(K::FailedToOpen, open + r.uniform(0, 0.5)));
+    return s;
+  }
+  double close = open + r.uniform(0.2, 3);
+  s.events.push_back(sdk::ShowEvent::make(K::Opened, open));
+  if (r.chance(0.1)) s.events.push_back(sdk::ShowEvent::make(K::Opened, r.uniform(open, close)));
+  s.events.push_back(sdk::ShowEvent::make(K::Closed, close));
+  if (r.chance(0.15)) s.events.push_back(sdk::ShowEvent::make(K::Closed, close + r.uniform(0, 1)));
+  if (rewarded) {
+    int rewards = r.chance(0.25) ? 0 : r.chance(0.75) ? 1 : 2;
+    for (int i = 0; i < rewards; ++i) s.events.push_back(sdk::ShowEvent::make(K::Reward, r.uniform(open, close + 0.8)));
+  }
+  return s;
+}
+
+sdk::PlacementShowStep secondaryShow(Rng& r) {
+  sdk::PlacementShowStep s;
+  double start = r.uniform(0, 0.3);
+  double end = start + r.uniform(0.3, 3);
+  auto complete = [&](double at) {
+    auto e = sdk::PlacementShowEvent::make(SK::Complete, at);
+    int pick = r.between(0, 5);
+    e.state = pick < 4 ? sdk::ShowCompletionState::Completed
+              : pick == 4 ? sdk::ShowCompletionState::Skipped
+                          : sdk::ShowCompletionState::Unknown;
+    return e;
+  };
+  if (r.chance(0.15)) {
+    s.events.push_back(sdk::PlacementShowEvent::make(SK::Failure, start));
+  } else {
+    s.events.push_back(sdk::PlacementShowEvent::make(SK::Start, start));
+    s.events.push_back(complete(end));
+  }
+  if (r.chance(0.2)) s.events.push_back(complete(end + r.uniform(0, 1)));
+  if (r.chance(0.05)) s.events.push_back(sdk::PlacementShowEvent::make(SK::Failure, end + r.uniform(0, 1)));
+  return s;
+}
+
+template <class Step, class Make>
+void randomSteps(Rng& r, sdk::StepList<Step>& list, int most, Make make) {
+  list.steps.clear();
+  int n = r.between(1, most);
+  for (int i = 0; i < n; ++i) list.steps.push_back(make());
+}
+
+sdk::LoadStep primaryLoad(Rng& r) {
+  sdk::LoadStep s;
+  int pick = r.between(0, 9);
+  s.result = pick < 7 ? sdk::LoadStep::Result::Ad : pick < 9 ? sdk::LoadStep::Result::NoFill : sdk::LoadStep::Result::Error;
+  s.latency = r.uniform(0.05, 1.5);
+  return s;
+}
+
+enum class Act { RewardedVideo, RewardedInterstitial, PauseAndInterstitial, Resume, Offline, Watch, LoadVideo,
+                 Background, PressClose };
+
+struct Action {
+  double at;
+  Act act;
+  double duration = 0;
+};
+
+struct Schedule {
+  int memoryMB = 0;  // 0: test ids
+  bool admobPreferred = true;
+  bool unityRewarded = true;
+  bool unityInterstitial = true;
+  bool offlineAtStart = false;
+  std::vector<Action> actions;
+};
+
+// Everything one run saw, for the checks.
+struct Record {
+  std::map<int, std::vector<double>> runs;  // action id -> times it ran
+  std::vector<std::pair<double, uint64_t>> rewardEvents;  // time, show
+  double lastPause = -1;
+  double lastSecondaryEnd = -1;
+  int secondaryEnds = 0;
+};
+
+class RewardPropertyTest : public AdsTest {
+ protected:
+  int traceSink_ = 0;
+  Schedule makeSchedule(Rng& r) {
+    Schedule s;
+    const int tiers[] = {0, 2048, 3000, 4096, 5000};
+    s.memoryMB = tiers[r.between(0, 4)];
+    s.admobPreferred = r.chance(0.5);
+    s.unityRewarded = r.chance(0.7);
+    s.unityInterstitial = r.chance(0.8);
+    s.offlineAtStart = r.chance(0.1);
+    int n = r.between(6, 14);
+    for (int i = 0; i < n; ++i) {
+      int pick = r.between(0, 99);
+      Act a = pick < 30   ? Act::RewardedVideo
+              : pick < 50 ? Act::RewardedInterstitial
+              : pick < 60 ? Act::PauseAndInterstitial
+              : pick < 68 ? Act::Resume
+              : pick < 76 ? Act::Offline
+              : pick < 81 ? Act::Watch
+              : pick < 86 ? Act::LoadVideo
+              : pick < 91 ? Act::Background
+                          : Act::PressClose;
+      s.actions.push_back({r.uniform(6, 14), a, r.uniform(0.2, 3)});
+    }
+    std::sort(s.actions.begin(), s.actions.end(), [](auto& a, auto& b) { return a.at < b.at; });
+    return s;
+  }
+
+  void scriptNetworks(Rng& r) {
+    auto& p = primary().script();
+    p.initializeLatency = r.uniform(0, 0.5);
+    for (auto* f : {&p.interstitial, &p.rewarded, &p.rewardedInterstitial, &p.appOpen}) {
+      randomSteps(r, f->loads, 4, [&] { return primaryLoad(r); });
+      bool rewarded = f == &p.rewarded || f == &p.rewardedInterstitial;
+      randomSteps(r, f->shows, 4, [&] { return primaryShow(r, rewarded); });
+    }
+    auto& s = secondary().script();
+    s.initializeSucceeds = r.chance(0.9);
+    s.initializeLatency = r.uniform(0, 1);
+    randomSteps(r, s.defaults.loads, 4, [&] {
+      sdk::PlacementLoadStep l;
+      l.loaded = r.chance(0.75);
+      l.latency = r.uniform(0.05, 1.5);
+      return l;
+    });
+    randomSteps(r, s.defaults.shows, 4, [&] { return secondaryShow(r); });
+  }
+
+  void watchJournals(Record& rec, std::vector<std::string>* trace) {
+    if (trace) {
+      traceSink_ = engine::Debug::addSink([this, trace](const engine::LogEntry& e) {
+        trace->push_back(std::to_string(now()) + " log  " + e.text);
+      });
+    }
+    primary().journal().setObserver([&rec, trace](const sdk::JournalEntry& e) {
+      if (trace) trace->push_back(std::to_string(e.time) + " 1st  " + e.text + " #" + std::to_string(e.show));
+      if (e.text == "event Rewarded reward" || e.text == "event RewardedInterstitial reward")
+        rec.rewardEvents.push_back({e.time, e.show});
+    });
+    secondary().journal().setObserver([&rec, trace](const sdk::JournalEntry& e) {
+      if (trace) trace->push_back(std::to_string(e.time) + " 2nd  " + e.text + " #" + std::to_string(e.show));
+      bool rewardedPlacement = e.text.rfind(std::string("event ") + kUnityRewarded + " ", 0) == 0;
+      bool ends = e.text.find(" complete ") != std::string::npos || e.text.find(" failure ") != std::string::npos;
+      if (e.text.rfind("event ", 0) == 0 && ends) {
+        ++rec.secondaryEnds;
+        rec.lastSecondaryEnd = e.time;
+      }
+      if (rewardedPlacement && e.text.ends_with("complete COMPLETED")) rec.rewardEvents.push_back({e.time, e.show});
+    });
+  }
+
+  void perform(const Action& a, int& nextAction, Record& rec, std::vector<std::string>* trace) {
+    auto pay = [this, &rec, trace](int id) {
+      return [this, &rec, id, trace] {
+        rec.runs[id].push_back(now());
+        if (trace) trace->push_back(std::to_string(now()) + " PAID action " + std::to_string(id));
+      };
+    };
+    if (trace) trace->push_back(std::to_string(now()) + " ACT  " + std::to_string(static_cast<int>(a.act)) + " (next action " + std::to_string(nextAction) + ")");
+    MyAdsManager* m = MyAdsManager::Instance();
+    switch (a.act) {
+      case Act::RewardedVideo: RUZ_AdsManager::ShowRewardedVideo(pay(nextAction++)); break;
+      case Act::RewardedInterstitial: {
+        int id = nextAction++;
+        RUZ_AdsManager::ShowRewardedInterstitial(pay(id), [] {});
+        break;
+      }
+      case Act::PauseAndInterstitial:
+        engine::Time::setTimeScale(0);
+        rec.lastPause = now();
+        RUZ_AdsManager::ShowInterstitial(PlaceholderName::OnPause, "mode");
+        break;
+      case Act::Resume: engine::Time::setTimeScale(1); break;
+      case Act::Offline: setOnline(false); break;
+      case Act::Watch:
+        if (m) m->CheckNetworkConnection();
+        break;
+      case Act::LoadVideo:
+        if (m) m->RequestRewardedVideo();
+        break;
+      case Act::Background:
+        engine::AppState::notify(true);
+        engine::AppState::notify(false);
+        break;
+      case Act::PressClose:
+        if (m)
+          for (sdk::FullScreenAd* ad : std::initializer_list<sdk::FullScreenAd*>{
+                   m->admobInterstitialView.get(), m->admobRewardVideoView.get(), m->rewardedInterstitialView.get(),
+                   m->admobOpenAppView.get()})
+            if (ad) ad->pressClose();
+        secondary().pressClose();
+        break;
+    }
+  }
+
+  void step() {
+    world->runFrame(kPropertyFrame);
+    sdk::RemoteConfig::instance().waitForFetches();
+  }
+
+  // Plays one schedule; returns the first broken rule, or empty.
+  std::string play(uint64_t seed, Record& rec, std::vector<std::string>* trace = nullptr) {
+    relaunch();
+    Rng r(seed);
+    Schedule s = makeSchedule(r);
+    scriptNetworks(r);
+    nlohmann::json doc = allOn();
+    doc["AdmobPriority"] = s.admobPreferred;
+    serveConfig(doc);
+    watchJournals(rec, trace);
+    setOnline(!s.offlineAtStart);
+    auto configure = [&](MyAdsManager& m) {
+      if (!s.unityRewarded) m.unityRewardedId.clear();
+      if (!s.unityInterstitial) m.unityInterstitalId.clear();
+    };
+    if (s.memoryMB) createLiveManager(s.memoryMB, configure);
+    else createManager(configure);
+
+    int nextAction = 0;
+    size_t nextStep = 0;
+    double onlineAgainAt = s.offlineAtStart ? 4.0 : -1;
+    while (now() < 15) {
+      while (nextStep < s.actions.size() && s.actions[nextStep].at <= now()) {
+        const Action& a = s.actions[nextStep++];
+        if (a.act == Act::Offline) onlineAgainAt = now() + a.duration;
+        perform(a, nextAction, rec, trace);
+      }
+      if (onlineAgainAt >= 0 && now() >= onlineAgainAt) {
+        setOnline(true);
+        onlineAgainAt = -1;
+      }
+      step();
+    }
+    setOnline(true);
+    while (now() < 24) step();  // every show ends, every routine settles
+    if (traceSink_) engine::Debug::removeSink(traceSink_);
+    traceSink_ = 0;
+    return check(rec);
+  }
+
+  static std::string check(const Record& rec) {
+    std::ostringstream why;
+    // Each run must be backed by a reward event of its own shown ad, one show per run.
+    std::vector<std::pair<double, int>> runs;
+    for (auto& [id, times] : rec.runs)
+      for (double t : times) runs.push_back({t, id});
+    std::sort(runs.begin(), runs.end());
+    std::map<uint64_t, bool> used;
+    for (auto& [time, id] : runs) {
+      bool backed = false;
+      for (auto& [eventTime, show] : rec.rewardEvents) {
+        if (eventTime > time + 1e-9 || used[show]) continue;
+        used[show] = true;
+        backed = true;
+        break;
+      }
+      if (!backed) why << "action " << id << " ran at " << time << " with no reward event left to back it; ";
+    }
+    if (rec.lastSecondaryEnd > rec.lastPause && engine::Time::timeScale() == 0.0f)
+      why << "time scale stuck at 0 after a secondary show ended at " << rec.lastSecondaryEnd << "; ";
+    return why.str();
+  }
+};
+
+// SC_PROPERTY_SEED=N replays one schedule and prints what both networks and the game did.
+TEST_F(RewardPropertyTest, ReplayOneSchedule) {
+  const char* seed = std::getenv("SC_PROPERTY_SEED");
+  if (!seed) GTEST_SKIP() << "set SC_PROPERTY_SEED to replay a schedule";
+  Record rec;
+  std::vector<std::string> trace;
+  std::string broken = play(std::stoull(seed), rec, &trace);
+  for (auto& line : trace) std::cout << line << "\n";
+  EXPECT_EQ(broken, "");
+}
+
+TEST_F(RewardPropertyTest, RewardsArePaidOncePerRewardedShowAndSecondaryShowsNeverLeaveTheGamePaused) {
+  int failures = 0;
+  int paid = 0, rewardEvents = 0, secondaryEnds = 0;
+  std::string firstFailure;
+  for (int seed = 1; seed <= kSchedules; ++seed) {
+    Record rec;
+    std::string broken = play(static_cast<uint64_t>(seed), rec);
+    for (auto& [id, times] : rec.runs) paid += static_cast<int>(times.size());
+    rewardEvents += static_cast<int>(rec.rewardEvents.size());
+    secondaryEnds += rec.secondaryEnds;
+    if (!broken.empty()) {
+      if (failures++ == 0) firstFailure = "seed " + std::to_string(seed) + ": " + broken;
+      if (std::getenv("SC_PROPERTY_LIST")) std::cout << "seed " << seed << ": " << broken << "\n";
+    }
+  }
+  EXPECT_EQ(failures, 0) << "first: " << firstFailure;
+  // The schedules must reach the paths they are meant to test.
+  EXPECT_GT(paid, kSchedules / 4);
+  EXPECT_GT(rewardEvents, paid);
+  EXPECT_GT(secondaryEnds, kSchedules / 4);
+  std::cout << "[ property ] " << kSchedules << " schedules, " << paid << " rewards paid, " << rewardEvents
+            << " reward events, " << secondaryEnds << " secondary show ends\n";
+}
+
+}  // namespace
