@@ -85,25 +85,27 @@ int Animator::layerCount() const { return ready() ? static_cast<int>(controller_
 
 // --- Parameters ----------------------------------------------------------------------------
 
-void Animator::warnOnce(std::string_view key, const std::string& text) const {
-  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+bool Animator::firstWarning(std::string_view key) const {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return false;
   warned_.emplace_back(key);
-  Debug::LogWarning(text);
+  return true;
 }
 
 int Animator::parameter(std::string_view name, AnimatorParameterType type, bool readingBool) const {
   if (!ready()) return -1;
   int i = controller_->findParameter(name);
-  std::string who = "Animator '" + gameObject().name() + "' (controller '" + controller_->name + "'): parameter '" +
-                    std::string(name) + "'";
+  auto who = [&] {
+    return "Animator '" + gameObject().name() + "' (controller '" + controller_->name + "'): parameter '" +
+           std::string(name) + "'";
+  };
   if (i < 0) {
-    warnOnce(name, who + " does not exist");
+    if (firstWarning(name)) Debug::LogWarning(who() + " does not exist");
     return -1;
   }
   AnimatorParameterType actual = controller_->parameters[static_cast<size_t>(i)].type;
   bool boolRead = readingBool && actual == AnimatorParameterType::Trigger;
   if (actual != type && !boolRead) {
-    warnOnce(name, who + " is " + kindText(actual) + ", not " + kindText(type));
+    if (firstWarning(name)) Debug::LogWarning(who() + " is " + kindText(actual) + ", not " + kindText(type));
     return -1;
   }
   return i;
@@ -172,9 +174,10 @@ void Animator::play(std::string_view stateName, int layer, float normalizedTime)
     state = layers[static_cast<size_t>(layer)].findState(stateName);
   }
   if (state < 0) {
-    warnOnce(std::string("state:") + std::string(stateName),
-             "Animator '" + gameObject().name() + "' (controller '" + controller_->name + "'): state '" +
-                 std::string(stateName) + "' does not exist" + (layer >= 0 ? " in layer " + std::to_string(layer) : ""));
+    if (firstWarning(std::string("state:") + std::string(stateName)))
+      Debug::LogWarning("Animator '" + gameObject().name() + "' (controller '" + controller_->name + "'): state '" +
+                        std::string(stateName) + "' does not exist" +
+                        (layer >= 0 ? " in layer " + std::to_string(layer) : ""));
     return;
   }
   AnimatorLayerPlayer& p = players_[static_cast<size_t>(layer)];

@@ -90,7 +90,8 @@ class Animator : public Component {
   /// The parameter's index, or -1 (warned once) when missing or of another type; readingBool
   /// lets getBool read a trigger's state.
   int parameter(std::string_view name, AnimatorParameterType type, bool readingBool = false) const;
-  void warnOnce(std::string_view key, const std::string& text) const;
+  /// True the first time a key is warned about on this animator.
+  bool firstWarning(std::string_view key) const;
   AnimatorStateInfo info(int layer, const AnimatorLayerPlayer::Playing& p) const;
   void dispatchRootMotion(float deltaTime);
 

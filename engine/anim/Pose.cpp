@@ -5,13 +5,36 @@
 namespace engine {
 namespace {
 
-// Quaternion::euler with the zero axes skipped: most bones swing about one axis only.
-Quaternion fromAngles(Vector3 deg) {
-  Quaternion q = Quaternion::identity();
-  if (deg.z != 0) q = Quaternion::angleAxis(deg.z, Vector3::forward());
-  if (deg.x != 0) q = Quaternion::angleAxis(deg.x, Vector3::right()) * q;
-  if (deg.y != 0) q = Quaternion::angleAxis(deg.y, Vector3::up()) * q;
-  return q;
+// Solving runs for every animator every frame: the quaternion maths is spelt out here so it
+// inlines, and axes at zero cost no trigonometry.
+inline Quaternion mul(Quaternion a, Quaternion b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Vector3 rotate(Quaternion q, Vector3 v) {
+  Vector3 u{q.x, q.y, q.z};
+  Vector3 t = Vector3::cross(u, v) * 2.0f;
+  return v + t * q.w + Vector3::cross(u, t);
+}
+
+inline void halfSinCos(float deg, float& s, float& c) {
+  if (deg == 0) {
+    s = 0, c = 1;
+    return;
+  }
+  float h = deg * (kDeg2Rad * 0.5f);
+  s = std::sin(h), c = std::cos(h);
+}
+
+// Quaternion::euler (z, then x, then y) in closed form.
+inline Quaternion fromAngles(Vector3 deg) {
+  float sx, cx, sy, cy, sz, cz;
+  halfSinCos(deg.x, sx, cx);
+  halfSinCos(deg.y, sy, cy);
+  halfSinCos(deg.z, sz, cz);
+  float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;  // qy * qx
+  return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
 }
 
 }  // namespace
@@ -46,10 +69,10 @@ Pose Pose::solve(const LocalPose& local) {
       p.start[i] = def.offset + local.hipsOffset;
       p.rotation[i] = q;
     } else {
-      p.start[i] = p.start[def.parent] + p.rotation[def.parent] * def.offset;
-      p.rotation[i] = p.rotation[def.parent] * q;
+      p.start[i] = p.start[def.parent] + rotate(p.rotation[def.parent], def.offset);
+      p.rotation[i] = mul(p.rotation[def.parent], q);
     }
-    p.end[i] = p.start[i] + p.rotation[i] * def.tip;
+    p.end[i] = p.start[i] + rotate(p.rotation[i], def.tip);
   }
   return p;
 }
@@ -57,9 +80,9 @@ Pose Pose::solve(const LocalPose& local) {
 Pose Pose::placed(Vector3 position, Quaternion rot, Vector3 scale) const {
   Pose out;
   for (int i = 0; i < kBoneCount; ++i) {
-    out.start[i] = position + rot * Vector3::scale(start[i], scale);
-    out.end[i] = position + rot * Vector3::scale(end[i], scale);
-    out.rotation[i] = rot * rotation[i];
+    out.start[i] = position + rotate(rot, Vector3::scale(start[i], scale));
+    out.end[i] = position + rotate(rot, Vector3::scale(end[i], scale));
+    out.rotation[i] = mul(rot, rotation[i]);
   }
   return out;
 }

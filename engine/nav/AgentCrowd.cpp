@@ -27,6 +27,17 @@ constexpr float kSlideRange = 1.5f;
 
 Vector3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
+// Agents turn about the vertical only, by at most maxDegrees towards their horizontal velocity.
+void turn(Transform& t, const float* vel, float maxDegrees) {
+  Vector3 f = t.forward();
+  float have = std::atan2(f.x, f.z) * kRad2Deg;
+  float want = std::atan2(vel[0], vel[2]) * kRad2Deg;
+  float delta = std::remainder(want - have, 360.0f);
+  if (std::fabs(delta) < 1e-3f) return;
+  float yaw = have + std::clamp(delta, -maxDegrees, maxDegrees);
+  t.setRotation(Quaternion::angleAxis(yaw, Vector3::up()));
+}
+
 }  // namespace
 
 AgentCrowd::~AgentCrowd() {
@@ -280,14 +291,7 @@ void AgentCrowd::writeBack(NavMeshAgent& a, float dt) {
   Transform& t = a.transform();
   Vector3 pos = toVec(ag->npos);
   if (!(pos == a.writtenPosition_)) t.setPosition(pos);
-  Vector3 flat{ag->vel[0], 0, ag->vel[2]};
-  if (a.updateRotation && dt > 0 && flat.sqrMagnitude() > 0.01f) {
-    Quaternion want = Quaternion::lookRotation(flat.normalized());
-    Quaternion cur = t.rotation();
-    float angle = Quaternion::angle(cur, want);
-    float step = a.angularSpeed * dt;
-    if (angle > 1e-3f) t.setRotation(angle <= step ? want : Quaternion::slerp(cur, want, step / angle));
-  }
+  if (a.updateRotation && dt > 0 && ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > 0.01f) turn(t, ag->vel, a.angularSpeed * dt);
   a.writtenPosition_ = pos;
   a.writtenVersion_ = t.version();
 }

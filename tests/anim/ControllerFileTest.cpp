@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/anim/AnimatorControllerLibrary.h"
+#include "engine/core/Reflection.h"
 #include "tests/anim/AnimTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -157,6 +158,18 @@ TEST(ControllerFile, ControllersAreFoundByNameInTheLibraryFolder) {
   EXPECT_TRUE(anim.getCurrentAnimatorStateInfo(0).isName("Base.Stand"));
   EXPECT_FALSE(anim.getCurrentAnimatorStateInfo(0).isName("Other.Stand"));
   library.setDirectory(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControllerFile, TheAnimatorIsRegisteredForScenes) {
+  const TypeInfo* t = Registry::instance().find("Animator");
+  ASSERT_TRUE(t);
+  for (const char* f : {"controller", "speed", "applyRootMotion"}) EXPECT_TRUE(t->findField(f)) << f;
+  World world;
+  EXPECT_TRUE(world.createObject("x").addComponent("Animator"));
 }
 
 }  // namespace

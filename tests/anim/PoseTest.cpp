@@ -149,3 +149,23 @@ TEST_F(AnimatorFixture, TheWorldPoseFollowsTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The solver's own quaternion maths must agree with the engine's.
+TEST(Skeleton, SolvedRotationsMatchTheEnginesEuler) {
+  LocalPose p;
+  p.set(Bone::Hips, 10, 20, 30);
+  p.set(Bone::Spine, -15, 0, 5);
+  p.set(Bone::UpperArmR, -80, 35, 12);
+  Pose solved = Pose::solve(p);
+  Quaternion hips = Quaternion::euler(10, 20, 30);
+  // The arm hangs from the chest (at rest), which hangs from the spine and the hips.
+  Quaternion arm = hips * Quaternion::euler(-15, 0, 5) * Quaternion::euler(-80, 35, 12);
+  EXPECT_NEAR(std::fabs(Quaternion::dot(solved.rotation[boneIndex(Bone::Hips)], hips)), 1, 1e-5f);
+  EXPECT_NEAR(std::fabs(Quaternion::dot(solved.rotation[boneIndex(Bone::UpperArmR)], arm)), 1, 1e-5f);
+  Vector3 tip = solved.start[boneIndex(Bone::UpperArmR)] + arm * Skeleton::bone(Bone::UpperArmR).tip;
+  EXPECT_NEAR(Vector3::distance(tip, solved.end[boneIndex(Bone::UpperArmR)]), 0, 1e-5f);
+}
+
+}  // namespace

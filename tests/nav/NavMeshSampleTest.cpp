@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Reflection.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "tests/nav/NavTestSupport.h"
@@ -118,6 +119,29 @@ TEST_F(NavFixture, TurnedObstaclesCutTheirTurnedFootprint) {
   ASSERT_TRUE(nav.bake());
   EXPECT_FALSE(nav.samplePosition({3, 0, 3}, 0.5f).hit) << "on the wall's diagonal";
   EXPECT_TRUE(nav.samplePosition({3, 0, -3}, 0.5f).hit) << "across the diagonal";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavComponents, AreRegisteredForScenesWithTheirFields) {
+  struct Need {
+    const char* type;
+    std::vector<const char*> fields;
+  };
+  const Need needs[] = {
+      {"NavMeshAgent",
+       {"speed", "angularSpeed", "acceleration", "stoppingDistance", "radius", "height", "isStopped", "updateRotation"}},
+      {"NavMeshSource", {"center", "size", "walkable", "area"}},
+  };
+  World world;
+  for (const Need& n : needs) {
+    const TypeInfo* t = Registry::instance().find(n.type);
+    ASSERT_TRUE(t) << n.type;
+    for (const char* f : n.fields) EXPECT_TRUE(t->findField(f)) << n.type << "." << f;
+    EXPECT_TRUE(world.createObject("x").addComponent(n.type)) << n.type;
+  }
 }
 
 }  // namespace
