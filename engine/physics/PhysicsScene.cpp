@@ -78,14 +78,21 @@ bool PhysicsScene::getIgnoreLayerCollision(int a, int b) const {
 // --- What Bullet objects stand for ------------------------------------------------------------
 
 PhysicsScene::ObjectInfo PhysicsScene::infoOf(const btCollisionObject* o) const {
-  size_t id = static_cast<size_t>(o->getUserIndex());
-  if (o->getUserIndex2() == kBodyObject) {
-    const BodyRecord& b = bodyRecords[id];
-    return {static_cast<int>(id), b.kind, false, b.layer};
-  }
-  const ColliderRecord& c = colliderRecords[id];
+  int packed = o->getUserIndex2();
+  return {o->getUserIndex3(), static_cast<BodyKind>((packed >> 2) & 3), ((packed >> 4) & 1) != 0, (packed >> 5) & 31};
+}
+
+void PhysicsScene::tag(btCollisionObject& o, int recordType, int body, BodyKind kind, bool trigger, int layer) {
+  o.setUserIndex2(recordType | (static_cast<int>(kind) << 2) | (trigger ? 1 << 4 : 0) | (layer << 5));
+  o.setUserIndex3(body);
+}
+
+void PhysicsScene::tagBody(BodyRecord& b) { tag(*b.body, kBodyObject, b.body->getUserIndex(), b.kind, false, b.layer); }
+
+void PhysicsScene::tagStandalone(ColliderRecord& c) {
+  if (!c.object) return;
   BodyKind kind = c.body >= 0 ? bodyRecords[static_cast<size_t>(c.body)].kind : BodyKind::Static;
-  return {c.body, kind, c.trigger, c.layer};
+  tag(*c.object, kColliderObject, c.body, kind, c.trigger, c.layer);
 }
 
 bool PhysicsScene::shouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -101,7 +108,7 @@ bool PhysicsScene::shouldPair(const btCollisionObject* a, const btCollisionObjec
 
 int PhysicsScene::colliderAt(const btCollisionObject* object, int childIndex) const {
   int id = object->getUserIndex();
-  if (object->getUserIndex2() == kColliderObject) return id;
+  if (recordKind(object) == kColliderObject) return id;
   const BodyRecord& b = bodyRecords[static_cast<size_t>(id)];
   if (b.solids.size() == 1) return b.solids[0];
   if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.solids.size()) return b.solids[static_cast<size_t>(childIndex)];
@@ -110,7 +117,7 @@ int PhysicsScene::colliderAt(const btCollisionObject* object, int childIndex) co
 
 bool PhysicsScene::queryMayHit(const btCollisionObject* object, uint32_t layerMask, bool hitTriggers) const {
   size_t id = static_cast<size_t>(object->getUserIndex());
-  if (object->getUserIndex2() == kBodyObject) return (bodyRecords[id].queryLayers & layerMask) != 0;
+  if (recordKind(object) == kBodyObject) return (bodyRecords[id].queryLayers & layerMask) != 0;
   return queryAccepts(static_cast<int>(id), layerMask, hitTriggers);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
+class GameObject;
 class World;
 class Transform;
 }  // namespace engine
@@ -20,9 +21,12 @@ namespace engine::physics_detail {
 
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
 
-/// What a Bullet object's second user index says its first one names.
+/// Bullet objects carry their record id in the first user index; the second says what the
+/// record is (low two bits) and packs what the pair filter needs, so that it reads nothing else;
+/// the third holds the owning body record (-1 for static colliders).
 constexpr int kBodyObject = 1;
 constexpr int kColliderObject = 2;
+inline int recordKind(const btCollisionObject* o) { return o->getUserIndex2() & 3; }
 
 /// One enabled RigidBody and its Bullet body.
 struct BodyRecord {
@@ -132,7 +136,15 @@ class PhysicsScene {
   std::vector<ColliderRecord> colliderRecords;
   std::vector<int> bodies;         // live body ids
   std::vector<int> dynamicBodies;  // live dynamic body ids
-  std::vector<int> watched;        // colliders that must watch their own transform
+  /// A collider that watches its own transform (static, or on a child of its body's object);
+  /// kept compact because the list is walked every step.
+  struct Watch {
+    const GameObject* object;
+    uint32_t version;
+    int layer;
+    int collider;
+  };
+  std::vector<Watch> watched;
 
  private:
   struct Filter;
@@ -143,6 +155,9 @@ class PhysicsScene {
     int layer;
   };
   ObjectInfo infoOf(const btCollisionObject* o) const;
+  void tag(btCollisionObject& o, int recordType, int body, BodyKind kind, bool trigger, int layer);
+  void tagBody(BodyRecord& b);
+  void tagStandalone(ColliderRecord& c);
 
   // PhysicsSceneBodies.cpp
   int allocBody();

@@ -59,7 +59,7 @@ void PhysicsScene::watch(int id) {
   ColliderRecord& c = colliderRecords[static_cast<size_t>(id)];
   if (c.watchSlot >= 0) return;
   c.watchSlot = static_cast<int>(watched.size());
-  watched.push_back(id);
+  watched.push_back({&c.component->gameObject(), c.version, c.layer, id});
 }
 
 void PhysicsScene::unwatch(int id) {
@@ -67,7 +67,7 @@ void PhysicsScene::unwatch(int id) {
   if (c.watchSlot < 0) return;
   size_t slot = static_cast<size_t>(c.watchSlot);
   watched[slot] = watched.back();
-  colliderRecords[static_cast<size_t>(watched[slot])].watchSlot = static_cast<int>(slot);
+  colliderRecords[static_cast<size_t>(watched[slot].collider)].watchSlot = static_cast<int>(slot);
   watched.pop_back();
   c.watchSlot = -1;
 }
@@ -84,11 +84,11 @@ void PhysicsScene::addBody(RigidBody& rb) {
   btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), kMinimumMass), nullptr, &emptyShape_);
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserIndex(id);
-  b.body->setUserIndex2(kBodyObject);
   b.body->setSleepingThresholds(kLinearSleep, kAngularSleep);
   const Transform& t = rb.transform();
   b.version = t.version();
   b.layer = rb.gameObject().layer();
+  tagBody(b);
   b.scale = absScale(t.lossyScale());
   b.body->setWorldTransform(rigidPose(t));
   b.body->setInterpolationWorldTransform(rigidPose(t));
@@ -170,6 +170,8 @@ void PhysicsScene::bodyKindChanged(RigidBody& rb) {
     dynamicBodies.pop_back();
     b.dynamicSlot = -1;
   }
+  tagBody(b);
+  for (int cid : b.colliders) tagStandalone(colliderRecords[static_cast<size_t>(cid)]);
   rebuildBodyShape(id);
   applyBodySettings(b);
   b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -399,8 +401,8 @@ void PhysicsScene::placeStandalone(int id, const btTransform& objectPose) {
   if (!c.object) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setUserIndex(id);
-    c.object->setUserIndex2(kColliderObject);
   }
+  tagStandalone(c);
   c.object->setCollisionShape(c.built.shape.get());
   int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   if (c.body >= 0) {

@@ -1,5 +1,5 @@
-// Ray casts, sphere casts and sphere overlaps. Bullet finds the candidates; layer masks, the
-// trigger choice and compound children are sorted out here, per hit.
+// Ray casts, sphere casts and sphere overlaps. Bullet's broadphase finds the candidates; layer masks,
+// the trigger choice and compound children are sorted out here, per hit.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeCast.h"
 
 namespace engine::physics_detail {
 
@@ -103,6 +104,85 @@ struct OverlapCollector : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>& out;
 };
 
+/// Walks the broadphase along a ray (or a sphere's path) and tests each candidate in closed
+/// form; Bullet's own casts (iterative, several times slower) are kept for meshes.
+class CastVisitor : public btBroadphaseRayCallback {
+ public:
+  CastVisitor(const PhysicsScene& s, const btVector3& from, const btVector3& dir, btScalar length, btScalar radius,
+              uint32_t mask, bool triggers, std::vector<QueryHit>* all)
+      : scene_(s), from_(from), dir_(dir), length_(length), radius_(radius), mask_(mask), triggers_(triggers),
+        all_(all) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = length;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!scene_.queryMayHit(o, mask_, triggers_)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+    } else {
+      test(o, *shape, o->getWorldTransform(), -1);
+    }
+    return true;
+  }
+
+  const QueryHit& best() const { return best_; }
+
+ private:
+  void test(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose, int child) {
+    int id = scene_.colliderAt(o, child);
+    if (id < 0 || !scene_.queryAccepts(id, mask_, triggers_)) return;
+    btScalar reach = all_ || best_.collider < 0 ? length_ : best_.fraction * length_;
+    ShapeCastHit h;
+    ShapeCastResult r = castShape(shape, pose, from_, dir_, reach, radius_, h);
+    if (r == ShapeCastResult::Unsupported) return fallback(o, shape, pose);
+    if (r == ShapeCastResult::Hit) take({id, h.distance / length_, h.normal, h.point});
+  }
+
+  void take(const QueryHit& h) {
+    if (all_) all_->push_back(h);
+    else if (best_.collider < 0 || h.fraction < best_.fraction) best_ = h;
+  }
+
+  void fallback(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose) {
+    auto* object = const_cast<btCollisionObject*>(o);
+    btTransform from(btQuaternion::getIdentity(), from_);
+    btTransform to(btQuaternion::getIdentity(), from_ + dir_ * length_);
+    if (radius_ > 0) {
+      btSphereShape sphere(radius_);
+      SweepCollector cb(scene_, mask_, triggers_);
+      btCollisionWorld::objectQuerySingle(&sphere, from, to, object, &shape, pose, cb, 0);
+      if (cb.best.collider >= 0) take(cb.best);
+      return;
+    }
+    std::vector<QueryHit> hits;
+    RayCollector cb(scene_, mask_, triggers_, all_ ? &hits : nullptr);
+    btCollisionWorld::rayTestSingle(from, to, object, &shape, pose, cb);
+    for (QueryHit& h : hits) take(withPoint(h));
+    if (!all_ && cb.best.collider >= 0) take(withPoint(cb.best));
+  }
+
+  QueryHit withPoint(QueryHit h) const {
+    h.point = from_ + dir_ * (h.fraction * length_);
+    return h;
+  }
+
+  const PhysicsScene& scene_;
+  btVector3 from_, dir_;
+  btScalar length_, radius_;
+  uint32_t mask_;
+  bool triggers_;
+  std::vector<QueryHit>* all_;
+  QueryHit best_;
+};
+
 bool resolveTriggers(QueryTriggerInteraction q, bool global) {
   if (q == QueryTriggerInteraction::Ignore) return false;
   if (q == QueryTriggerInteraction::Collide) return true;
@@ -119,10 +199,9 @@ bool castLine(Vector3 direction, float maxDistance, btVector3& dir, btScalar& le
   return true;
 }
 
-void fillHit(const PhysicsScene& scene, const QueryHit& h, const btVector3& from, const btVector3& to, btScalar length,
-             RaycastHit& hit) {
+void fillHit(const PhysicsScene& scene, const QueryHit& h, btScalar length, RaycastHit& hit) {
   const ColliderRecord& c = scene.colliderRecords[static_cast<size_t>(h.collider)];
-  hit.point = fromBt(from.lerp(to, h.fraction));
+  hit.point = fromBt(h.point);
   hit.normal = fromBt(h.normal.fuzzyZero() ? h.normal : h.normal.normalized());
   hit.distance = h.fraction * length;
   hit.collider = c.component;
@@ -137,11 +216,11 @@ bool PhysicsScene::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   btScalar length;
   if (!castLine(direction, maxDistance, dir, length)) return false;
   btVector3 from = toBt(origin);
-  btVector3 to = from + dir * length;
-  RayCollector cb(*this, static_cast<uint32_t>(layerMask), resolveTriggers(triggers, queriesHitTriggers_), nullptr);
-  dynamics_->rayTest(from, to, cb);
-  if (cb.best.collider < 0) return false;
-  if (hit) fillHit(*this, cb.best, from, to, length, *hit);
+  CastVisitor visit(*this, from, dir, length, 0, static_cast<uint32_t>(layerMask),
+                    resolveTriggers(triggers, queriesHitTriggers_), nullptr);
+  broadphase_->rayTest(from, from + dir * length, visit);
+  if (visit.best().collider < 0) return false;
+  if (hit) fillHit(*this, visit.best(), length, *hit);
   return true;
 }
 
@@ -152,10 +231,10 @@ size_t PhysicsScene::raycastAll(Vector3 origin, Vector3 direction, std::vector<R
   btScalar length;
   if (!castLine(direction, maxDistance, dir, length)) return 0;
   btVector3 from = toBt(origin);
-  btVector3 to = from + dir * length;
   std::vector<QueryHit> hits;
-  RayCollector cb(*this, static_cast<uint32_t>(layerMask), resolveTriggers(triggers, queriesHitTriggers_), &hits);
-  dynamics_->rayTest(from, to, cb);
+  CastVisitor visit(*this, from, dir, length, 0, static_cast<uint32_t>(layerMask),
+                    resolveTriggers(triggers, queriesHitTriggers_), &hits);
+  broadphase_->rayTest(from, from + dir * length, visit);
   std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
   // A mesh reports each triangle the ray crosses; the nearest stands for the collider.
   for (size_t i = 0; i < hits.size(); ++i) {
@@ -163,7 +242,7 @@ size_t PhysicsScene::raycastAll(Vector3 origin, Vector3 direction, std::vector<R
     for (size_t j = 0; j < i && !seen; ++j) seen = hits[j].collider == hits[i].collider;
     if (seen) continue;
     out.emplace_back();
-    fillHit(*this, hits[i], from, to, length, out.back());
+    fillHit(*this, hits[i], length, out.back());
   }
   return out.size();
 }
@@ -174,15 +253,13 @@ bool PhysicsScene::sphereCast(Vector3 origin, float radius, Vector3 direction, R
   btVector3 dir;
   btScalar length;
   if (!castLine(direction, maxDistance, dir, length)) return false;
-  btSphereShape sphere(radius);
-  btTransform from(btQuaternion::getIdentity(), toBt(origin));
-  btTransform to(btQuaternion::getIdentity(), toBt(origin) + dir * length);
-  SweepCollector cb(*this, static_cast<uint32_t>(layerMask), resolveTriggers(triggers, queriesHitTriggers_));
-  dynamics_->convexSweepTest(&sphere, from, to, cb);
-  if (cb.best.collider < 0) return false;
-  QueryHit best = cb.best;
-  fillHit(*this, best, from.getOrigin(), to.getOrigin(), length, hit);
-  hit.point = fromBt(best.point);
+  btVector3 from = toBt(origin);
+  CastVisitor visit(*this, from, dir, length, radius, static_cast<uint32_t>(layerMask),
+                    resolveTriggers(triggers, queriesHitTriggers_), nullptr);
+  btVector3 grow(radius, radius, radius);
+  broadphase_->rayTest(from, from + dir * length, visit, -grow, grow);
+  if (visit.best().collider < 0) return false;
+  fillHit(*this, visit.best(), length, hit);
   return true;
 }
 

@@ -10,7 +10,10 @@ namespace engine::physics_detail {
 
 void PhysicsScene::syncTransforms(bool forQueries) {
   for (size_t i = 0; i < bodies.size(); ++i) syncBody(bodies[i], forQueries);
-  for (size_t i = 0; i < watched.size(); ++i) syncWatched(watched[i], forQueries);
+  for (size_t i = 0; i < watched.size(); ++i) {
+    const Watch& w = watched[i];
+    if (w.object->transform().version() != w.version || w.object->layer() != w.layer) syncWatched(w.collider, forQueries);
+  }
   if (!reattach_.empty()) processReattach();
 }
 
@@ -20,9 +23,12 @@ void PhysicsScene::syncBody(int id, bool forQueries) {
   const Transform& t = go.transform();
   if (go.layer() != b.layer) {
     b.layer = go.layer();
+    tagBody(b);
     for (int cid : b.colliders) {
       ColliderRecord& c = colliderRecords[static_cast<size_t>(cid)];
-      if (&c.component->gameObject() == &go) c.layer = b.layer;
+      if (&c.component->gameObject() != &go) continue;
+      c.layer = b.layer;
+      tagStandalone(c);
     }
     recomputeQueryLayers(b);
     refreshBodyProxies(b);
@@ -42,8 +48,12 @@ void PhysicsScene::syncWatched(int id, bool forQueries) {
   ColliderRecord& c = colliderRecords[static_cast<size_t>(id)];
   GameObject& go = c.component->gameObject();
   Transform& t = go.transform();
+  Watch& w = watched[static_cast<size_t>(c.watchSlot)];
+  w.version = t.version();
+  w.layer = go.layer();
   if (go.layer() != c.layer) {
     c.layer = go.layer();
+    tagStandalone(c);
     if (c.standaloneInWorld)
       dynamics_->refreshBroadphaseProxy(c.object.get());
     else if (c.body >= 0)
@@ -139,7 +149,9 @@ void PhysicsScene::writePose(BodyRecord& b, const btTransform& objectPose) {
   // Children moved only because their body did; that is no news to their colliders.
   for (int cid : b.colliders) {
     ColliderRecord& c = colliderRecords[static_cast<size_t>(cid)];
-    if (c.watchSlot >= 0) c.version = c.component->transform().version();
+    if (c.watchSlot < 0) continue;
+    c.version = c.component->transform().version();
+    watched[static_cast<size_t>(c.watchSlot)].version = c.version;
   }
 }
 

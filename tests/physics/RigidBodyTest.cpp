@@ -313,6 +313,72 @@ TEST_F(PhysicsTest, InactiveObjectsTakeNoPart) {
   EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
 }
 
+TEST_F(PhysicsTest, SwitchingAColliderToTriggerLetsBodiesThroughAndReportsThem) {
+  auto& shelf = object("shelf", {0, -0.5f, 0});
+  auto& shelfBox = box(shelf, {4, 1, 4});
+  auto& shelfProbe = probe(shelf);
+  auto& ball = object("ball", {0, 1, 0});
+  sphere(ball);
+  ball.addComponent<RigidBody>();
+  steps(100);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_TRUE(shelfProbe.events.empty());
+  shelfBox.setIsTrigger(true);
+  steps(100);
+  EXPECT_LT(ball.transform().position().y, -2);
+  EXPECT_EQ(shelfProbe.events, (Events{"enter ball", "exit ball"}));
+}
+
+TEST_F(PhysicsTest, MoveRotationTurnsAKinematicBodyDuringTheStep) {
+  auto& door = object("door");
+  box(door, {2, 2, 0.2f}).setCenter({1, 0, 0});
+  auto& rb = floatingBody(door, true);
+  rb.moveRotation(Quaternion::euler(0, 90, 0));
+  EXPECT_EQ(door.transform().rotation(), Quaternion::identity());
+  steps(1);
+  EXPECT_LT(Quaternion::angle(door.transform().rotation(), Quaternion::euler(0, 90, 0)), 0.01f);
+  EXPECT_NEAR(rb.angularVelocity().y, (kPi / 2) / kStep, 0.05f);
+  // The door now reaches along -z: a ray along x at z = -1 meets it, one at z = 1 does not.
+  EXPECT_TRUE(Physics::raycast({-5, 0, -1}, {1, 0, 0}, 10));
+  EXPECT_FALSE(Physics::raycast({-5, 0, 1}, {1, 0, 0}, 10));
+}
+
+TEST_F(PhysicsTest, CapsuleRunsAlongItsDirectionAxis) {
+  struct Case {
+    int direction;
+    bool hitAtZ;  // a ray along x at z = 1.5 meets a capsule of height 4 only when it runs along z
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+    TestWorld t;
+    auto& bar = t.object("bar");
+    auto& capsule = bar.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.25f);
+    capsule.setHeight(4);
+    capsule.setDirection(c.direction);
+    EXPECT_EQ(Physics::raycast({-5, 0, 1.5f}, {1, 0, 0}, 10), c.hitAtZ) << c.direction;
+  }
+  LogCapture log;
+  auto& bar = object("bar");
+  auto& capsule = bar.addComponent<CapsuleCollider>();
+  capsule.setDirection(3);
+  EXPECT_EQ(capsule.direction(), 1);
+  EXPECT_TRUE(log.contains("direction 3 is not 0 (x), 1 (y) or 2 (z)"));
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsAMovingParent) {
+  auto& holder = object("holder");
+  auto& car = object("car");
+  car.transform().setParent(&holder.transform(), false);
+  box(car);
+  auto& rb = floatingBody(car, true);
+  holder.transform().setPosition({0, 0, 10});
+  steps(1);
+  EXPECT_NEAR(rb.position().z, 10, 1e-4f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.rigidbody.get(), &rb);
+}
+
 TEST_F(PhysicsTest, TooSmallMassIsRaisedWithAWarning) {
   LogCapture log;
   auto& go = object("feather");
