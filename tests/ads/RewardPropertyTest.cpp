@@ -304,18 +304,17 @@ class RewardPropertyTest : public AdsTest {
   }
 };
 
-// SC_PROPERTY_SEED=N replays one schedule and prints what both networks and the game did.
-TEST_F(RewardPropertyTest, ReplayOneSchedule) {
-  const char* seed = std::getenv("SC_PROPERTY_SEED");
-  if (!seed) GTEST_SKIP() << "set SC_PROPERTY_SEED to replay a schedule";
-  Record rec;
-  std::vector<std::string> trace;
-  std::string broken = play(std::stoull(seed), rec, &trace);
-  for (auto& line : trace) std::cout << line << "\n";
-  EXPECT_EQ(broken, "");
-}
-
+// SC_PROPERTY_SEED=N plays only schedule N and prints what both networks and the game did;
+// SC_PROPERTY_LIST=1 names every failing schedule.
 TEST_F(RewardPropertyTest, RewardsArePaidOncePerRewardedShowAndSecondaryShowsNeverLeaveTheGamePaused) {
+  if (const char* seed = std::getenv("SC_PROPERTY_SEED")) {
+    Record rec;
+    std::vector<std::string> trace;
+    std::string broken = play(std::stoull(seed), rec, &trace);
+    for (auto& line : trace) std::cout << line << "\n";
+    EXPECT_EQ(broken, "");
+    return;
+  }
   int failures = 0;
   int paid = 0, rewardEvents = 0, secondaryEnds = 0;
   std::string firstFailure;
