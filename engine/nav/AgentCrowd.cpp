@@ -24,6 +24,7 @@ constexpr Vector3 kDestinationExtents{5, 50, 5};
 // A destination that moves less than this is slid along the current path instead of re-planned,
 // which keeps a chase that re-targets every frame cheap and its path stable.
 constexpr float kSlideRange = 1.5f;
+constexpr float kArrival = 0.05f;
 
 Vector3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -267,13 +268,16 @@ void AgentCrowd::prepare(NavMeshAgent& a) {
   syncParams(a);
 }
 
-// Braking starts early enough to come to a stand at the stopping distance, not past it.
+// Braking starts early enough to come to a stand at the stopping distance, not past it. Detour
+// alone crawls over the last stretch (it slows down within two radii of the goal); an agent
+// within kArrival of the goal stops for good.
 void AgentCrowd::syncParams(NavMeshAgent& a) {
   a.arrived_ = false;
-  if (a.hasDestination_ && a.stoppingDistance > 0) {
+  if (a.hasDestination_) {
     const dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
     float speed = dtVlen(ag->vel);
-    float reach = a.stoppingDistance + (a.acceleration > 0 ? speed * speed / (2 * a.acceleration) : 0);
+    float brake = a.acceleration > 0 ? speed * speed / (2 * a.acceleration) : 0;
+    float reach = std::max(a.stoppingDistance, kArrival) + brake;
     bool planned = ag->targetState == DT_CROWDAGENT_TARGET_VALID;
     a.arrived_ = planned && dtVdist(ag->npos, ag->corridor.getTarget()) <= reach && remainingDistance(a) <= reach;
   }

@@ -33,6 +33,9 @@ TEST_F(WallFixture, WalksAroundTheWallAndStopsWithinItsStoppingDistance) {
       EXPECT_GE(d, stopping - 0.3f) << "brakes to arrive at the stopping distance, not on the goal";
     }
     EXPECT_NEAR(a.transform().position().y, 0, 0.05f) << "feet on the ground";
+    frames(60);
+    EXPECT_EQ(a.velocity().sqrMagnitude(), 0) << "arrived agents stand still, not creep";
+    EXPECT_TRUE(a.hasPath()) << "arriving keeps the path";
     world.destroyImmediate(a.gameObject());
   }
 }
