@@ -2,6 +2,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
+#include "game/ads/AdsStatics.h"
 #include "sdk/ads/StandIns.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 
@@ -20,8 +21,7 @@ nlohmann::json allOn() {
 void freshAdsLaunch() {
   engine::MainThreadQueue::instance().clear();
   sdk::resetStandIns();
-  AdsRemoteConfigManager::resetStatics();
-  MyAdsManager::resetStatics();
+  resetAdsStatics();
 }
 
 AdsTest::AdsTest() {
