@@ -84,8 +84,12 @@ TEST(AdsScriptTest, ShowOutcomesExpandToTheEventsTheNetworkRaises) {
     for (auto& e : timeline) kinds.push_back(e.kind);
     EXPECT_EQ(kinds, c.kinds) << formatName(c.format);
     for (auto& e : timeline) {
-      if (e.kind == K::Reward) EXPECT_DOUBLE_EQ(e.at, 3.05);
-      if (e.kind == K::Closed) EXPECT_DOUBLE_EQ(e.at, 3.1);
+      if (e.kind == K::Reward) {
+        EXPECT_DOUBLE_EQ(e.at, 3.05);
+      }
+      if (e.kind == K::Closed) {
+        EXPECT_DOUBLE_EQ(e.at, 3.1);
+      }
     }
   }
 }

@@ -61,8 +61,12 @@ TEST_F(PrimaryTest, LoadsAnswerAfterTheirLatencyWithAnAdNoFillOrAnError) {
     EXPECT_NEAR(at - asked, 0.25, kFrame + 1e-6);
     EXPECT_EQ(got != nullptr, c.ad);
     EXPECT_EQ(error.has_value(), c.error != nullptr);
-    if (c.error && error) EXPECT_EQ(error->message, c.error);
-    if (got) EXPECT_TRUE(got->canShowAd());
+    if (c.error && error) {
+      EXPECT_EQ(error->message, c.error);
+    }
+    if (got) {
+      EXPECT_TRUE(got->canShowAd());
+    }
     EXPECT_EQ(net.journal().count("load Rewarded unit/r"), 1);
   }
 }
