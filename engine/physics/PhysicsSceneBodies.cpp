@@ -374,7 +374,8 @@ void PhysicsScene::attachCollider(int id) {
   c.layer = comp.gameObject().layer();
   c.objectIndex = comp.gameObject().handle().index;
   c.trigger = comp.isTrigger();
-  bool built = c.built.shape ? true : rebuildShape(c);
+  // Out of the simulation here, so a shape built for another scale (re-parenting) can go.
+  bool built = c.built.shape && absScale(t.lossyScale()) == c.scale ? true : rebuildShape(c);
   c.excluded = !built;
   if (built && c.built.isMesh() && c.body >= 0) {
     Debug::LogError("Physics: MeshCollider on '" + comp.gameObject().name() +

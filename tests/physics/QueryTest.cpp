@@ -196,6 +196,23 @@ TEST_F(PhysicsTest, ScaleComesFromTheLossyScale) {
   EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ReparentingUnderAScaledBodyResizesTheShape) {
+  auto& big = object("big", {0, 0, 10});
+  big.transform().setLocalScale({1, 1, 4});
+  floatingBody(big, true);
+  auto& wall = object("wall", {0, 0, 10});
+  box(wall);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  wall.transform().setParent(&big.transform(), false);
+  wall.transform().setLocalPosition({0, 0, 0});
+  steps(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 8, 1e-3f);
+  EXPECT_EQ(hit.collider->attachedRigidbody(), big.getComponent<RigidBody>());
+}
+
 TEST_F(PhysicsTest, MeshColliderIsHitOnItsFrontFaceOnly) {
   auto& floor = object("floor");
   auto& mesh = floor.addComponent<MeshCollider>();
