@@ -1,12 +1,16 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 
 #include "app/LogFile.h"
 #include "app/StartScene.h"
 #include "engine/core/Debug.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/DataDir.h"
@@ -34,6 +38,37 @@ struct ServiceScope {
   }
 };
 
+// The window's frame loop: wall-clock time, drawing, sound. Returns the exit code.
+int playWindowed(engine::World& world, const AppOptions& o) {
+  engine::Window window;
+  if (!window.open("Stick City", 540, 960)) {
+    std::cerr << "stickcity: cannot open a window\n";
+    return 1;
+  }
+  engine::SdlAudioDevice audio;
+  audio.open();  // silent when the machine has no sound device
+  auto& render = world.service<engine::RenderSystem>();
+  render.attach(window);
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  world.setRealClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
+  auto last = Clock::now();
+  int code = 0;
+  for (int i = 0; o.frames < 0 || i < o.frames; ++i) {
+    if (!window.pumpEvents(world) || engine::platform().quitRequested()) break;
+    auto now = Clock::now();
+    // A stall (a dragged window, a breakpoint) counts as one long frame, not a leap in time.
+    float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+    world.runFrame(dt);
+    bool lastFrame = o.frames >= 0 && i + 1 == o.frames;
+    if (lastFrame && !o.screenshotFile.empty() && !window.saveScreenshot(o.screenshotFile)) code = 1;
+    window.present();
+  }
+  render.detach();
+  return code;
+}
+
 }  // namespace
 
 int play(const AppOptions& o) {
@@ -59,10 +94,10 @@ int play(const AppOptions& o) {
   applyLevelFlags(o.level, o.character);
   if (!loadStartScene(world, o)) return 1;
 
-  bool windowed = !o.headless;
-  if (windowed) {
-    std::cerr << "stickcity: the window is not built yet; running headless\n";
-  }
+  bool windowed = !o.headless && engine::Window::displayAvailable();
+  if (!o.headless && !windowed) std::cerr << "stickcity: no display here; running headless\n";
+  if (windowed) return playWindowed(world, o);
+  if (!o.screenshotFile.empty()) std::cerr << "stickcity: --screenshot needs a window; none taken\n";
   int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
   float frameSeconds = 1.0f / o.fps;
   for (int i = 0; i < frames && !engine::platform().quitRequested(); ++i) world.runFrame(frameSeconds);
