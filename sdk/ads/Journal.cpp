@@ -2,7 +2,13 @@
 
 namespace sdk {
 
+namespace {
+// A long session keeps only its recent history; observers still see every entry.
+constexpr size_t kMaxEntries = 20000;
+}  // namespace
+
 void Journal::add(double time, std::string text, uint64_t show) {
+  if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
   entries_.push_back({time, std::move(text), show});
   if (observer_) observer_(entries_.back());
 }

@@ -18,6 +18,8 @@ struct JournalEntry {
 };
 
 /// What a stand-in network did, in order, so tests can check calls, their times and their events.
+/// Only the most recent entries are kept (tens of thousands), so a long session does not grow it
+/// without end.
 class Journal {
  public:
   void add(double time, std::string text, uint64_t show = 0);
