@@ -1,0 +1,198 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/platform/AddressOpener.h"
+#include "engine/platform/AppConfig.h"
+#include "engine/platform/DesktopActivity.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Intent.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+using testsupport::TempDir;
+
+namespace {
+
+// --- App config ------------------------------------------------------------------------------
+
+TEST(AppConfigTest, TheShippedConfigNamesTheGameAndLeavesEveryAddressEmpty) {
+  AppConfig c;
+  std::string error;
+  ASSERT_TRUE(loadAppConfig(testsupport::sourceDir() / "assets/config/app.json", c, error)) << error;
+  EXPECT_EQ(c.productName, "Stick City");
+  EXPECT_FALSE(c.applicationIdentifier.empty());
+  EXPECT_FALSE(c.addresses.empty());
+  for (auto& [key, value] : c.addresses) EXPECT_EQ(value, "") << key;
+  EXPECT_EQ(c.address("no such key"), "");
+}
+
+TEST(AppConfigTest, ABrokenFileNamesItselfAndWhereItIsWrong) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (Case c : {Case{"{\"productName\": 3}", "/productName: expected a text"},
+                 Case{"{\"addresses\": {\"rateUs\": false}}", "/addresses/rateUs: expected a text"},
+                 Case{"{\"addresses\": []}", "/addresses: expected an object"},
+                 Case{"{\"applicationIdentifier\": null}", "/applicationIdentifier: expected a text"},
+                 Case{"[1, 2]", "not a JSON object"}, Case{"{broken", "not a JSON object"}}) {
+    SCOPED_TRACE(c.text);
+    auto file = dir / "app.json";
+    testsupport::writeFile(file, c.text);
+    AppConfig out;
+    out.productName = "kept";
+    std::string error;
+    EXPECT_FALSE(loadAppConfig(file, out, error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(out.productName, "kept");
+  }
+  AppConfig out;
+  std::string error;
+  EXPECT_FALSE(loadAppConfig(dir / "missing.json", out, error));
+  EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+TEST(AppConfigTest, AFileThatFailsToInstallKeepsTheConfigInUse) {
+  TempDir dir;
+  testsupport::writeFile(dir / "good.json", R"({"productName": "Hero", "addresses": {"rateUs": "https://r.example"}})");
+  testsupport::writeFile(dir / "bad.json", R"({"productName": ["Hero"]})");
+  resetAppConfig();
+  EXPECT_FALSE(appConfigInstalled());
+  ASSERT_TRUE(installAppConfig(dir / "good.json"));
+  LogCapture log;
+  EXPECT_FALSE(installAppConfig(dir / "bad.json"));
+  EXPECT_TRUE(log.contains("Platform: app config "));
+  EXPECT_EQ(appConfig().productName, "Hero");
+  EXPECT_EQ(appConfig().address("rateUs"), "https://r.example");
+  resetAppConfig();
+  EXPECT_EQ(appConfig().productName, "Stick City") << "the built-in default";
+}
+
+// --- Opening addresses -----------------------------------------------------------------------
+
+TEST(AddressOpenerTest, OnlyWebAndMailAddressesAreHandedOn) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  for (Case c : {Case{"https://example.org/privacy", true}, Case{"HTTP://EXAMPLE.ORG", true},
+                 Case{"mailto:team@example.org", true}, Case{"", false}, Case{"--help", false},
+                 Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false}, Case{"javascript:alert(1)", false},
+                 Case{"https://example.org/\nsecond line", false}, Case{"market://details?id=x", false}}) {
+    EXPECT_EQ(isOpenableAddress(c.url), c.ok) << c.url;
+  }
+}
+
+/// A stand-in opener that writes how many arguments it got and each one, a line each.
+std::filesystem::path recordingOpener(const TempDir& dir, int exitCode = 0) {
+  auto script = dir / "opener.sh";
+  testsupport::writeFile(script, "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\nprintf '%s\\n' \"$#\" > \"$out\"\n"
+                                 "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\nexit " +
+                                     std::to_string(exitCode) + "\n");
+  chmod(script.c_str(), 0755);
+  return script;
+}
+
+TEST(AddressOpenerTest, TheAddressArrivesAsOneArgumentAndNothingInItIsRun) {
+  TempDir dir;
+  auto opener = recordingOpener(dir);
+  std::string url = "https://example.org/a b?x=1;touch " + (dir / "pwned").string() + "&y=$(touch " +
+                    (dir / "pwned2").string() + ")'\"`id`";
+  std::string error;
+  ASSERT_TRUE(openAddressWith(opener.string(), url, error, true)) << error;
+  EXPECT_EQ(testsupport::readFile(dir / "args.txt"), "1\n" + url + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned2"));
+}
+
+TEST(AddressOpenerTest, AnOpenerThatIsMissingOrFailsIsReported) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(openAddressWith("no-such-opener-for-stick-city", "https://example.org", error, true));
+  EXPECT_NE(error.find("cannot start no-such-opener-for-stick-city"), std::string::npos) << error;
+  auto failing = recordingOpener(dir, 3);
+  EXPECT_FALSE(openAddressWith(failing.string(), "https://example.org", error, true));
+  EXPECT_NE(error.find("exited with 3"), std::string::npos) << error;
+  EXPECT_FALSE(openAddressWith(failing.string(), "file:///etc/shadow", error, true));
+  EXPECT_NE(error.find("refused"), std::string::npos) << error;
+}
+
+TEST(DesktopPlatformTest, OpenURLHandsOnWhatItMayAndLogsWhatFails) {
+  TempDir dir;
+  DesktopPlatform desktop;
+  desktop.opener = recordingOpener(dir).string();
+  LogCapture log;
+  desktop.openURL("");
+  desktop.openURL("file:///etc/passwd");
+  desktop.opener = "no-such-opener-for-stick-city";
+  desktop.openURL("https://example.org/b");
+  desktop.opener = recordingOpener(dir).string();
+  desktop.openURL("https://example.org/a");
+  EXPECT_EQ(desktop.openedURLs(), (std::vector<std::string>{"https://example.org/a"}));
+  EXPECT_TRUE(log.contains("Platform: open file:///etc/passwd failed: refused"));
+  EXPECT_TRUE(log.contains("Platform: open https://example.org/b failed: cannot start"));
+  EXPECT_TRUE(log.has("Platform: open https://example.org/a"));
+  // The opener runs on its own; its record appears shortly.
+  auto args = dir / "args.txt";
+  for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && testsupport::readFile(args).find("https://example.org/a\n") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(testsupport::readFile(args), "1\nhttps://example.org/a\n");
+}
+
+TEST(DesktopPlatformTest, OfflineIsNeverReachableAndMemoryIsTheMachines) {
+  DesktopPlatform desktop;
+  desktop.offline = true;
+  EXPECT_EQ(desktop.internetReachability(), NetworkReachability::NotReachable);
+  EXPECT_GT(desktop.systemMemoryMB(), 0);
+  EXPECT_FALSE(desktop.quitRequested());
+  desktop.quit();
+  EXPECT_TRUE(desktop.quitRequested());
+}
+
+// --- Intents -------------------------------------------------------------------------------
+
+TEST(DesktopActivityTest, OnlyAPlainTextSendIsHandled) {
+  DesktopActivity desktop;
+  Intent send;
+  send.setAction(Intent::ACTION_SEND).setType("text/plain").putExtra(Intent::EXTRA_TEXT, "hello");
+  desktop.startActivity(send);
+  desktop.startActivity(Intent::createChooser(send, "Share"));
+  EXPECT_EQ(desktop.sharedTexts(), (std::vector<std::string>{"hello", "hello"}));
+
+  Intent picture = send;
+  picture.setType("image/png");
+  Intent view;
+  view.setAction("android.intent.action.VIEW");
+  Intent emptyChooser;
+  emptyChooser.setAction(Intent::ACTION_CHOOSER);
+  Intent noText;
+  noText.setAction(Intent::ACTION_SEND).setType("text/plain");
+  for (const Intent* bad : {&picture, &view, &emptyChooser, &noText})
+    EXPECT_THROW(desktop.startActivity(*bad), PlatformError);
+  EXPECT_EQ(desktop.sharedTexts().size(), 2u);
+}
+
+TEST(IntentTest, AChooserCarriesItsIntentAndTitle) {
+  Intent send;
+  send.setAction(Intent::ACTION_SEND).putExtra(Intent::EXTRA_TEXT, "t").setType("text/plain");
+  Intent chooser = Intent::createChooser(send, "Share");
+  send.putExtra(Intent::EXTRA_TEXT, "changed later");
+  ASSERT_NE(chooser.target(), nullptr);
+  EXPECT_EQ(chooser.target()->extra(Intent::EXTRA_TEXT), "t") << "the chooser keeps its own copy";
+  EXPECT_EQ(chooser.extra(Intent::EXTRA_TITLE), "Share");
+  EXPECT_EQ(send.target(), nullptr);
+  EXPECT_EQ(send.extra("missing"), "");
+}
+
+}  // namespace
