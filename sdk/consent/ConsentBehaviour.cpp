@@ -14,7 +14,17 @@ std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
   std::stringstream in(text);
   std::string w;
-  while (std::getline(in, w, ':')) out.push_back(w);
+  while (std::getline(in, w, ':')) {
+    // "required,consent" reads the same as "required:consent".
+    std::stringstream inner(w);
+    std::string part;
+    bool any = false;
+    while (std::getline(inner, part, ',')) {
+      out.push_back(part);
+      any = true;
+    }
+    if (!any) out.push_back("");
+  }
   return out;
 }
 

@@ -33,11 +33,11 @@ struct ConsentBehaviour {
   bool operator==(const ConsentBehaviour&) const = default;
 };
 
-/// Reads a --consent value: a status, then optional words, separated by ':'.
+/// Reads a --consent value: a status, then optional words, separated by ':' or ','.
 ///   status: 0..3, unknown, not-required, required, obtained
 ///   form:   ask, consent, close, error (what the user does with the form)
 ///   faults: update-error, load-error, no-form
-/// e.g. "required:consent", "0:close", "unknown:update-error", "not-required".
+/// e.g. "required,consent", "0:close", "unknown:update-error", "not-required".
 /// False with a message naming the word at fault; out is left untouched then.
 bool tryParseConsentFlag(const std::string& text, ConsentBehaviour& out, std::string& error);
 

@@ -26,12 +26,12 @@ TEST(ConsentFlagTest, EveryWordOfTheFlagIsRead) {
       {"unknown:consent", ConsentStatus::Unknown, ConsentFormAction::Consent, false, false, true},
       {"1", ConsentStatus::NotRequired, ConsentFormAction::Ask, false, false, true},
       {"not-required", ConsentStatus::NotRequired, ConsentFormAction::Ask, false, false, true},
-      {"required:close", ConsentStatus::Required, ConsentFormAction::Close, false, false, true},
+      {"required,close", ConsentStatus::Required, ConsentFormAction::Close, false, false, true},
       {"2:error", ConsentStatus::Required, ConsentFormAction::Error, false, false, true},
       {"obtained", ConsentStatus::Obtained, ConsentFormAction::Ask, false, false, true},
       {"3:ask", ConsentStatus::Obtained, ConsentFormAction::Ask, false, false, true},
       {"0:update-error", ConsentStatus::Unknown, ConsentFormAction::Ask, true, false, true},
-      {"0:consent:load-error:no-form", ConsentStatus::Unknown, ConsentFormAction::Consent, false, true, false},
+      {"0,consent:load-error,no-form", ConsentStatus::Unknown, ConsentFormAction::Consent, false, true, false},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(c.text);
