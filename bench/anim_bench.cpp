@@ -23,8 +23,8 @@ struct Crowd {
 
   Crowd() {
     Debug::setEcho(false, true);
-    AnimatorControllerLibrary::instance().setDirectory(
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "animators");
+    AnimatorControllerLibrary::instance().setDirectory(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                                       "assets" / "animators");
     for (int i = 0; i < 100; ++i) {
       GameObject& go = world.createObject("Animated");
       go.transform().setPosition({static_cast<float>(i % 10) * 2, 0, static_cast<float>(i / 10) * 2});

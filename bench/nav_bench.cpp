@@ -1,12 +1,11 @@
 // Navigation costs: a city bake, loading that city from the mesh cache, and a frame of 100
 // agents, ours (crowd, tuning sync and transform write-back) beside a bare Detour crowd of the
 // same agents on the same mesh.
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
-
-#include <DetourCrowd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/nav/AgentCrowd.h"
@@ -105,10 +104,19 @@ void AgentsOurs(benchmark::State& state) {
         agents[i]->setDestination(plan.goals[i]);
       }
     }
-    if (state.range(0)) nav.crowd().update(kDt); else world.runFrame(kDt);
+    if (state.range(0))
+      nav.crowd().update(kDt);
+    else
+      world.runFrame(kDt);
   }
 }
-BENCHMARK(AgentsOurs)->ArgName("crowdOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(11)->UseRealTime();
+BENCHMARK(AgentsOurs)
+    ->ArgName("crowdOnly")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(11)
+    ->UseRealTime();
 
 void AgentsBareCrowd(benchmark::State& state) {
   Debug::setEcho(false, true);

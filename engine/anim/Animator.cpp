@@ -21,10 +21,14 @@ namespace {
 
 const char* kindText(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "a float";
-    case AnimatorParameterType::Int: return "an int";
-    case AnimatorParameterType::Bool: return "a bool";
-    case AnimatorParameterType::Trigger: return "a trigger";
+    case AnimatorParameterType::Float:
+      return "a float";
+    case AnimatorParameterType::Int:
+      return "an int";
+    case AnimatorParameterType::Bool:
+      return "a bool";
+    case AnimatorParameterType::Trigger:
+      return "a trigger";
   }
   return "?";
 }
@@ -112,7 +116,8 @@ int Animator::parameter(std::string_view name, AnimatorParameterType type, bool 
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-  if (int i = parameter(name, AnimatorParameterType::Bool); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+  if (int i = parameter(name, AnimatorParameterType::Bool); i >= 0)
+    values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -121,7 +126,8 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setInteger(std::string_view name, int value) {
-  if (int i = parameter(name, AnimatorParameterType::Int); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+  if (int i = parameter(name, AnimatorParameterType::Int); i >= 0)
+    values_[static_cast<size_t>(i)] = static_cast<float>(value);
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -263,9 +269,7 @@ void Animator::dispatchRootMotion(float deltaTime) {
   if (!(deltaRotation_ == Quaternion::identity())) t.setRotation(deltaRotation_ * t.rotation());
 }
 
-Vector3 Animator::velocity() const {
-  return lastDeltaTime_ > 0 ? deltaPosition_ / lastDeltaTime_ : Vector3::zero();
-}
+Vector3 Animator::velocity() const { return lastDeltaTime_ > 0 ? deltaPosition_ / lastDeltaTime_ : Vector3::zero(); }
 
 const Pose& Animator::pose() const {
   const Transform& t = transform();

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/Clip.h"
 #include "engine/anim/Skeleton.h"
@@ -68,7 +67,7 @@ struct AnimatorTransition {
   float duration = 0.1f;  // seconds of animator time
   bool hasExitTime = false;
   float exitTime = 1;
-  float offset = 0;  // normalised time the destination starts at
+  float offset = 0;                  // normalised time the destination starts at
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -101,7 +100,7 @@ class AnimatorController {
   /// Reads a controller from JSON; nullptr with "json/path: problem" in error when the document
   /// is not a valid controller (unknown clip, parameter or state, wrong type, ...).
   static std::shared_ptr<const AnimatorController> fromJson(const nlohmann::json& doc, std::string name,
-                                                           std::string& error);
+                                                            std::string& error);
   /// Reads a controller file; nullptr with "file: json/path: problem" in error on any failure.
   static std::shared_ptr<const AnimatorController> loadFile(const std::filesystem::path& file, std::string& error);
 };

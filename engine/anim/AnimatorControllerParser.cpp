@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/anim/AnimatorController.h"
 
@@ -40,7 +39,8 @@ class Parser {
   bool text(const json& obj, const char* key, const std::string& path, std::string& out) {
     auto it = obj.find(key);
     if (it == obj.end()) return fail(path + "/" + key, "missing");
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) return fail(path + "/" + key, "expected a non-empty text");
+    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+      return fail(path + "/" + key, "expected a non-empty text");
     out = it->get<std::string>();
     return true;
   }
@@ -183,13 +183,15 @@ class Parser {
         {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
         {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
     auto found = std::find_if(std::begin(kModes), std::end(kModes), [&](const auto& m) { return mode == m.first; });
-    if (found == std::end(kModes)) return fail(path + "/mode", "'" + mode + "' is not If, IfNot, Greater, Less, Equals or NotEqual");
+    if (found == std::end(kModes))
+      return fail(path + "/mode", "'" + mode + "' is not If, IfNot, Greater, Less, Equals or NotEqual");
     out.mode = found->second;
     AnimatorParameterType type = c.parameters[out.parameter].type;
     bool boolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     bool truthMode = out.mode == AnimatorConditionMode::If || out.mode == AnimatorConditionMode::IfNot;
     if (boolish != truthMode)
-      return fail(path + "/mode", mode + " does not apply to the " + (boolish ? "bool/trigger" : "number") + " '" + name + "'");
+      return fail(path + "/mode",
+                  mode + " does not apply to the " + (boolish ? "bool/trigger" : "number") + " '" + name + "'");
     if (type == AnimatorParameterType::Trigger && out.mode == AnimatorConditionMode::IfNot)
       return fail(path + "/mode", "a trigger can only be tested with If");
     return number(j, "threshold", path, out.threshold, !truthMode);
@@ -233,8 +235,8 @@ class Parser {
 
   bool layer(const AnimatorController& c, const json& l, const std::string& path, AnimatorLayer& out) {
     if (!onlyKeys(l, path, {"name", "defaultState", "weight", "mask", "states", "transitions"}) ||
-        !text(l, "name", path, out.name) || !number(l, "weight", path, out.weight) ||
-        !array(l, "states", path, true) || !array(l, "transitions", path, false) || !mask(l, path, out))
+        !text(l, "name", path, out.name) || !number(l, "weight", path, out.weight) || !array(l, "states", path, true) ||
+        !array(l, "transitions", path, false) || !mask(l, path, out))
       return false;
     const json& states = l["states"];
     if (states.empty()) return fail(path + "/states", "a layer needs at least one state");
@@ -301,7 +303,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const jso
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::loadFile(const std::filesystem::path& file,
-                                                                        std::string& error) {
+                                                                       std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot be read";

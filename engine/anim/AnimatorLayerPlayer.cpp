@@ -10,12 +10,18 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 bool holds(const AnimatorCondition& c, float value) {
   switch (c.mode) {
-    case AnimatorConditionMode::If: return value != 0;
-    case AnimatorConditionMode::IfNot: return value == 0;
-    case AnimatorConditionMode::Greater: return value > c.threshold;
-    case AnimatorConditionMode::Less: return value < c.threshold;
-    case AnimatorConditionMode::Equals: return value == c.threshold;
-    case AnimatorConditionMode::NotEqual: return value != c.threshold;
+    case AnimatorConditionMode::If:
+      return value != 0;
+    case AnimatorConditionMode::IfNot:
+      return value == 0;
+    case AnimatorConditionMode::Greater:
+      return value > c.threshold;
+    case AnimatorConditionMode::Less:
+      return value < c.threshold;
+    case AnimatorConditionMode::Equals:
+      return value == c.threshold;
+    case AnimatorConditionMode::NotEqual:
+      return value != c.threshold;
   }
   return false;
 }
@@ -116,8 +122,7 @@ bool AnimatorLayerPlayer::ready(const AnimatorLayer& layer, const AnimatorTransi
     if (!exitReached(current_.previous, current_.time, t.exitTime, loops)) return false;
   }
   for (const AnimatorCondition& cond : t.conditions)
-    if (!holds(cond, params[static_cast<size_t>(cond.parameter)]))
-      return false;
+    if (!holds(cond, params[static_cast<size_t>(cond.parameter)])) return false;
   return true;
 }
 

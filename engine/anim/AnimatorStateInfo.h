@@ -7,10 +7,10 @@ namespace engine {
 /// A snapshot of the state a layer plays. The names point into the animator's controller and stay
 /// valid while the animator keeps that controller.
 struct AnimatorStateInfo {
-  std::string_view name;       // empty when there is no state (no controller, no such layer)
+  std::string_view name;  // empty when there is no state (no controller, no such layer)
   std::string_view layerName;
-  int shortNameHash = 0;       // animatorHash(name)
-  int fullPathHash = 0;        // animatorHash(layerName + "." + name)
+  int shortNameHash = 0;  // animatorHash(name)
+  int fullPathHash = 0;   // animatorHash(layerName + "." + name)
   /// Cycles played: the fraction is the position in the cycle, the whole part the loops done
   /// (a one-shot state goes past 1 while it holds its last pose).
   float normalizedTime = 0;

@@ -9,9 +9,23 @@ namespace engine {
 
 /// The stickman's bones. Children come after their parents, so one pass in order solves a pose.
 enum class Bone : uint8_t {
-  Hips, Spine, Chest, Neck, Head,
-  UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
-  UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  UpperArmL,
+  LowerArmL,
+  HandL,
+  UpperArmR,
+  LowerArmR,
+  HandR,
+  UpperLegL,
+  LowerLegL,
+  FootL,
+  UpperLegR,
+  LowerLegR,
+  FootR,
 };
 constexpr int kBoneCount = 17;
 

@@ -1,11 +1,11 @@
 #include "engine/nav/AgentCrowd.h"
 
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -261,8 +261,10 @@ void AgentCrowd::update(float dt) {
 void AgentCrowd::prepare(NavMeshAgent& a) {
   if (a.crowdIndex_ >= 0 && a.transform().version() != a.writtenVersion_) {
     // Turning the object is the game's business; only a move by code counts as a teleport.
-    if (Vector3::distance(a.transform().position(), a.writtenPosition_) > 1e-4f) leaveCrowd(a);
-    else a.writtenVersion_ = a.transform().version();
+    if (Vector3::distance(a.transform().position(), a.writtenPosition_) > 1e-4f)
+      leaveCrowd(a);
+    else
+      a.writtenVersion_ = a.transform().version();
   }
   if (a.crowdIndex_ < 0 && !place(a)) return;
   syncParams(a);
@@ -295,7 +297,8 @@ void AgentCrowd::writeBack(NavMeshAgent& a, float dt) {
   Transform& t = a.transform();
   Vector3 pos = toVec(ag->npos);
   if (!(pos == a.writtenPosition_)) t.setPosition(pos);
-  if (a.updateRotation && dt > 0 && ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > 0.01f) turn(t, ag->vel, a.angularSpeed * dt);
+  if (a.updateRotation && dt > 0 && ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > 0.01f)
+    turn(t, ag->vel, a.angularSpeed * dt);
   a.writtenPosition_ = pos;
   a.writtenVersion_ = t.version();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include <DetourAlloc.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+
+#include <memory>
 
 #include "engine/nav/DetourPtr.h"
 

@@ -18,10 +18,10 @@ class NavigationWorld;
 /// field keeps the value written, so code reading it back sees its own -1.
 class NavMeshAgent : public Component {
  public:
-  float speed = 3.5f;           // metres per second
-  float angularSpeed = 120;     // degrees per second, turning towards the direction of travel
-  float acceleration = 8;       // metres per second squared
-  float stoppingDistance = 0;   // brakes once the path left is this short
+  float speed = 3.5f;          // metres per second
+  float angularSpeed = 120;    // degrees per second, turning towards the direction of travel
+  float acceleration = 8;      // metres per second squared
+  float stoppingDistance = 0;  // brakes once the path left is this short
   float radius = 0.5f;
   float height = 2;
   /// Brakes to a stand (at acceleration) and keeps the path; false resumes it.

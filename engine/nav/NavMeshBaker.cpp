@@ -1,10 +1,10 @@
 #include "engine/nav/NavMeshBaker.h"
 
+#include <DetourNavMeshBuilder.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
-
-#include <DetourNavMeshBuilder.h>
 
 #include "engine/nav/DetourHandles.h"
 
@@ -79,7 +79,7 @@ std::vector<unsigned char> recastAreas(const NavMeshGeometry& g) {
   std::vector<unsigned char> out(g.triangleAreas.size());
   for (size_t i = 0; i < out.size(); ++i)
     out[i] = g.triangleAreas[i] == NavMeshGeometry::kUnwalkable ? RC_NULL_AREA
-                                                                 : static_cast<unsigned char>(g.triangleAreas[i] + 1);
+                                                                : static_cast<unsigned char>(g.triangleAreas[i] + 1);
   return out;
 }
 
@@ -108,8 +108,8 @@ void cutObstacles(BakeContext& ctx, const rcConfig& cfg, const NavMeshGeometry& 
     for (Vector3 p : o.footprint) verts.insert(verts.end(), {p.x, p.y, p.z});
     // Reach below the base so the ground the obstacle stands on is inside the volume.
     float below = cfg.ch * static_cast<float>(cfg.walkableClimb + 1);
-    rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(o.footprint.size()), o.minY - below, o.maxY,
-                         RC_NULL_AREA, chf);
+    rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(o.footprint.size()), o.minY - below, o.maxY, RC_NULL_AREA,
+                         chf);
   }
 }
 

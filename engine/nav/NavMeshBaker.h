@@ -13,9 +13,9 @@ namespace engine {
 class NavMeshBaker {
  public:
   struct Result {
-    NavMeshData data;    // empty on failure
+    NavMeshData data;  // empty on failure
     int polygons = 0;
-    std::string error;   // why it failed, for the log line
+    std::string error;  // why it failed, for the log line
   };
   /// Bakes the geometry; an input without walkable ground, or one Recast cannot build, fails
   /// with a reason and no data.

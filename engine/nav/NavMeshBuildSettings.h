@@ -5,8 +5,8 @@ namespace engine {
 /// How the navigation mesh is voxelised and simplified. One agent size for the whole mesh: the
 /// walkable area is shrunk by agentRadius, so agents of that radius never scrape a wall.
 struct NavMeshBuildSettings {
-  float cellSize = 0.3f;        // metres per voxel across
-  float cellHeight = 0.2f;      // metres per voxel up
+  float cellSize = 0.3f;    // metres per voxel across
+  float cellHeight = 0.2f;  // metres per voxel up
   float agentRadius = 0.4f;
   float agentHeight = 1.8f;
   float agentMaxClimb = 0.4f;   // step height an agent walks up

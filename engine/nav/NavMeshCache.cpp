@@ -74,8 +74,8 @@ NavMeshData NavMeshCache::load(uint64_t hash) const {
   in.read(reinterpret_cast<char*>(&h), sizeof h);
   std::error_code ec;
   uint64_t fileSize = fs::file_size(file, ec);
-  bool headerOk = in && std::memcmp(h.magic, kMagic, 4) == 0 && h.version == kFileVersion && h.hash == hash &&
-                  !ec && h.size > 0 && fileSize == sizeof h + h.size;
+  bool headerOk = in && std::memcmp(h.magic, kMagic, 4) == 0 && h.version == kFileVersion && h.hash == hash && !ec &&
+                  h.size > 0 && fileSize == sizeof h + h.size;
   if (!headerOk) {
     warn(file.string() + " is not a mesh of this build; baking again");
     return {};

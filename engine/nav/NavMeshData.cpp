@@ -1,9 +1,9 @@
 #include "engine/nav/NavMeshData.h"
 
+#include <DetourAlloc.h>
+
 #include <cstring>
 #include <utility>
-
-#include <DetourAlloc.h>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/nav/NavMeshGeometry.h"
 
+#include <DetourNavMesh.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#include <DetourNavMesh.h>
 
 namespace engine {
 namespace {
@@ -52,7 +52,9 @@ struct Hasher {
     }
   }
   template <class T>
-  void pod(const T& v) { bytes(&v, sizeof v); }
+  void pod(const T& v) {
+    bytes(&v, sizeof v);
+  }
   template <class T>
   void vec(const std::vector<T>& v) {
     pod(v.size());
@@ -105,9 +107,9 @@ uint64_t NavMeshGeometry::hash(const NavMeshBuildSettings& s) const {
   Hasher h;
   h.pod(kBakeFormatVersion);
   h.pod(DT_NAVMESH_VERSION);
-  const float fields[] = {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
-                          s.agentMaxSlope, s.regionMinSize, s.regionMergeSize, s.edgeMaxLength,
-                          s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
+  const float fields[] = {s.cellSize,      s.cellHeight,    s.agentRadius,          s.agentHeight,
+                          s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,        s.regionMergeSize,
+                          s.edgeMaxLength, s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError};
   h.bytes(fields, sizeof fields);
   h.vec(vertices);
   h.vec(triangles);

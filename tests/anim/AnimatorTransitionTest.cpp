@@ -129,7 +129,7 @@ constexpr const char* kTimed = R"({
 TEST_F(AnimatorFixture, ALoopingExitTimeIsOfferedOncePerCycleAtThatTime) {
   use(kTimed);
   float length = anim.getCurrentAnimatorStateInfo(0).length;  // walk: 1.1 s
-  frames(static_cast<int>(0.7f * length / kDt));               // past 0.5 of the first cycle
+  frames(static_cast<int>(0.7f * length / kDt));              // past 0.5 of the first cycle
   anim.setBool("go", true);
   frames(1);
   EXPECT_EQ(state(), "Loop") << "0.5 has gone by in this cycle";

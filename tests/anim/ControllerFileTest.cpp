@@ -35,20 +35,30 @@ TEST(ControllerFile, ShippedControllersHaveWhatTheGameNames) {
   const Need needs[] = {
       {"hero",
        {"Grounded", "Fly", "TornadoFire", "Vemo"},
-       {{"Forward", T::Float}, {"Turn", T::Float}, {"Crouch", T::Bool}, {"OnGround", T::Bool}, {"Jump", T::Float},
-        {"JumpLeg", T::Float}, {"kick1", T::Bool}, {"punch", T::Bool}, {"Fly", T::Bool}}},
+       {{"Forward", T::Float},
+        {"Turn", T::Float},
+        {"Crouch", T::Bool},
+        {"OnGround", T::Bool},
+        {"Jump", T::Float},
+        {"JumpLeg", T::Float},
+        {"kick1", T::Bool},
+        {"punch", T::Bool},
+        {"Fly", T::Bool}}},
       {"stickman",
        {},
-       {{"Walk", T::Bool}, {"Run", T::Bool}, {"Laugh", T::Bool}, {"Hit", T::Bool}, {"Death", T::Bool},
+       {{"Walk", T::Bool},
+        {"Run", T::Bool},
+        {"Laugh", T::Bool},
+        {"Hit", T::Bool},
+        {"Death", T::Bool},
         {"Attack", T::Trigger}}},
       {"melee", {"Hit", "Die"}, {{"punch", T::Bool}, {"Speed", T::Float}, {"dead", T::Bool}}},
       {"cutscene", {"Idle", "Run", "Tornado"}, {}},
   };
   for (const Need& n : needs) {
     std::string error;
-    auto c = AnimatorController::loadFile(testsupport::sourceDir() / "assets" / "animators" /
-                                              (std::string(n.controller) + ".json"),
-                                          error);
+    auto c = AnimatorController::loadFile(
+        testsupport::sourceDir() / "assets" / "animators" / (std::string(n.controller) + ".json"), error);
     ASSERT_TRUE(c) << error;
     for (const char* s : n.states) EXPECT_GE(c->layers[0].findState(s), 0) << n.controller << ": state " << s;
     for (auto [name, type] : n.params) {
@@ -146,7 +156,8 @@ TEST(ControllerFile, AnimatorWithABadControllerLogsOnceAndStaysStill) {
 
 TEST(ControllerFile, ControllersAreFoundByNameInTheLibraryFolder) {
   testsupport::TempDir dir;
-  testsupport::writeFile(dir / "guard.json", R"({"layers": [{"name": "Base", "states": [{"name": "Stand", "clip": "idle"}]}]})");
+  testsupport::writeFile(dir / "guard.json",
+                         R"({"layers": [{"name": "Base", "states": [{"name": "Stand", "clip": "idle"}]}]})");
   auto& library = AnimatorControllerLibrary::instance();
   auto previous = library.directory();
   library.setDirectory(dir.path());

@@ -155,8 +155,10 @@ TEST(NavMeshCache, TheDefaultFolderFollowsXdgCacheHome) {
   EXPECT_EQ(NavMeshCache::defaultDir(), fs::path("/tmp/xdg-cache-test/stickcity/navmesh"));
   setenv("XDG_CACHE_HOME", "relative/ignored", 1);
   EXPECT_NE(NavMeshCache::defaultDir().string().rfind("relative", 0), 0u);
-  if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_CACHE_HOME");
+  if (old)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(NavMeshCache, TheSceneBakesOnItsFirstFrameAndWhenSourcesChange) {

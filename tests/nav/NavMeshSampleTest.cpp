@@ -78,8 +78,8 @@ TEST_F(NavFixture, AreaMasksSelectAreas) {
     bool hit;
   };
   const Case cases[] = {
-      {{10, 0, 0}, NavMesh::AllAreas, true}, {{10, 0, 0}, 1 << 3, true}, {{10, 0, 0}, 1, false},
-      {{-10, 0, 0}, 1, true},               {{-10, 0, 0}, 1 << 3, false}, {{-10, 0, 0}, 0, false},
+      {{10, 0, 0}, NavMesh::AllAreas, true}, {{10, 0, 0}, 1 << 3, true}, {{10, 0, 0}, 1, false}, {{-10, 0, 0}, 1, true},
+      {{-10, 0, 0}, 1 << 3, false},          {{-10, 0, 0}, 0, false},
   };
   for (const Case& c : cases) {
     NavMeshHit h = nav.samplePosition(c.point, 1, c.mask);
@@ -132,7 +132,8 @@ TEST(NavComponents, AreRegisteredForScenesWithTheirFields) {
   };
   const Need needs[] = {
       {"NavMeshAgent",
-       {"speed", "angularSpeed", "acceleration", "stoppingDistance", "radius", "height", "isStopped", "updateRotation"}},
+       {"speed", "angularSpeed", "acceleration", "stoppingDistance", "radius", "height", "isStopped",
+        "updateRotation"}},
       {"NavMeshSource", {"center", "size", "walkable", "area"}},
   };
   World world;

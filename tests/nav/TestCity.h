@@ -11,9 +11,9 @@
 namespace navtest {
 
 struct CityLayout {
-  float side = 400;     // metres, ground is side x side centred on the origin
+  float side = 400;  // metres, ground is side x side centred on the origin
   int blocksPerSide = 10;
-  float street = 14;    // metres between two buildings of neighbouring blocks
+  float street = 14;  // metres between two buildings of neighbouring blocks
 };
 
 inline engine::NavMeshSource& addBox(engine::World& world, const char* name, engine::Vector3 position,
