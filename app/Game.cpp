@@ -16,7 +16,9 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/scene/AssetsRoot.h"
 #include "game/level/LevelFlags.h"
+#include "sdk/ads/StandIns.h"
 
 namespace app {
 
@@ -91,6 +93,20 @@ int play(const AppOptions& o) {
   auto& input = world.service<engine::InputSystem>();
   if (!o.inputFile.empty() && !input.loadScript(o.inputFile)) return 1;
 
+  if (!o.assetsDir.empty()) engine::setAssetsRoot(o.assetsDir);
+  sdk::StandInOptions standIns;
+  standIns.adsFile = o.adsFile.string();
+  // Without an address the game reads the configuration shipped with it, as a first fetch would.
+  standIns.remoteConfigAddress =
+      o.remoteConfig.empty() ? (engine::assetsRoot() / "config" / "remote-config.json").string() : o.remoteConfig;
+  standIns.assetsDir = engine::assetsRoot();
+  standIns.dataDir = dataDirOf(o);
+  standIns.workerThreadDelivery = !o.headless && engine::Window::displayAvailable();
+  std::string standInError;
+  if (!sdk::configureFromFlags(standIns, standInError)) {
+    std::cerr << "stickcity: " << standInError << "\n";
+    return 1;
+  }
   applyLevelFlags(o.level, o.character);
   if (!loadStartScene(world, o)) return 1;
 
