@@ -32,7 +32,7 @@ namespace {
 
 constexpr float kOpaqueAlpha = 0.995f;
 
-void addInstance(DrawList& out, PrimitiveMesh mesh, const Matrix4& model, Color color, SurfaceTexture texture) {
+void addInstance(DrawList& out, size_t slot, const Matrix4& model, Color color, SurfaceTexture texture) {
   auto& list = color.a < kOpaqueAlpha ? out.transparent : out.opaque;
   MeshInstance inst;
   std::memcpy(inst.model, model.m, sizeof inst.model);
@@ -42,7 +42,20 @@ void addInstance(DrawList& out, PrimitiveMesh mesh, const Matrix4& model, Color 
   inst.color[3] = color.a;
   inst.params[0] = static_cast<float>(texture);
   inst.params[1] = inst.params[2] = inst.params[3] = 0;
-  list[static_cast<size_t>(mesh)].push_back(inst);
+  list[slot].push_back(inst);
+}
+
+void addInstance(DrawList& out, PrimitiveMesh mesh, const Matrix4& model, Color color, SurfaceTexture texture) {
+  addInstance(out, static_cast<size_t>(mesh), model, color, texture);
+}
+
+// How tall something of the given height at centre looks in the camera's viewport.
+float pixelsTall(const Camera& cam, Vector3 centre, float height) {
+  float viewport = cam.pixelRect().height;
+  if (cam.orthographic) return height / std::max(1e-4f, 2 * cam.orthographicSize) * viewport;
+  float z = Vector3::dot(centre - cam.transform().position(), cam.transform().forward());
+  if (z < 0.01f) return 1e9f;
+  return height / (2 * z * std::tan(cam.fieldOfView * kDeg2Rad * 0.5f)) * viewport;
 }
 
 void quad(std::vector<EffectVertex>& out, Vector3 centre, Vector3 right, Vector3 up, Color c) {
@@ -55,11 +68,12 @@ void addShadow(DrawList& out, Vector3 feet, float radius) {
   quad(out.shadows, centre, {radius, 0, 0}, {0, 0, radius}, {0, 0, 0, 0.35f});
 }
 
-void addStickman(DrawList& out, const StickmanRenderer& s) {
+void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
   StickFigure figure = s.figure();
   Matrix4 toWorld = s.transform().localToWorldMatrix();
   Vector3 ls = s.transform().lossyScale();
   float size = std::max({std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)});
+  bool detailed = pixelsTall(cam, s.transform().position(), 1.8f * size) >= kStickmanDetailPixels;
   float t = s.thickness * size;
   Matrix4 joint = Matrix4::trs({}, Quaternion::identity(), Vector3::one() * t);
   for (size_t i = 0; i < figure.rodCount; ++i) {
@@ -68,19 +82,19 @@ void addStickman(DrawList& out, const StickmanRenderer& s) {
     float len = d.magnitude();
     if (len < 1e-5f) continue;
     Quaternion r = Quaternion::fromToRotation(Vector3::up(), d / len);
-    addInstance(out, PrimitiveMesh::Cylinder, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color,
-                SurfaceTexture::Flat);
+    addInstance(out, kRodSlot, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color, SurfaceTexture::Flat);
+    if (!detailed) continue;
     // A ball at the far end of each rod rounds the elbows, knees, hands and feet.
     joint.m[12] = pb.x;
     joint.m[13] = pb.y;
     joint.m[14] = pb.z;
-    addInstance(out, PrimitiveMesh::Sphere, joint, s.color, SurfaceTexture::Flat);
+    addInstance(out, kJointSlot, joint, s.color, SurfaceTexture::Flat);
   }
   float head = 2 * s.headRadius * size;
-  addInstance(out, PrimitiveMesh::Sphere,
+  addInstance(out, detailed ? static_cast<size_t>(PrimitiveMesh::Sphere) : kJointSlot,
               Matrix4::trs(toWorld.multiplyPoint(figure.head), s.transform().rotation(), Vector3::one() * head), s.color,
               SurfaceTexture::Flat);
-  addShadow(out, s.transform().position(), 0.45f * size);
+  if (detailed) addShadow(out, s.transform().position(), 0.45f * size);
 }
 
 void addLine(DrawList& out, const LineRenderer& line, const Camera& cam) {
@@ -133,7 +147,7 @@ void DrawListBuilder::build(const Camera& camera, const RenderScene& scene, Draw
         addInstance(out, m->mesh, m->transform().localToWorldMatrix(), m->color, m->texture);
         break;
       }
-      case RendererKind::Stickman: addStickman(out, *static_cast<StickmanRenderer*>(r)); break;
+      case RendererKind::Stickman: addStickman(out, *static_cast<StickmanRenderer*>(r), camera); break;
       case RendererKind::Line: addLine(out, *static_cast<LineRenderer*>(r), camera); break;
       case RendererKind::Particles: addParticles(out, *static_cast<ParticleSystem*>(r), camera); break;
     }

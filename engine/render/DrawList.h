@@ -12,6 +12,13 @@ class Camera;
 class RenderScene;
 
 constexpr size_t kPrimitiveCount = 6;
+// After the built-in shapes come the coarse ones stickmen are made of: dozens of small
+// balls and rods per figure must stay cheap on a phone (and on a software rasteriser).
+constexpr size_t kJointSlot = 6;
+constexpr size_t kRodSlot = 7;
+constexpr size_t kMeshSlots = 8;
+/// Stickmen smaller than this on screen (pixels tall) are drawn as bare rods and a head.
+constexpr float kStickmanDetailPixels = 48;
 
 /// One shape to draw with the instanced mesh shader.
 struct MeshInstance {
@@ -30,8 +37,8 @@ struct EffectVertex {
 /// What one camera draws this frame, sorted into batches: one instanced draw per shape and
 /// blend mode, one draw per kind of effect.
 struct DrawList {
-  std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
-  std::array<std::vector<MeshInstance>, kPrimitiveCount> transparent;
+  std::array<std::vector<MeshInstance>, kMeshSlots> opaque;
+  std::array<std::vector<MeshInstance>, kMeshSlots> transparent;
   std::vector<EffectVertex> shadows;
   std::vector<EffectVertex> blended;
   std::vector<EffectVertex> additive;

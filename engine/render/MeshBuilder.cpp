@@ -130,6 +130,22 @@ MeshData MeshBuilder::quad() {
   return m;
 }
 
+MeshData MeshBuilder::rod(int slices) {
+  MeshData m;
+  lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, slices, 0, 1);
+  return m;
+}
+
+MeshData MeshBuilder::buildSlot(size_t slot) {
+  if (slot < 6) return build(static_cast<PrimitiveMesh>(slot));
+  return slot == 6 ? sphere(8, 6) : rod();
+}
+
+Vector3 MeshBuilder::slotExtents(size_t slot) {
+  if (slot < 6) return primitiveExtents(static_cast<PrimitiveMesh>(slot));
+  return slot == 6 ? Vector3{0.5f, 0.5f, 0.5f} : Vector3{0.5f, 1, 0.5f};
+}
+
 MeshData MeshBuilder::build(PrimitiveMesh mesh) {
   switch (mesh) {
     case PrimitiveMesh::Box: return box();

@@ -25,6 +25,11 @@ struct MeshData {
 class MeshBuilder {
  public:
   static MeshData build(PrimitiveMesh mesh);
+  /// A draw batch's mesh: the built-in shapes, then the stickman's coarse ball and rod.
+  static MeshData buildSlot(size_t slot);
+  static Vector3 slotExtents(size_t slot);
+  /// An open tube 1 across and 2 tall, for limbs (their ends are covered by balls).
+  static MeshData rod(int slices = 6);
   static MeshData box();
   static MeshData sphere(int slices = 18, int stacks = 12);
   static MeshData capsule(int slices = 16, int capStacks = 6);

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(World& world) : world_(world) {}
+RenderSystem::RenderSystem(World&) {}
 RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::attach(Window& window) {
@@ -55,6 +55,7 @@ void RenderSystem::render(World& world) {
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.08f, 0.1f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scene_->beginFrame();
   for (Camera* camera : scene.camerasByDepth()) scene_->draw(*camera, scene, w, h, stats_);
   Gui::runPass(world);
   uiList_->build(world, Gui::commands());

@@ -17,7 +17,7 @@ class Window;
 /// it. Until attached to an open window it draws nothing, as in a headless run.
 class RenderSystem : public WorldSystem {
  public:
-  explicit RenderSystem(World& world);
+  explicit RenderSystem(World&);
   ~RenderSystem() override;
 
   /// Prepares drawing into the window's context; false (logged) when shaders or the font
@@ -33,7 +33,6 @@ class RenderSystem : public WorldSystem {
   void render(World& world) override;
 
  private:
-  World& world_;
   Window* window_ = nullptr;
   bool ready_ = false;
   std::unique_ptr<UiAtlas> atlas_;

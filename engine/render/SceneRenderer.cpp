@@ -14,64 +14,68 @@ namespace engine {
 namespace {
 void uniform3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 void uniform3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+void attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
+// Points the bound mesh's per-instance inputs at buffer (a model matrix, a colour, params).
+void bindInstances(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(MeshInstance);
+  for (GLuint col = 0; col < 4; ++col) {
+    attribute(3 + col, 4, stride, offsetof(MeshInstance, model) + col * 4 * sizeof(float));
+    glVertexAttribDivisor(3 + col, 1);
+  }
+  attribute(7, 4, stride, offsetof(MeshInstance, color));
+  glVertexAttribDivisor(7, 1);
+  attribute(8, 4, stride, offsetof(MeshInstance, params));
+  glVertexAttribDivisor(8, 1);
+}
+
+void bindEffectVertices(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(EffectVertex);
+  attribute(0, 3, stride, offsetof(EffectVertex, position));
+  attribute(1, 4, stride, offsetof(EffectVertex, color));
+  attribute(2, 2, stride, offsetof(EffectVertex, uv));
+}
 }  // namespace
+
+GLuint StreamBuffers::next() {
+  if (used_ == buffers_.size()) buffers_.push_back(makeBuffer());
+  return buffers_[used_++].id();
+}
 
 bool SceneRenderer::init(GlslDialect dialect) {
   if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment) ||
       !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
       !effect_.build("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment))
     return false;
-  for (size_t i = 0; i < kPrimitiveCount; ++i) uploadMesh(meshes_[i], static_cast<PrimitiveMesh>(i));
+  for (size_t i = 0; i < kMeshSlots; ++i) uploadMesh(meshes_[i], i);
   skyVao_ = makeVertexArray();
   effectVao_ = makeVertexArray();
-  effectBuffer_ = makeBuffer();
-  glBindVertexArray(effectVao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_.id());
-  const GLsizei stride = sizeof(EffectVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
-  glBindVertexArray(0);
   return true;
 }
 
-void SceneRenderer::uploadMesh(GpuMesh& gpu, PrimitiveMesh kind) {
-  MeshData data = MeshBuilder::build(kind);
-  gpu.extent = primitiveExtents(kind);
+void SceneRenderer::uploadMesh(GpuMesh& gpu, size_t slot) {
+  MeshData data = MeshBuilder::buildSlot(slot);
+  gpu.extent = MeshBuilder::slotExtents(slot);
   gpu.indexCount = static_cast<GLsizei>(data.indices.size());
   gpu.vao = makeVertexArray();
   gpu.vertices = makeBuffer();
   gpu.indices = makeBuffer();
-  gpu.instances = makeBuffer();
   glBindVertexArray(gpu.vao.id());
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
                GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  attribute(0, 3, stride, offsetof(MeshVertex, position));
+  attribute(1, 3, stride, offsetof(MeshVertex, normal));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
                GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.id());
-  const GLsizei istride = sizeof(MeshInstance);
-  for (GLuint col = 0; col < 4; ++col) {
-    glEnableVertexAttribArray(3 + col);
-    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, istride,
-                          reinterpret_cast<void*>(offsetof(MeshInstance, model) + col * 4 * sizeof(float)));
-    glVertexAttribDivisor(3 + col, 1);
-  }
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(MeshInstance, color)));
-  glVertexAttribDivisor(7, 1);
-  glEnableVertexAttribArray(8);
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(MeshInstance, params)));
-  glVertexAttribDivisor(8, 1);
   glBindVertexArray(0);
 }
 
@@ -120,10 +124,10 @@ void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists, RenderStats& stats) {
+void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats) {
   mesh_.use();
   GLint extent = mesh_.uniform("uExtent");
-  for (size_t i = 0; i < kPrimitiveCount; ++i) {
+  for (size_t i = 0; i < kMeshSlots; ++i) {
     auto& list = lists[i];
     if (list.empty()) continue;
     GpuMesh& gpu = meshes_[i];
@@ -131,9 +135,9 @@ void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kPrimitiveC
     bool flat = i == static_cast<size_t>(PrimitiveMesh::Plane) || i == static_cast<size_t>(PrimitiveMesh::Quad);
     if (flat) glDisable(GL_CULL_FACE);
     uniform3(extent, gpu.extent);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(), GL_STREAM_DRAW);
     glBindVertexArray(gpu.vao.id());
+    bindInstances(stream_.next());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
     if (flat) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
@@ -145,7 +149,7 @@ void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, Rende
   if (vertices.empty()) return;
   effect_.use();
   glBindVertexArray(effectVao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_.id());
+  bindEffectVertices(stream_.next());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));

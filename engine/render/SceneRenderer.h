@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlObjects.h"
@@ -21,32 +22,48 @@ struct RenderStats {
   double cpuMilliseconds = 0;  // time spent building and submitting the frame (not the GPU's)
 };
 
+/// Vertex buffers each written once per frame. Rewriting a buffer that an earlier draw of
+/// the same frame reads makes some drivers (software ones above all) finish that draw first.
+class StreamBuffers {
+ public:
+  /// A buffer not yet written this frame.
+  GLuint next();
+  /// Starts a frame: every buffer may be written again.
+  void rewind() { used_ = 0; }
+
+ private:
+  std::vector<GlBuffer> buffers_;
+  size_t used_ = 0;
+};
+
 /// Draws the 3D world for one camera at a time: sky, lit instanced shapes with fog, shadows
 /// under stickmen, then blended and glowing effects. Needs a current GL context.
 class SceneRenderer {
  public:
   /// Builds shaders and shape buffers; false (logged) when the driver refuses them.
   bool init(GlslDialect dialect);
+  /// Starts a frame (before the first camera).
+  void beginFrame() { stream_.rewind(); }
   /// Draws camera's view into its viewport of a screen of the given pixel size.
   void draw(const Camera& camera, const RenderScene& scene, int screenWidth, int screenHeight, RenderStats& stats);
 
  private:
   struct GpuMesh {
     GlVertexArray vao;
-    GlBuffer vertices, indices, instances;
+    GlBuffer vertices, indices;
     GLsizei indexCount = 0;
     Vector3 extent;
   };
-  void uploadMesh(GpuMesh& gpu, PrimitiveMesh kind);
+  void uploadMesh(GpuMesh& gpu, size_t slot);
   void setFrameUniforms(const Camera& camera, const RenderScene& scene);
   void drawSky(const Camera& camera, RenderStats& stats);
-  void drawMeshes(std::array<std::vector<MeshInstance>, kPrimitiveCount>& lists, RenderStats& stats);
+  void drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats);
   void drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats);
 
   ShaderProgram mesh_, sky_, effect_;
-  std::array<GpuMesh, kPrimitiveCount> meshes_;
+  std::array<GpuMesh, kMeshSlots> meshes_;
   GlVertexArray skyVao_, effectVao_;
-  GlBuffer effectBuffer_;
+  StreamBuffers stream_;
   DrawList list_;
   Vector3 sunDir_;
   Color sunColor_;

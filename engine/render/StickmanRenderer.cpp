@@ -3,31 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
 
-StickFigure StickFigure::restPose() {
+namespace {
+
+// Rods along every bone but the head, plus the collar and pelvis pieces that join the limbs
+// to the body (the skeleton leaves those gaps).
+StickFigure fromPose(const Pose& pose) {
   StickFigure f;
-  const Vector3 pelvis{0, 0.95f, 0}, chest{0, 1.3f, 0}, neck{0, 1.5f, 0};
-  f.add(pelvis, chest);
-  f.add(chest, neck);
-  for (float side : {-1.0f, 1.0f}) {
-    Vector3 shoulder{0.18f * side, 1.45f, 0}, elbow{0.26f * side, 1.18f, 0.02f}, hand{0.3f * side, 0.92f, 0.06f};
-    Vector3 hip{0.1f * side, 0.92f, 0}, knee{0.12f * side, 0.48f, 0.03f}, foot{0.13f * side, 0.04f, 0};
-    f.add(neck, shoulder);
-    f.add(shoulder, elbow);
-    f.add(elbow, hand);
-    f.add(pelvis, hip);
-    f.add(hip, knee);
-    f.add(knee, foot);
+  for (int i = 0; i < kBoneCount; ++i) {
+    if (i == boneIndex(Bone::Head)) continue;
+    f.add(pose.start[static_cast<size_t>(i)], pose.end[static_cast<size_t>(i)]);
   }
-  f.head = {0, 1.66f, 0};
+  auto at = [&](Bone b) { return pose.segment(b); };
+  f.add(at(Bone::Chest).end, at(Bone::UpperArmL).start);
+  f.add(at(Bone::Chest).end, at(Bone::UpperArmR).start);
+  f.add(at(Bone::Hips).start, at(Bone::UpperLegL).start);
+  f.add(at(Bone::Hips).start, at(Bone::UpperLegR).start);
+  Pose::Segment head = at(Bone::Head);
+  f.head = head.start + (head.end - head.start) * 0.5f;
   return f;
 }
 
-StickFigure StickmanRenderer::figure() const { return StickFigure::restPose(); }
+}  // namespace
+
+StickFigure StickFigure::restPose() {
+  static const StickFigure rest = fromPose(Pose::solve(LocalPose{}));
+  return rest;
+}
+
+StickFigure StickmanRenderer::figure() const {
+  // The animator usually sits on the same object; on a parent its world pose is brought here.
+  if (auto* animator = gameObject().getComponent<Animator>(); animator && animator->isActiveAndEnabled())
+    return fromPose(animator->localPose());
+  auto* animator = gameObject().getComponentInParent<Animator>();
+  if (!animator || !animator->isActiveAndEnabled()) return StickFigure::restPose();
+  StickFigure world = fromPose(animator->pose());
+  StickFigure local;
+  for (size_t i = 0; i < world.rodCount; ++i)
+    local.add(transform().inverseTransformPoint(world.rods[i].start), transform().inverseTransformPoint(world.rods[i].end));
+  local.head = transform().inverseTransformPoint(world.head);
+  return local;
+}
 
 void StickmanRenderer::worldBounds(Vector3& centre, float& radius) const {
   Vector3 s = transform().lossyScale();

@@ -20,12 +20,12 @@ struct StickFigure {
   void add(Vector3 a, Vector3 b) {
     if (rodCount < kMaxRods) rods[rodCount++] = {a, b};
   }
-  /// Standing at rest, 1.8 units tall.
+  /// The skeleton standing at rest, about 1.8 units tall.
   static StickFigure restPose();
 };
 
 /// Draws a stickman: rods with rounded joints and a ball for the head. The figure is the
-/// object's animated skeleton when it has an animator, else the rest pose.
+/// skeleton its animator (on the object or a parent) posed this frame, else the rest pose.
 class StickmanRenderer : public Renderer {
  public:
   Color color{0.1f, 0.1f, 0.12f, 1};

@@ -6,11 +6,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/UiAtlas.h"
+#include "engine/ui/Gui.h"
 
 namespace engine {
 
 class World;
-struct GuiDrawCommand;
+class GameObject;
 
 /// One corner of a user-interface triangle, in screen pixels (origin top left).
 struct UiVertex {
@@ -37,7 +38,7 @@ class UiDrawList {
                const float* matrix = nullptr);
 
  private:
-  void drawObject(class GameObject& go);
+  void drawObject(GameObject& go);
   void drawCommand(const GuiDrawCommand& cmd);
   AtlasRegion spriteOrWhite(const std::string& name);
 

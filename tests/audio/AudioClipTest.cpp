@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Synthesised, BuiltInClip,
                          testing::Values(ClipCase{"coin", 0.1f, 0.6f}, ClipCase{"button", 0.03f, 0.2f},
                                          ClipCase{"timerBeep", 0.05f, 0.4f}, ClipCase{"hit", 0.05f, 0.5f},
                                          ClipCase{"tornado", 1.0f, 4.0f}, ClipCase{"inCar", 0.5f, 2.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& name) { return std::string(name.param.name); });
 
 TEST(AudioClip, NamedClipsAreMadeOnceAndShared) {
   EXPECT_EQ(AudioClip::named("coin").get(), AudioClip::named("coin").get());

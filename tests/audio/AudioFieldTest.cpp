@@ -57,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ClipFieldCase{"Null", nullptr, nullptr, nullptr}, ClipFieldCase{"Empty", "", nullptr, nullptr},
                     ClipFieldCase{"Unknown", "explosion", nullptr, "unknown audio clip 'explosion'"},
                     ClipFieldCase{"Number", 3, nullptr, "expected an audio clip name, found an integer"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& name) { return std::string(name.param.label); });
 
 }  // namespace

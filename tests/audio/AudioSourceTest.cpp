@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     Play, AudioSourceRefusal,
     testing::Values(RefusedCase{"inactive", false, true, "Audio: play refused, the source is inactive on 'speaker'"},
                     RefusedCase{"noClip", true, false, "Audio: play refused, no clip is set on 'speaker'"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& name) { return std::string(name.param.label); });
 
 TEST_F(AudioSourceTest, DestroyedSourcesLeaveTheSystem) {
   AudioSource& s = makeSource("coin");

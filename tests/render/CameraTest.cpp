@@ -99,10 +99,10 @@ TEST_P(CameraRoundTrip, ScreenToWorldUndoesWorldToScreen) {
   Screen::setSize(p.width, p.height);
   Camera& c = makeCamera(p.position, p.euler, p.ortho);
   c.rect = p.viewport;
-  for (Vector3 world : {Vector3{3, 1, 12}, Vector3{-7, 4, 30}, Vector3{0.5f, -2, 5}, Vector3{20, 0, 60}}) {
-    Vector3 screen = c.worldToScreenPoint(world);
-    expectNear(c.screenToWorldPoint(screen), world, 2e-3f);
-    Vector3 vp = c.worldToViewportPoint(world);
+  for (Vector3 point : {Vector3{3, 1, 12}, Vector3{-7, 4, 30}, Vector3{0.5f, -2, 5}, Vector3{20, 0, 60}}) {
+    Vector3 screen = c.worldToScreenPoint(point);
+    expectNear(c.screenToWorldPoint(screen), point, 2e-3f);
+    Vector3 vp = c.worldToViewportPoint(point);
     expectNear(c.viewportToScreenPoint(vp), screen, 2e-2f);
     expectNear(c.screenToViewportPoint(screen), vp, 1e-4f);
   }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"LandscapeTurned", false, {4, 2, -3}, {10, 30, 5}, {0, 0, 1, 1}, 1280, 720},
                     RoundTrip{"MinimapOrthographic", true, {0, 80, 0}, {90, 45, 0}, {0.7f, 0.05f, 0.25f, 0.15f}, 1080, 1920},
                     RoundTrip{"OrthographicSide", true, {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1}, 1280, 720}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& name) { return std::string(name.param.label); });
 
 TEST_F(CameraTest, ViewportRectPlacesTheMinimapInItsCorner) {
   Camera& c = makeCamera({0, 50, 0}, {90, 0, 0}, true);
@@ -159,13 +159,13 @@ INSTANTIATE_TEST_SUITE_P(Frustum, CameraSees,
                                          SphereCase{"FarSide", {40, 0, 10}, 1, false},
                                          SphereCase{"CentreOutsideButTouching", {4.5f, 0, 10}, 2, true},
                                          SphereCase{"AboveTop", {0, 30, 10}, 1, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& name) { return std::string(name.param.label); });
 
 TEST_F(CameraTest, ViewProjectionAgreesWithScreenConversion) {
   Camera& c = makeCamera({2, 3, -8}, {12, -20, 0});
-  Vector3 world{4, 1, 9};
-  Vector3 ndc = c.viewProjection().multiplyPoint(world);
-  Vector3 vp = c.worldToViewportPoint(world);
+  Vector3 point{4, 1, 9};
+  Vector3 ndc = c.viewProjection().multiplyPoint(point);
+  Vector3 vp = c.worldToViewportPoint(point);
   EXPECT_NEAR((ndc.x + 1) / 2, vp.x, 1e-4f);
   EXPECT_NEAR((1 - ndc.y) / 2, vp.y, 1e-4f);
   EXPECT_GT(ndc.z, -1);

@@ -36,6 +36,12 @@ TEST_P(MeshShapes, TrianglesFaceOutwardAndFitTheStatedSize) {
   }
 }
 
+TEST(MeshSlots, StickmanPartsAreCoarse) {
+  EXPECT_LT(MeshBuilder::buildSlot(kJointSlot).indices.size(), MeshBuilder::build(PrimitiveMesh::Sphere).indices.size() / 3);
+  EXPECT_LT(MeshBuilder::buildSlot(kRodSlot).indices.size(), MeshBuilder::build(PrimitiveMesh::Cylinder).indices.size() / 3);
+  EXPECT_EQ(MeshBuilder::slotExtents(kRodSlot), primitiveExtents(PrimitiveMesh::Cylinder));
+}
+
 INSTANTIATE_TEST_SUITE_P(Primitives, MeshShapes,
                          testing::Values(PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
                                          PrimitiveMesh::Cylinder, PrimitiveMesh::Plane, PrimitiveMesh::Quad));
@@ -91,12 +97,22 @@ TEST_F(DrawListTest, StickmanIsRodsJointsAHeadAndAShadow) {
   StickmanRenderer& s = cityscene::stickman(world, {0, 0, 0}, 0, Color::black());
   DrawList list = build(cam);
   StickFigure f = s.figure();
-  EXPECT_EQ(list.opaque[static_cast<size_t>(PrimitiveMesh::Cylinder)].size(), f.rodCount);
-  EXPECT_EQ(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)].size(), f.rodCount + 1);
+  EXPECT_EQ(list.opaque[kRodSlot].size(), f.rodCount);
+  EXPECT_EQ(list.opaque[kJointSlot].size(), f.rodCount);
+  ASSERT_EQ(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)].size(), 1u);
   EXPECT_EQ(list.shadows.size(), 6u);
   // The head sits on top, at the height of a grown person.
-  const MeshInstance& head = list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)].back();
-  EXPECT_NEAR(head.model[13], 1.66f, 1e-4f);
+  EXPECT_NEAR(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)][0].model[13], 1.66f, 1e-4f);
+}
+
+TEST_F(DrawListTest, FarStickmenAreBareRodsAndAHead) {
+  Camera& cam = cityscene::mainCamera(world, {0, 1, -300}, {0, 1, 0});
+  StickmanRenderer& s = cityscene::stickman(world, {0, 0, 0}, 0, Color::black());
+  DrawList list = build(cam);
+  EXPECT_EQ(list.opaque[kRodSlot].size(), s.figure().rodCount);
+  EXPECT_EQ(list.opaque[kJointSlot].size(), 1u) << "only the head, as a coarse ball";
+  EXPECT_TRUE(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)].empty());
+  EXPECT_TRUE(list.shadows.empty());
 }
 
 TEST_F(DrawListTest, LinesAndParticlesBecomeCameraFacingTriangles) {

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Button& b) { b.transform().parent()->gameObject().setActive(false); }},
                     HiddenCase{"NotInteractable", [](Button& b) { b.interactable = false; }},
                     HiddenCase{"Disabled", [](Button& b) { b.setEnabled(false); }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& name) { return std::string(name.param.label); });
 
 TEST_F(UiHitTestTest, APanelOnTopBlocksTheButtonsBelow) {
   auto& panel = cityscene::uiElement(world, "PausePanel", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
