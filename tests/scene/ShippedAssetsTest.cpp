@@ -24,12 +24,12 @@ TEST(ShippedAssetsTest, EveryShippedSceneAndPrefabIsValid) {
   EXPECT_TRUE(report.errors.empty());
 }
 
-TEST(ShippedAssetsTest, TheSampleSceneLoadsAsIndexZero) {
+TEST(ShippedAssetsTest, TheSampleSceneLoadsByName) {
   setAssetsRoot(shipped());
   {
     World world;
     auto& scenes = world.service<SceneManager>();
-    ASSERT_TRUE(scenes.loadSceneNow(0).empty());
+    ASSERT_TRUE(scenes.loadSceneNow("Sample").empty());
     EXPECT_EQ(scenes.activeSceneName(), "Sample");
     GameObject* camera = world.findWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
