@@ -1,0 +1,115 @@
+#include <string>
+#include <vector>
+
+#include "game/ads/MyAdsManager.h"
+#include "sdk/ads/AdsScript.h"
+#include "sdk/ads/PrimaryNetwork.h"
+#include "sdk/ads/SecondaryNetwork.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace fronttest;
+
+namespace {
+
+// The road with the ad layer the entry scene brings along: online, the shipped remote
+// configuration served, the privacy terms accepted earlier.
+class MenuAdsTest : public FrontendTest {
+ protected:
+  void startOnline() {
+    setOnline(true);
+    sdk::RemoteConfig::instance().setAddress((testsupport::sourceDir() / "assets/config/remote-config.json").string());
+    storeValue("PTC", 1);
+  }
+  void reachMenu() {
+    launch(0);
+    ASSERT_TRUE(runUntilScene("Menu", 15));
+    frame();
+    click("Easy");
+  }
+  static void scriptRewarded(sdk::ShowStep::Outcome primary, sdk::PlacementShowStep::Outcome secondary) {
+    sdk::ShowStep p;
+    p.outcome = primary;
+    sdk::PrimaryNetwork::instance().script().rewarded.shows.steps = {p};
+    sdk::PlacementShowStep s;
+    s.outcome = secondary;
+    sdk::SecondaryNetwork::instance().script().defaults.shows.steps = {s};
+  }
+};
+
+TEST_F(MenuAdsTest, TheEntrySceneBringsOneAdManagerForTheWholeRun) {
+  startOnline();
+  reachMenu();
+  ASSERT_NE(MyAdsManager::Instance(), nullptr);
+  EXPECT_EQ(world->findObjectsOfType<MyAdsManager>(true).size(), 1u);
+  EXPECT_EQ(log.count("Ads Instance Not Found !"), 0) << "the menu's banner request found the manager";
+  EXPECT_TRUE(log.has("Show Banner Called ---------->"));
+}
+
+TEST_F(MenuAdsTest, TheThousandCoinVideoPaysOnlyWhenWatchedToTheEnd) {
+  using P = sdk::ShowStep::Outcome;
+  using S = sdk::PlacementShowStep::Outcome;
+  struct Case {
+    const char* name;
+    P primary;
+    S secondary;
+    bool pays;
+  };
+  for (const Case& c : {Case{"watched", P::Watch, S::Completed, true}, Case{"closed early", P::CloseEarly, S::Skipped, false},
+                        Case{"failed to open", P::FailToOpen, S::Failure, false}}) {
+    SCOPED_TRACE(c.name);
+    relaunch();
+    store.clear();
+    startOnline();
+    storeValue("Score", 500);
+    scriptRewarded(c.primary, c.secondary);
+    reachMenu();
+    runFor(4);  // the count-up is over and the ads have loaded
+    ASSERT_EQ(textOf("Coins"), "500");
+    click("Free Coins");
+    runFor(12);
+    EXPECT_EQ(stored("Score"), c.pays ? 1500 : 500);
+    std::string balance = std::to_string(stored("Score"));
+    EXPECT_EQ(textOf("Coins"), balance);
+    EXPECT_EQ(textOf("Menu Coins"), balance);
+    runFor(3);
+    EXPECT_EQ(textOf("Coins"), balance) << "no second count-up after the video";
+  }
+}
+
+TEST_F(MenuAdsTest, TheWayIntoALevelAsksForTheModeSelectionInterstitialOnlyOnTheWayFromTheMenu) {
+  startOnline();
+  reachMenu();
+  click("Start");
+  click("Select");
+  click("Play");
+  ASSERT_EQ(scene(), "Loading 1");
+  runFor(2.1);
+  auto asked = [&] {
+    int n = 0;
+    for (const std::string& l : lines())
+      if (l == "Show Ad Called ----------> Sequence ID : ModeSelection | Scene : mode" || l == "interstitial not availabile")
+        ++n;
+    return n;
+  };
+  EXPECT_GE(asked(), 1) << "Loading 1 asks for the interstitial (shown or not)";
+  log.clear();
+  ASSERT_TRUE(runUntilScene("Cut Scene", 20));
+  // Restart from the level goes through the cut-scene and Loading 2, never Loading 1.
+  launch(5);
+  frame();
+  std::vector<std::string> road{scene()};
+  click("PauseButton");
+  log.clear();
+  click("RestartButton");
+  road.push_back(scene());
+  ASSERT_TRUE(runUntilScene("Loading 2", 30));
+  road.push_back(scene());
+  ASSERT_TRUE(runUntilScene("Level", 10));
+  road.push_back(scene());
+  EXPECT_EQ(road, (std::vector<std::string>{"Level", "Cut Scene", "Loading 2", "Level"}));
+  EXPECT_EQ(asked(), 0) << "no loading screen asked for an interstitial on the restart";
+}
+
+}  // namespace
