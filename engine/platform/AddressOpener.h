@@ -14,7 +14,6 @@ bool isOpenableAddress(std::string_view url);
 /// interpreted), its output discarded. With waitForExit the result also says whether the program
 /// exited with 0; otherwise it is reaped in the background. False with a message when the
 /// address is refused or the program cannot be started.
-bool openAddressWith(const std::string& program, const std::string& url, std::string& error,
-                     bool waitForExit = false);
+bool openAddressWith(const std::string& program, const std::string& url, std::string& error, bool waitForExit = false);
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "engine/platform/AppConfig.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Debug.h"
 

@@ -12,7 +12,7 @@ namespace {
 using WasInitFn = uint32_t (*)(uint32_t);
 using SetClipboardTextFn = int (*)(const char*);
 using ShowSimpleMessageBoxFn = int (*)(uint32_t, const char*, const char*, void*);
-constexpr uint32_t kInitVideo = 0x00000020u;          // SDL_INIT_VIDEO
+constexpr uint32_t kInitVideo = 0x00000020u;              // SDL_INIT_VIDEO
 constexpr uint32_t kMessageBoxInformation = 0x00000040u;  // SDL_MESSAGEBOX_INFORMATION
 
 template <class Fn>

@@ -25,11 +25,8 @@ struct Price {
   int coins;
 };
 // Characters 1 to 4; character 0 needs no purchase.
-constexpr std::array<Price, 5> kPrices{{{"", 0},
-                                        {keys::Player1, 1000},
-                                        {keys::Player2, 3000},
-                                        {keys::Player3, 6000},
-                                        {keys::Player4, 9000}}};
+constexpr std::array<Price, 5> kPrices{
+    {{"", 0}, {keys::Player1, 1000}, {keys::Player2, 3000}, {keys::Player3, 6000}, {keys::Player4, 9000}}};
 
 bool bought(int character) {
   return character >= 1 && character <= kLast && settings().getInt(kPrices[static_cast<size_t>(character)].key) == 1;
@@ -53,10 +50,14 @@ void PlayerSelection::Start() {
 
 bool& PlayerSelection::clearedFlag(int character) {
   switch (character) {
-    case 1: return bybtn1;
-    case 2: return bybtn2;
-    case 3: return bybtn3;
-    default: return bybtn4;
+    case 1:
+      return bybtn1;
+    case 2:
+      return bybtn2;
+    case 3:
+      return bybtn3;
+    default:
+      return bybtn4;
   }
 }
 
@@ -85,12 +86,19 @@ void PlayerSelection::setModel(int character, bool shown) { setEntry(playersList
 
 void PlayerSelection::playerSelection(int choice) {
   switch (choice) {
-    case 0: Debug::Log("back"); return;
-    case 2: return next();
-    case 3: return previous();
-    case 4: return purchaseSuccessfullyPanel_Off();
-    case 5: return notEnoughCashPanel_Off();
-    default: return;
+    case 0:
+      Debug::Log("back");
+      return;
+    case 2:
+      return next();
+    case 3:
+      return previous();
+    case 4:
+      return purchaseSuccessfullyPanel_Off();
+    case 5:
+      return notEnoughCashPanel_Off();
+    default:
+      return;
   }
 }
 

@@ -32,7 +32,8 @@ void PlayerSelectionManger::Start() {
 void PlayerSelectionManger::PlayerSelection(int any) {
   frontend::playOnce(audi, selectPlayer);
   playerNum = any;
-  for (int i = 0; i < 2 && static_cast<size_t>(i) < playerInfo.size(); ++i) setActive(playerInfo[static_cast<size_t>(i)], i == any);
+  for (int i = 0; i < 2 && static_cast<size_t>(i) < playerInfo.size(); ++i)
+    setActive(playerInfo[static_cast<size_t>(i)], i == any);
 }
 
 void PlayerSelectionManger::UnlockPlayers() {

@@ -38,14 +38,22 @@ std::optional<ConsentStatus> statusWord(const std::string& w) {
 
 // Applies one word after the status; false when it means nothing.
 bool applyWord(const std::string& w, ConsentBehaviour& b) {
-  if (w == "ask") b.formAction = ConsentFormAction::Ask;
-  else if (w == "consent") b.formAction = ConsentFormAction::Consent;
-  else if (w == "close") b.formAction = ConsentFormAction::Close;
-  else if (w == "error") b.formAction = ConsentFormAction::Error;
-  else if (w == "update-error") b.updateFails = true;
-  else if (w == "load-error") b.loadFails = true;
-  else if (w == "no-form") b.formAvailable = false;
-  else return false;
+  if (w == "ask")
+    b.formAction = ConsentFormAction::Ask;
+  else if (w == "consent")
+    b.formAction = ConsentFormAction::Consent;
+  else if (w == "close")
+    b.formAction = ConsentFormAction::Close;
+  else if (w == "error")
+    b.formAction = ConsentFormAction::Error;
+  else if (w == "update-error")
+    b.updateFails = true;
+  else if (w == "load-error")
+    b.loadFails = true;
+  else if (w == "no-form")
+    b.formAvailable = false;
+  else
+    return false;
   return true;
 }
 
@@ -68,8 +76,7 @@ bool tryParseConsentFlag(const std::string& text, ConsentBehaviour& out, std::st
   b.status = *status;
   for (size_t i = 1; i < ws.size(); ++i) {
     if (!applyWord(ws[i], b)) {
-      error = "--consent: unknown word '" + ws[i] +
-              "' (ask, consent, close, error, update-error, load-error, no-form)";
+      error = "--consent: unknown word '" + ws[i] + "' (ask, consent, close, error, update-error, load-error, no-form)";
       return false;
     }
   }
@@ -80,7 +87,8 @@ bool tryParseConsentFlag(const std::string& text, ConsentBehaviour& out, std::st
 ConsentBehaviour parseConsentFlag(std::string text) {
   ConsentBehaviour b;
   std::string error;
-  if (!tryParseConsentFlag(text, b, error)) engine::Debug::LogError("Consent: " + error + "; using the default behaviour");
+  if (!tryParseConsentFlag(text, b, error))
+    engine::Debug::LogError("Consent: " + error + "; using the default behaviour");
   return b;
 }
 

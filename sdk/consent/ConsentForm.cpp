@@ -24,9 +24,8 @@ void ConsentForm::show(ShowCompletion completion) {
       return;
     case ConsentFormAction::Consent:
     case ConsentFormAction::Close:
-      ConsentInformation::deliver(b.decisionSeconds, [self, consent = b.formAction == ConsentFormAction::Consent] {
-        self->finish(consent);
-      });
+      ConsentInformation::deliver(
+          b.decisionSeconds, [self, consent = b.formAction == ConsentFormAction::Consent] { self->finish(consent); });
       return;
     case ConsentFormAction::Error:
       ConsentInformation::deliver(b.decisionSeconds, [self] {

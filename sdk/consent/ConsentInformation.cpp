@@ -25,9 +25,7 @@ ConsentState& state() {
 
 }  // namespace
 
-void ConsentInformation::note(const std::string& text) {
-  state().journal.add(Delivery::instance().now(), text);
-}
+void ConsentInformation::note(const std::string& text) { state().journal.add(Delivery::instance().now(), text); }
 
 void ConsentInformation::deliver(double seconds, std::function<void()> event) {
   uint64_t generation = state().generation;
@@ -52,7 +50,8 @@ void ConsentInformation::requestConsentInfoUpdate(const ConsentRequestParameters
     ConsentState& st = state();
     if (st.behaviour.updateFails) {
       note("update failed");
-      if (completion) completion(ConsentError{1, "Consent: information update failed: the service could not be reached"});
+      if (completion)
+        completion(ConsentError{1, "Consent: information update failed: the service could not be reached"});
       return;
     }
     if (st.status == ConsentStatus::Unknown) st.status = st.behaviour.resolvedStatus;
@@ -76,8 +75,10 @@ void ConsentInformation::loadConsentForm(LoadCompletion completion) {
   deliver(state().behaviour.loadSeconds, [completion = std::move(completion)] {
     ConsentState& st = state();
     std::optional<ConsentError> error;
-    if (st.behaviour.loadFails) error = ConsentError{2, "Consent: the consent form failed to load"};
-    else if (!st.updated || !st.behaviour.formAvailable) error = ConsentError{4, "Consent: no consent form is available"};
+    if (st.behaviour.loadFails)
+      error = ConsentError{2, "Consent: the consent form failed to load"};
+    else if (!st.updated || !st.behaviour.formAvailable)
+      error = ConsentError{4, "Consent: no consent form is available"};
     if (error) {
       note("load failed");
       if (completion) completion(nullptr, error);

@@ -21,7 +21,8 @@ TEST_F(ClickThroughTest, TheShippedScriptTakesAFreshInstallIntoTheFirstLevel) {
     ++frames;
     if (road.back() != scene()) road.push_back(scene());
   }
-  EXPECT_EQ(road, (std::vector<std::string>{"Splash", "Loading", "Menu", "Loading 1", "Cut Scene", "Loading 2", "Level"}));
+  EXPECT_EQ(road,
+            (std::vector<std::string>{"Splash", "Loading", "Menu", "Loading 1", "Cut Scene", "Loading 2", "Level"}));
   EXPECT_EQ(stored("PTC"), 1);
   EXPECT_EQ(stored("Mode"), 0);
   EXPECT_EQ(stored("RopeCount"), 10);

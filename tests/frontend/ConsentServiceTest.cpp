@@ -52,9 +52,9 @@ TEST(ConsentFlagTest, AFlagThatDoesNotParseNamesTheWordAndKeepsTheDefault) {
     const char* text;
     const char* message;
   };
-  for (Bad c : {Bad{"", "--consent needs a status"}, Bad{"4", "unknown status '4'"},
-                Bad{"maybe", "unknown status 'maybe'"}, Bad{"required:dance", "unknown word 'dance'"},
-                Bad{"required::consent", "unknown word ''"}}) {
+  for (Bad c :
+       {Bad{"", "--consent needs a status"}, Bad{"4", "unknown status '4'"}, Bad{"maybe", "unknown status 'maybe'"},
+        Bad{"required:dance", "unknown word 'dance'"}, Bad{"required::consent", "unknown word ''"}}) {
     SCOPED_TRACE(c.text);
     ConsentBehaviour b;
     b.status = ConsentStatus::Obtained;
@@ -129,7 +129,8 @@ TEST_F(ConsentServiceTest, AFormIsShownOnlyOnce) {
   runFor(2);
   ASSERT_EQ(results.size(), 2u);
   ASSERT_TRUE(results[0].has_value());
-  EXPECT_EQ(results[0]->message, "Consent: this consent form was already shown") << "the refused second show answers first";
+  EXPECT_EQ(results[0]->message, "Consent: this consent form was already shown")
+      << "the refused second show answers first";
   EXPECT_FALSE(results[1].has_value()) << "the first show ends when the user closes the form";
   EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Required);
 }

@@ -67,7 +67,8 @@ void FrontendTest::launch(int sceneIndex) {
 }
 
 void FrontendTest::setOnline(bool online) {
-  platform.reachability = online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  platform.reachability =
+      online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 namespace {

@@ -1,8 +1,7 @@
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "engine/core/Time.h"
 #include "engine/scene/AssetsRoot.h"
@@ -29,12 +28,14 @@ class LoadingTest : public FrontendTest {
   std::vector<Seen> percentagesUntilLeaving(double maxSeconds) {
     std::vector<Seen> seen;
     std::string start = scene();
-    runUntil([&] {
-      if (scene() != start) return true;
-      std::string t = textOf("Progress");
-      if (seen.empty() || seen.back().text != t) seen.push_back({t, now()});
-      return false;
-    }, maxSeconds);
+    runUntil(
+        [&] {
+          if (scene() != start) return true;
+          std::string t = textOf("Progress");
+          if (seen.empty() || seen.back().text != t) seen.push_back({t, now()});
+          return false;
+        },
+        maxSeconds);
     return seen;
   }
   static int percent(const std::string& text) { return std::stoi(text.substr(0, text.size() - 1)); }

@@ -56,8 +56,9 @@ TEST_F(MenuAdsTest, TheThousandCoinVideoPaysOnlyWhenWatchedToTheEnd) {
     S secondary;
     bool pays;
   };
-  for (const Case& c : {Case{"watched", P::Watch, S::Completed, true}, Case{"closed early", P::CloseEarly, S::Skipped, false},
-                        Case{"failed to open", P::FailToOpen, S::Failure, false}}) {
+  for (const Case& c :
+       {Case{"watched", P::Watch, S::Completed, true}, Case{"closed early", P::CloseEarly, S::Skipped, false},
+        Case{"failed to open", P::FailToOpen, S::Failure, false}}) {
     SCOPED_TRACE(c.name);
     relaunch();
     store.clear();
@@ -89,7 +90,8 @@ TEST_F(MenuAdsTest, TheWayIntoALevelAsksForTheModeSelectionInterstitialOnlyOnThe
   auto asked = [&] {
     int n = 0;
     for (const std::string& l : lines())
-      if (l == "Show Ad Called ----------> Sequence ID : ModeSelection | Scene : mode" || l == "interstitial not availabile")
+      if (l == "Show Ad Called ----------> Sequence ID : ModeSelection | Scene : mode" ||
+          l == "interstitial not availabile")
         ++n;
     return n;
   };

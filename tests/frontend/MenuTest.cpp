@@ -144,12 +144,14 @@ TEST_F(MenuTest, TheBalanceCountsUpOncePerOpeningOverTwoAndAHalfSeconds) {
     std::vector<int> shownValues;
     double start = now();
     double finished = -1;
-    runUntil([&] {
-      int v = std::stoi(textOf("Coins"));
-      if (shownValues.empty() || shownValues.back() != v) shownValues.push_back(v);
-      if (v == 1000 && finished < 0 && shownValues.size() > 1) finished = now() - start;
-      return now() - start > 3.5;
-    }, 4);
+    runUntil(
+        [&] {
+          int v = std::stoi(textOf("Coins"));
+          if (shownValues.empty() || shownValues.back() != v) shownValues.push_back(v);
+          if (v == 1000 && finished < 0 && shownValues.size() > 1) finished = now() - start;
+          return now() - start > 3.5;
+        },
+        4);
     ASSERT_GE(shownValues.size(), 10u);
     EXPECT_EQ(shownValues[1], 0) << "the count starts from nothing";
     for (size_t i = 2; i < shownValues.size(); ++i) EXPECT_GT(shownValues[i], shownValues[i - 1]);

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -5,8 +6,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
 #include "engine/platform/AddressOpener.h"
@@ -96,9 +95,10 @@ TEST(AddressOpenerTest, OnlyWebAndMailAddressesAreHandedOn) {
 /// A stand-in opener that writes how many arguments it got and each one, a line each.
 std::filesystem::path recordingOpener(const TempDir& dir, int exitCode = 0) {
   auto script = dir / "opener.sh";
-  testsupport::writeFile(script, "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\nprintf '%s\\n' \"$#\" > \"$out\"\n"
-                                 "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\nexit " +
-                                     std::to_string(exitCode) + "\n");
+  testsupport::writeFile(script,
+                         "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\nprintf '%s\\n' \"$#\" > \"$out\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\nexit " +
+                             std::to_string(exitCode) + "\n");
   chmod(script.c_str(), 0755);
   return script;
 }
@@ -144,7 +144,8 @@ TEST(DesktopPlatformTest, OpenURLHandsOnWhatItMayAndLogsWhatFails) {
   EXPECT_TRUE(log.has("Platform: open https://example.org/a"));
   // The opener runs on its own; its record appears shortly.
   auto args = dir / "args.txt";
-  for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int i = 0; i < 200 && testsupport::readFile(args).find("https://example.org/a\n") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(testsupport::readFile(args), "1\nhttps://example.org/a\n");

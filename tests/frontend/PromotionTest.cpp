@@ -60,8 +60,8 @@ TEST_F(PromotionTest, EachGameShowsForFiveSecondsOfRealTimeInOrderEndlessly) {
     runUntil([&] { return now() >= t; }, 30);
     shownAt.push_back(sprite());
   }
-  EXPECT_EQ(shownAt, (std::vector<std::string>{"icon-a", "icon-a", "icon-b", "icon-b", "icon-c", "icon-c", "icon-a",
-                                               "icon-b"}));
+  EXPECT_EQ(shownAt,
+            (std::vector<std::string>{"icon-a", "icon-a", "icon-b", "icon-b", "icon-c", "icon-c", "icon-a", "icon-b"}));
 }
 
 TEST_F(PromotionTest, TheCycleGoesOnWhileTheGameIsPaused) {
@@ -172,8 +172,10 @@ struct ShareCase {
 
 TEST_F(SharingTest, TheShareTextNamesTheProductAndItsStorePage) {
   const std::vector<ShareCase> cases = {
-      {"Hero", "com.hero", "https://play.example/store?id=", "Check out Hero? \nhttps://play.example/store?id=com.hero"},
-      {"Stick City", "city.stick.game", "https://s.example/", "Check out Stick City? \nhttps://s.example/city.stick.game"},
+      {"Hero", "com.hero",
+       "https://play.example/store?id=", "Check out Hero? \nhttps://play.example/store?id=com.hero"},
+      {"Stick City", "city.stick.game", "https://s.example/",
+       "Check out Stick City? \nhttps://s.example/city.stick.game"},
       {"Hero", "com.hero", "", "Check out Hero? \ncom.hero"},
   };
   for (const ShareCase& c : cases) {
@@ -195,7 +197,8 @@ TEST_F(SharingTest, ShareGoesThroughAChooserOfAPlainTextSend) {
   ASSERT_NE(chooser.target(), nullptr);
   EXPECT_EQ(chooser.target()->action(), "android.intent.action.SEND");
   EXPECT_EQ(chooser.target()->type(), "text/plain");
-  EXPECT_EQ(chooser.target()->extra("android.intent.extra.TEXT"), "Check out Hero? \nhttps://play.example/store?id=com.hero");
+  EXPECT_EQ(chooser.target()->extra("android.intent.extra.TEXT"),
+            "Check out Hero? \nhttps://play.example/store?id=com.hero");
 }
 
 TEST_F(SharingTest, TheDesktopShareSheetShowsTheTextAndCopiesIt) {
@@ -225,9 +228,9 @@ TEST_F(SharingTest, TheStoreButtonsOpenTheConfiguredPages) {
     const char* prefix;
     std::vector<std::string> opened;
   };
-  for (const Case& c : {Case{"https://play.example/store?id=", {"https://example.org/privacy",
-                                                               "https://store.example/dev?id=Publisher",
-                                                               "https://play.example/store?id=city.stick.game"}},
+  for (const Case& c : {Case{"https://play.example/store?id=",
+                             {"https://example.org/privacy", "https://store.example/dev?id=Publisher",
+                              "https://play.example/store?id=city.stick.game"}},
                         Case{"", {"https://example.org/privacy", "https://store.example/dev?id=Publisher"}}}) {
     SCOPED_TRACE(c.prefix);
     platform.openedURLs.clear();

@@ -47,7 +47,7 @@ struct BuyCase {
 };
 
 TEST_F(PurchaseTest, ABalanceOfExactlyThePriceBuysAndOneCoinLessDoesNot) {
-  const std::vector<BuyCase> cases = {{1, 1000, true}, {1, 999, false}, {2, 3000, true},
+  const std::vector<BuyCase> cases = {{1, 1000, true},  {1, 999, false}, {2, 3000, true},
                                       {3, 5999, false}, {4, 9000, true}, {4, 12000, true}};
   const int prices[] = {0, 1000, 3000, 6000, 9000};
   for (const BuyCase& c : cases) {
@@ -158,8 +158,10 @@ struct SecondScreenCase {
 
 TEST_F(PurchaseTest, TheSecondScreenNeedsMoreThanThePrice) {
   const std::vector<SecondScreenCase> cases = {
-      {"Buy Hero A", 2000, false, 2000, 0, ""},         {"Buy Hero A", 2001, true, 1, 1, "Buy Hero A"},
-      {"Buy Hero B", 5000, false, 5000, 0, ""},         {"Buy Hero B", 5001, true, 1, 2, "Buy Hero B"},
+      {"Buy Hero A", 2000, false, 2000, 0, ""},
+      {"Buy Hero A", 2001, true, 1, 1, "Buy Hero A"},
+      {"Buy Hero B", 5000, false, 5000, 0, ""},
+      {"Buy Hero B", 5001, true, 1, 2, "Buy Hero B"},
   };
   for (const SecondScreenCase& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.balance));

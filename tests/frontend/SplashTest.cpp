@@ -47,10 +47,12 @@ TEST_F(SplashTest, NextStartOfflinePassesAtOnceWithoutThePanel) {
   storeValue("PTC", 1);
   launch(0);
   bool panelSeen = false;
-  ASSERT_TRUE(runUntil([&] {
-    panelSeen = panelSeen || shown("PrivacyP");
-    return scene() == "Loading";
-  }, 0.5));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        panelSeen = panelSeen || shown("PrivacyP");
+        return scene() == "Loading";
+      },
+      0.5));
   EXPECT_FALSE(panelSeen);
   EXPECT_TRUE(shown("Background")) << "scene 1 is on screen";
 }
@@ -99,7 +101,8 @@ const std::vector<ConsentCase> kConsentCases = {
     {"offline, terms accepted earlier", false, 1, with(ConsentStatus::Required), false, false, ""},
     {"update fails", true, 0, failing(true, false, false), true, true,
      "Consent: information update failed: the service could not be reached"},
-    {"form fails to load", true, 0, failing(false, true, false), true, true, "Consent: the consent form failed to load"},
+    {"form fails to load", true, 0, failing(false, true, false), true, true,
+     "Consent: the consent form failed to load"},
     {"no form available", true, 0, failing(false, false, true), true, true, ""},
     {"form fails to show", true, 0, with(ConsentStatus::Unknown, ConsentFormAction::Error), true, true,
      "Consent: the consent form could not be shown"},
@@ -123,9 +126,12 @@ TEST_F(SplashTest, EveryConsentPathEndsInThePanelOrInScene1) {
       EXPECT_TRUE(runUntilScene("Loading", 1));
     }
     EXPECT_EQ(stored("PTC"), 1) << "every pass records the acceptance";
-    if (*c.logLine) EXPECT_TRUE(log.has(c.logLine)) << c.logLine;
-    else EXPECT_EQ(std::count_if(log.entries().begin(), log.entries().end(),
-                                 [](auto& e) { return e.level == engine::LogLevel::Error; }), 0);
+    if (*c.logLine)
+      EXPECT_TRUE(log.has(c.logLine)) << c.logLine;
+    else
+      EXPECT_EQ(std::count_if(log.entries().begin(), log.entries().end(),
+                              [](auto& e) { return e.level == engine::LogLevel::Error; }),
+                0);
   }
 }
 
