@@ -54,6 +54,8 @@ TEST_F(SplashTest, NextStartOfflinePassesAtOnceWithoutThePanel) {
       },
       0.5));
   EXPECT_FALSE(panelSeen);
+  // 0.01 s to the acceptance, 0.01 s to the load, 0.01 s of overlay, then the load's frame.
+  EXPECT_LT(now(), 0.1);
   EXPECT_TRUE(shown("Background")) << "scene 1 is on screen";
 }
 
