@@ -16,6 +16,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/scene/AssetsRoot.h"
 #include "game/level/LevelFlags.h"
 #include "sdk/ads/StandIns.h"
@@ -107,6 +108,7 @@ int play(const AppOptions& o) {
     std::cerr << "stickcity: " << standInError << "\n";
     return 1;
   }
+  engine::AnimatorControllerLibrary::instance().setDirectory(engine::assetsRoot() / "animators");
   applyLevelFlags(o.level, o.character);
   if (!loadStartScene(world, o)) return 1;
 
