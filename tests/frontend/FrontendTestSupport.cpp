@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/AppConfig.h"
@@ -32,6 +33,8 @@ void freshLaunch() {
 
 FrontendTest::FrontendTest() {
   setAssetsRoot(testsupport::sourceDir() / "assets");
+  // The animators have their own folder setting; tests run from any working folder.
+  AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
   resetAppConfig();
   setSettings(&store);
   platform.reachability = NetworkReachability::NotReachable;
@@ -100,7 +103,7 @@ void waitForLoadingThreads(World& world) {
 
 void FrontendTest::frame() {
   world->runFrame(kFrame);
-  waitForLoadingThreads(*world);
+  if (waitForLoads) waitForLoadingThreads(*world);
 }
 
 void FrontendTest::runFor(double seconds) {

@@ -69,6 +69,8 @@ class FrontendTest : public ::testing::Test {
   engine::HeadlessPlatform platform;
   engine::LogCapture log;
   std::unique_ptr<engine::World> world;
+  /// Frames wait for loading threads to finish their work (off for tests that hold a load back).
+  bool waitForLoads = true;
   engine::InputSystem* input = nullptr;
   engine::SceneManager* scenes = nullptr;
 

@@ -1,10 +1,18 @@
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/scene/AssetsRoot.h"
+#include "engine/scene/FileReader.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/FakeProgressLoader.h"
 #include "game/frontend/Loading.h"
@@ -17,6 +25,22 @@ using namespace fronttest;
 using engine::GameObject;
 
 namespace {
+
+// Lets a test hold the loading thread's read at fixed points: stage n waits for allow(n).
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int allowed = 0;
+  void allow(int stage) {
+    std::lock_guard lock(mutex);
+    allowed = stage;
+    changed.notify_all();
+  }
+  void waitFor(int stage) {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return allowed >= stage; });
+  }
+};
 
 class LoadingTest : public FrontendTest {
  protected:
@@ -49,8 +73,8 @@ TEST_F(LoadingTest, TheFirstLoadingScreenCountsInFakeStepsThenShowsTheRealLoad) 
   const char* fake[] = {"0%", "17%", "34%"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[i].text, fake[i]) << i;
   for (int i = 1; i < 4; ++i) EXPECT_NEAR(seen[i].at, 3.0 * i, 0.02) << "a step every 3 s of real time";
-  // The third step's 51 % gives way within the same frame to the real load, which starts at the
-  // lower end of the bar's upper half and only rises.
+  // The third step's 51 % gives way within the same frame to the real load, shown in the bar's
+  // upper half; it only rises from there.
   int last = 50;
   for (size_t i = 3; i < seen.size(); ++i) {
     int p = percent(seen[i].text);
@@ -58,7 +82,33 @@ TEST_F(LoadingTest, TheFirstLoadingScreenCountsInFakeStepsThenShowsTheRealLoad) 
     EXPECT_LE(p, 100);
     last = p;
   }
-  EXPECT_LT(percent(seen[3].text), 51) << seen[3].text;
+}
+
+TEST_F(LoadingTest, TheBarDropsTo50WhenTheRealLoadBeginsAndRisesWithIt) {
+  launch(1);
+  // The loading thread reads nothing until allowed, then reports half the file read and waits
+  // again: the bar's real half can be watched at fixed points.
+  auto gate = std::make_shared<Gate>();
+  scenes->setFileReader([gate](const std::filesystem::path& file, const std::function<void(double)>& progress) {
+    gate->waitFor(1);
+    progress(0.5);
+    gate->waitFor(2);
+    return engine::readFileInChunks(file, progress);
+  });
+  waitForLoads = false;
+  runUntil([&] { return now() >= 9.2; }, 10);
+  auto* loading = component<Loading>();
+  EXPECT_EQ(textOf("Progress"), "50%") << "0.51 drops to 0.50 as the load begins";
+  EXPECT_NEAR(loading->slider->fillAmount, 0.5f, 1e-6f);
+  gate->allow(1);
+  for (int i = 0; i < 5000 && loading->currentLoad().progress() < 0.25f; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the thread reports, without a frame
+  ASSERT_GE(loading->currentLoad().progress(), 0.25f);
+  frame();
+  EXPECT_EQ(textOf("Progress"), "63%") << "0.5 + 0.5 x 0.25 (half the file read is a quarter of the load)";
+  gate->allow(2);
+  waitForLoads = true;
+  ASSERT_TRUE(runUntilScene("Menu", 1));
 }
 
 TEST_F(LoadingTest, TheThirdStepStandsAt51AndABuildListWithoutTheNextSceneLeavesTheScreenThere) {
@@ -166,7 +216,7 @@ TEST_F(LoadingTest, AcceptOnTheFirstLoadingScreenStartsASecondRunAndTheFirstRunL
   EXPECT_NEAR(seen[1].at, 6.0, 0.02);
   EXPECT_EQ(texts[2], "51%");
   EXPECT_NEAR(seen[2].at, 7.0, 0.02);
-  EXPECT_LT(percent(texts[3]), 68);
+  EXPECT_GE(percent(texts[3]), 50) << "the real load from 9 s";
   EXPECT_NEAR(seen[3].at, 9.0, 0.02);
   EXPECT_LT(now(), 9.5) << "the first run to finish starts the load";
 }
@@ -187,7 +237,14 @@ TEST_F(LoadingTest, TheSpareLoadingScreenLeadsToSceneOneAndLogsTheRawProgress) {
   runFor(2.9);
   EXPECT_EQ(text.text, "34%");
   ASSERT_TRUE(runUntilScene("Loading", 1.5));
-  EXPECT_TRUE(log.has("0")) << "the progress of the first loading frame";
+  std::vector<float> logged;
+  for (const std::string& line : lines())
+    if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])))) logged.push_back(std::stof(line));
+  ASSERT_FALSE(logged.empty()) << "the raw progress of every loading frame";
+  for (size_t i = 0; i < logged.size(); ++i) {
+    EXPECT_GE(logged[i], i ? logged[i - 1] : 0.0f);
+    EXPECT_LT(logged[i], 1.0f) << "done is never logged: the scene switches first";
+  }
 }
 
 }  // namespace
