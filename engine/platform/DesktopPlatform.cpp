@@ -56,6 +56,7 @@ NetworkReachability DesktopPlatform::internetReachability() const {
 }
 
 int DesktopPlatform::systemMemoryMB() const {
+  if (memoryMB > 0) return memoryMB;
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) return 0;

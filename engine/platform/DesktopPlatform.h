@@ -24,6 +24,8 @@ class DesktopPlatform : public Platform {
 
   /// Forces "not reachable" (--offline).
   bool offline = false;
+  /// Reported instead of the machine's memory when above 0 (--memory-mb).
+  int memoryMB = 0;
   /// The program that opens addresses, found on PATH.
   std::string opener = "xdg-open";
   /// Every address handed to the opener, in order.

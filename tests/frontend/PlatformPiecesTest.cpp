@@ -156,6 +156,8 @@ TEST(DesktopPlatformTest, OfflineIsNeverReachableAndMemoryIsTheMachines) {
   desktop.offline = true;
   EXPECT_EQ(desktop.internetReachability(), NetworkReachability::NotReachable);
   EXPECT_GT(desktop.systemMemoryMB(), 0);
+  desktop.memoryMB = 1536;
+  EXPECT_EQ(desktop.systemMemoryMB(), 1536) << "--memory-mb wins";
   EXPECT_FALSE(desktop.quitRequested());
   desktop.quit();
   EXPECT_TRUE(desktop.quitRequested());

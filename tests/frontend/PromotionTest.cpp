@@ -8,11 +8,14 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/DesktopActivity.h"
 #include "engine/platform/Intent.h"
+#include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/CpIcon.h"
 #include "game/frontend/SocialSharing.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace fronttest;
 using engine::GameObject;
@@ -251,6 +254,43 @@ TEST_F(SharingTest, TheShippedConfigOpensNothingAndNamesTheGame) {
   EXPECT_TRUE(platform.openedURLs.empty());
   EXPECT_EQ(engine::appConfig().productName, "Stick City");
   EXPECT_EQ(SocialSharing::shareText(), "Check out Stick City? \ncity.stick.game");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CpDataFieldTest, AScenesPromotedGameMustBeAnIconAndALink) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir / "scenes/build.json", R"({"scenes": [{"index": 0, "name": "Promo", "file": "p.json"}]})");
+  struct Case {
+    const char* cpdata;
+    bool ok;
+  };
+  for (Case c :
+       {Case{R"([["icon", "https://a.example"]])", true}, Case{R"([["icon"]])", false}, Case{R"([["icon", 3]])", false},
+        Case{R"([{"icon": "i", "link": "l"}])", false}, Case{R"("icon")", false}}) {
+    SCOPED_TRACE(c.cpdata);
+    testsupport::writeFile(dir / "scenes/p.json", std::string(R"({"objects": [{"id": 1, "name": "Promo", "components": [
+      {"type": "Button"}, {"type": "CpIcon", "fields": {"iconButton": 1, "cpdata": )") +
+                                                      c.cpdata + "}}]}]}");
+    engine::setAssetsRoot(dir.path());
+    engine::LogCapture log;
+    engine::World world;
+    auto errors = world.service<engine::SceneManager>().loadSceneNow(0);
+    EXPECT_EQ(errors.empty(), c.ok) << (errors.empty() ? "" : engine::errorTexts(errors).front());
+    if (!c.ok) {
+      std::string all;
+      for (auto& e : engine::errorTexts(errors)) all += e + "\n";
+      EXPECT_NE(all.find("assets/scenes/p.json: /objects/0/components/1/fields/cpdata"), std::string::npos) << all;
+      EXPECT_EQ(world.find("Promo"), nullptr) << "a scene with an error is not loaded";
+    } else {
+      auto* icon = world.findObjectOfType<CpIcon>();
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->cpdata, (std::vector<CpData>{{"icon", "https://a.example"}}));
+    }
+  }
+  engine::resetAssetsRoot();
 }
 
 }  // namespace
