@@ -42,7 +42,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   cli.add_option("--memory-mb", o.memoryMB, "Report this much device memory (MB)");
   cli.add_option("--ads", adsFile, "Ad network behaviour file (JSON)");
   cli.add_option("--remote-config", o.remoteConfig, "Remote configuration address (http:// or file)");
-  cli.add_option("--consent", o.consent, "Consent service behaviour: STATUS[,consent|close|error]");
+  cli.add_option("--consent", o.consent, "Consent service: STATUS[,WORD...] with STATUS 0-3 or unknown|not-required|required|obtained and words ask|consent|close|error (what the player does with the form), update-error, load-error, no-form");
   cli.add_option("--level", o.level, "Level index for a run that starts in the level scene");
   cli.add_option("--character", o.character, "Character index for a run that starts in the level scene");
   cli.add_option("--assets", assetsDir, "Folder of the game's assets (default: found next to the program)");

@@ -18,8 +18,14 @@
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneManager.h"
 #include "game/level/LevelFlags.h"
+#include "engine/platform/AppConfig.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "sdk/ads/StandIns.h"
+#include "sdk/consent/ConsentBehaviour.h"
+#include "sdk/consent/ConsentInformation.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 
 namespace app {
 
@@ -35,6 +41,7 @@ std::filesystem::path dataDirOf(const AppOptions& o) {
 struct ServiceScope {
   std::unique_ptr<engine::SqliteSettingsStore> store;
   engine::HeadlessPlatform headless;
+  engine::DesktopPlatform desktop;
   ~ServiceScope() {
     engine::setSettings(nullptr);
     engine::setPlatform(nullptr);
@@ -85,10 +92,19 @@ int play(const AppOptions& o) {
   engine::setSettings(services.store.get());
   for (auto& [key, value] : o.settings) engine::settings().setInt(key, value);
 
-  services.headless.reachability =
-      o.offline ? engine::NetworkReachability::NotReachable : engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-  if (o.memoryMB) services.headless.memoryMB = *o.memoryMB;
-  engine::setPlatform(&services.headless);
+  bool windowed = !o.headless && engine::Window::displayAvailable();
+  if (!o.headless && !windowed) std::cerr << "stickcity: no display here; running headless\n";
+  if (windowed) {
+    // A person is playing: real addresses open, real network state (unless told offline).
+    services.desktop.offline = o.offline;
+    if (o.memoryMB) services.desktop.memoryMB = *o.memoryMB;
+    engine::setPlatform(&services.desktop);
+  } else {
+    services.headless.reachability = o.offline ? engine::NetworkReachability::NotReachable
+                                               : engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (o.memoryMB) services.headless.memoryMB = *o.memoryMB;
+    engine::setPlatform(&services.headless);
+  }
 
   engine::World world;
   auto& input = world.service<engine::InputSystem>();
@@ -102,23 +118,40 @@ int play(const AppOptions& o) {
       o.remoteConfig.empty() ? (engine::assetsRoot() / "config" / "remote-config.json").string() : o.remoteConfig;
   standIns.assetsDir = engine::assetsRoot();
   standIns.dataDir = dataDirOf(o);
-  standIns.workerThreadDelivery = !o.headless && engine::Window::displayAvailable();
+  standIns.workerThreadDelivery = windowed;
   std::string standInError;
   if (!sdk::configureFromFlags(standIns, standInError)) {
     std::cerr << "stickcity: " << standInError << "\n";
     return 1;
   }
   engine::AnimatorControllerLibrary::instance().setDirectory(engine::assetsRoot() / "animators");
+  engine::installAppConfig(engine::assetsRoot() / "config" / "app.json");
+  // Headless runs have nobody to answer the consent form, so by default the player consents.
+  sdk::ConsentBehaviour consent;
+  std::string consentError;
+  std::string consentFlag = o.consent.empty() && !windowed ? "required,consent" : o.consent;
+  if (!consentFlag.empty() && !sdk::tryParseConsentFlag(consentFlag, consent, consentError)) {
+    std::cerr << "stickcity: --consent: " << consentError << "\n";
+    return 2;
+  }
+  sdk::ConsentInformation::configure(consent);
   applyLevelFlags(o.level, o.character);
   if (!loadStartScene(world, o)) return 1;
 
-  bool windowed = !o.headless && engine::Window::displayAvailable();
-  if (!o.headless && !windowed) std::cerr << "stickcity: no display here; running headless\n";
   if (windowed) return playWindowed(world, o);
   if (!o.screenshotFile.empty()) std::cerr << "stickcity: --screenshot needs a window; none taken\n";
   int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
   float frameSeconds = 1.0f / o.fps;
-  for (int i = 0; i < frames && !engine::platform().quitRequested(); ++i) world.runFrame(frameSeconds);
+  auto& scenes = world.service<engine::SceneManager>();
+  int ran = 0;
+  for (; ran < frames && !engine::platform().quitRequested(); ++ran) {
+    world.runFrame(frameSeconds);
+    // Work on other threads lands in the next frame on every run, however fast the machine.
+    scenes.waitForLoadingThreads();
+    sdk::RemoteConfig::instance().waitForFetches();
+  }
+  std::cerr << "stickcity: ran " << ran << " frames headless; ended in scene " << scenes.activeSceneIndex() << " \""
+            << scenes.activeSceneName() << "\"\n";
   return 0;
 }
 

@@ -188,6 +188,11 @@ AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors err
   return AsyncOperation(op);
 }
 
+void SceneManager::waitForLoadingThreads() {
+  for (auto& entry : jobs_)
+    if (entry.second.joinable()) entry.second.join();
+}
+
 void SceneManager::handOver(const std::shared_ptr<Job>& job) {
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
     if (it->first != job) continue;

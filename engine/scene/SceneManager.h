@@ -46,6 +46,10 @@ class SceneManager : public WorldSystem {
   SceneErrors loadSceneNow(std::string_view name);
 
   /// The build index of the scene loaded last, -1 before the first.
+  /// Blocks until every loading thread has finished and posted its result to the main thread.
+  /// Headless runs call it after each frame, so a load lands in the same frame on every run
+  /// however fast the machine is.
+  void waitForLoadingThreads();
   int activeSceneIndex() const { return activeIndex_; }
   /// Its name from the build list, empty before the first.
   const std::string& activeSceneName() const { return activeName_; }

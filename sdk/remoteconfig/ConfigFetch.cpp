@@ -74,6 +74,7 @@ FetchResult fetchHttp(const std::string& address) {
 
 FetchResult fetchDocument(const std::string& address) {
   if (address.empty()) return {false, {}, "no remote configuration address is set"};
+  if (address == kOfflineAddress) return {false, {}, "the device is offline"};
   if (address.starts_with("https://"))
     return {false, {}, "'" + address + "' needs https, which this build does not support"};
   if (address.starts_with("http://")) return fetchHttp(address);

@@ -10,6 +10,10 @@
 // touch nothing of the game.
 namespace sdk {
 
+/// The address a fetch is given when the device has no connection: it always fails.
+inline constexpr const char* kOfflineAddress = "offline:";
+
+
 struct FetchResult {
   bool ok = false;
   nlohmann::json document;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
 #include "sdk/remoteconfig/ConfigFetch.h"
 
 namespace sdk {
@@ -38,7 +39,10 @@ void RemoteConfig::fetch() {
   ++pending_;
   auto done = std::make_shared<std::atomic<bool>>(false);
   uint64_t generation = generation_;
-  std::string address = address_;
+  // The service is on the internet: a device without a connection reaches no address at all,
+  // whatever scheme stands in for it here, and falls back to the last good document.
+  bool online = engine::platform().internetReachability() != engine::NetworkReachability::NotReachable;
+  std::string address = online ? address_ : std::string(kOfflineAddress);
   std::filesystem::path cache = cacheFile_;
   std::thread worker([this, address, cache, generation, done] {
     Outcome outcome = fetchFrom(address, cache);

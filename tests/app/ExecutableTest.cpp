@@ -72,3 +72,29 @@ TEST(ExecutableTest, UnreadableInputScriptStopsWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExecutableTest, ShippedClickThroughReachesTheLevelOffline) {
+  TempDir dir;
+  auto script = testsupport::sourceDir() / "assets" / "input" / "click-through.txt";
+  auto r = runGame("--headless --offline --frames 2700 --data-dir '" + dir.path().string() + "' --input '" +
+                   script.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("ended in scene 5 \"Level\""), std::string::npos) << r.out;
+}
+
+TEST(ExecutableTest, HeadlessRunsAreIdenticalFrameForFrame) {
+  // The same frames, twice: the road must stand at the same scene each time, loads included.
+  auto script = testsupport::sourceDir() / "assets" / "input" / "click-through.txt";
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    TempDir dir;
+    auto r = runGame("--headless --offline --frames 2544 --data-dir '" + dir.path().string() + "' --input '" +
+                     script.string() + "'");
+    if (run == 0) first = r.out;
+    else EXPECT_EQ(r.out, first);
+  }
+}
+
+}  // namespace
