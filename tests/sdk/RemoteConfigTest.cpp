@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include "engine/platform/Platform.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -101,6 +102,21 @@ TEST_F(RemoteConfigTest, TheLastGoodDocumentIsKeptOnDiskAndOfferedWhenAFetchFail
   EXPECT_EQ(r.origin, ConfigOrigin::Cached);
   EXPECT_TRUE(rc.getBool("On", false));
   EXPECT_TRUE(log.contains("using the configuration kept in"));
+}
+
+TEST_F(RemoteConfigTest, AnOfflineDeviceReachesNoAddressAndFallsBackToTheKeptDocument) {
+  rc.setCacheFile(dir / "kept" / "remote-config.json");
+  serve(R"({"On": true, "Fresh": 1})");
+  fetched();
+  serve(R"({"On": false})");
+  engine::HeadlessPlatform offline;
+  offline.reachability = engine::NetworkReachability::NotReachable;
+  engine::setPlatform(&offline);
+  FetchResponse r = fetched();
+  engine::setPlatform(nullptr);
+  EXPECT_EQ(r.status, FetchStatus::Failure);
+  EXPECT_TRUE(log.contains("the device is offline"));
+  EXPECT_TRUE(rc.getBool("On", false)) << "the document served meanwhile was not reached";
 }
 
 TEST_F(RemoteConfigTest, AFailedFetchKeepsTheDocumentAlreadyInForceAndABrokenKeptFileIsIgnored) {
