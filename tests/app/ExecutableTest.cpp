@@ -92,8 +92,11 @@ TEST(ExecutableTest, HeadlessRunsAreIdenticalFrameForFrame) {
     TempDir dir;
     auto r = runGame("--headless --offline --frames 2544 --data-dir '" + dir.path().string() + "' --input '" +
                      script.string() + "'");
-    if (run == 0) first = r.out;
-    else EXPECT_EQ(r.out, first);
+    if (run == 0) {
+      first = r.out;
+    } else {
+      EXPECT_EQ(r.out, first);
+    }
   }
 }
 

@@ -73,7 +73,9 @@ TEST_F(InputTest, ScriptPlaysClicksAxesAndKeysAtTheirTimes) {
   for (int i = 0; i < 90; ++i) {
     world.runFrame(1.0f / 60);
     sawEscape |= Input::getKeyDown(KeyCode::Escape);
-    if (i == 70) EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+    if (i == 70) {
+      EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+    }
   }
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(sawEscape);

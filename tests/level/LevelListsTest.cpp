@@ -146,8 +146,12 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
       if (e.level == LogLevel::Error) errors.push_back(e.text);
     EXPECT_EQ(errors, c.errors);
     // The undone step changed nothing: no layout, level or carousel entry was switched on.
-    if (c.level < 0 || c.level >= c.options.levelCount) EXPECT_TRUE(activeIndices(level.levels).empty());
-    if (c.selected >= c.options.selectionCount) EXPECT_TRUE(activeIndices(level.selection).empty());
+    if (c.level < 0 || c.level >= c.options.levelCount) {
+      EXPECT_TRUE(activeIndices(level.levels).empty());
+    }
+    if (c.selected >= c.options.selectionCount) {
+      EXPECT_TRUE(activeIndices(level.selection).empty());
+    }
     // The rest of the level still plays: clearing the targets wins it.
     level.clearTargets();
     w.runFrame(kFrame);

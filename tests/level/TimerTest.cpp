@@ -96,7 +96,9 @@ TEST_F(TimerTest, TimeOutFailsTheLevelOnceOnTheFrameItReachesZero) {
   while (level.timer->isCountingDown && frames < 100) {
     world.runFrame(kFrame);
     ++frames;
-    if (level.timer->isCountingDown) EXPECT_FALSE(level.overPanel->activeSelf());
+    if (level.timer->isCountingDown) {
+      EXPECT_FALSE(level.overPanel->activeSelf());
+    }
   }
   EXPECT_NEAR(frames, 24, 1);  // 0.4 s of 1/60 s frames
   EXPECT_FLOAT_EQ(level.timer->currentTime, 0);

@@ -92,26 +92,36 @@ TEST_F(DrawListTest, CullingMaskKeepsLayersOffAMinimap) {
   EXPECT_EQ(build(map).instanceCount(), 0u);
 }
 
+size_t verticesOf(size_t slot) { return MeshBuilder::buildSlot(slot).vertices.size(); }
+
 TEST_F(DrawListTest, StickmanIsRodsJointsAHeadAndAShadow) {
   Camera& cam = cityscene::mainCamera(world, {0, 1, -6}, {0, 1, 0});
   StickmanRenderer& s = cityscene::stickman(world, {0, 0, 0}, 0, Color::black());
   DrawList list = build(cam);
   StickFigure f = s.figure();
-  EXPECT_EQ(list.opaque[kRodSlot].size(), f.rodCount);
-  EXPECT_EQ(list.opaque[kJointSlot].size(), f.rodCount);
-  ASSERT_EQ(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)].size(), 1u);
+  size_t rods = f.rodCount, joints = 0;
+  for (size_t i = 0; i < rods; ++i) joints += f.rods[i].roundEnd;
+  EXPECT_EQ(joints, 12u) << "shoulders, elbows, wrists, hips, knees, ankles";
+  EXPECT_EQ(list.instanceCount(), 0u) << "figures are baked, not instanced";
+  EXPECT_EQ(list.figures.vertices.size(),
+            rods * verticesOf(kRodSlot) + joints * verticesOf(kJointSlot) + MeshBuilder::sphere(12, 8).vertices.size());
   EXPECT_EQ(list.shadows.size(), 6u);
-  // The head sits on top, at the height of a grown person.
-  EXPECT_NEAR(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)][0].model[13], 1.66f, 1e-4f);
+  // The head is the last shape: a ball centred at the height of a grown person's head.
+  float top = -1, bottom = 10;
+  for (size_t i = list.figures.vertices.size() - MeshBuilder::sphere(12, 8).vertices.size();
+       i < list.figures.vertices.size(); ++i) {
+    top = std::max(top, list.figures.vertices[i].position.y);
+    bottom = std::min(bottom, list.figures.vertices[i].position.y);
+  }
+  EXPECT_NEAR((top + bottom) / 2, 1.66f, 1e-3f);
+  EXPECT_NEAR(top - bottom, 2 * s.headRadius, 1e-3f);
 }
 
 TEST_F(DrawListTest, FarStickmenAreBareRodsAndAHead) {
   Camera& cam = cityscene::mainCamera(world, {0, 1, -300}, {0, 1, 0});
   StickmanRenderer& s = cityscene::stickman(world, {0, 0, 0}, 0, Color::black());
   DrawList list = build(cam);
-  EXPECT_EQ(list.opaque[kRodSlot].size(), s.figure().rodCount);
-  EXPECT_EQ(list.opaque[kJointSlot].size(), 1u) << "only the head, as a coarse ball";
-  EXPECT_TRUE(list.opaque[static_cast<size_t>(PrimitiveMesh::Sphere)].empty());
+  EXPECT_EQ(list.figures.vertices.size(), s.figure().rodCount * verticesOf(kRodSlot) + verticesOf(kJointSlot));
   EXPECT_TRUE(list.shadows.empty());
 }
 

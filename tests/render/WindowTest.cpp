@@ -147,6 +147,25 @@ TEST_F(WindowScene, MinimapCameraDrawsInItsCornerOverTheMainView) {
   EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and nowhere else";
 }
 
+TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
+  open(480, 360);
+  cityscene::city(world, 3, 3);
+  cityscene::mainCamera(world, {-40, 5, 0}, {0, 3, 0});
+  frame();
+  Png before = shoot("batched_before.png");
+  for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
+  ASSERT_GT(world.service<RenderSystem>().batches().bakedCount(), 8u);
+  Png after = shoot("batched_after.png");
+  ASSERT_EQ(before.rgb.size(), after.rgb.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < before.rgb.size(); i += 3) {
+    int d = 0;
+    for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(before.rgb[i + c] - after.rgb[i + c]));
+    differing += d > 24;
+  }
+  EXPECT_LT(differing, before.rgb.size() / 3 / 100) << "under 1% of the pixels change";
+}
+
 TEST_F(WindowScene, OpenGlEsShadersCompileAndDraw) {
   WindowOptions options;
   options.vsync = false;
