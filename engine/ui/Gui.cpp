@@ -21,14 +21,18 @@ std::vector<GuiDrawCommand>& Gui::list() {
   return commands;
 }
 
+void Gui::record(GuiDrawCommand command) {
+  std::memcpy(command.matrix, g_matrix, sizeof g_matrix);
+  list().push_back(std::move(command));
+}
+
 void Gui::box(Rect rect, const std::string& texture, const std::string& style) {
   GuiDrawCommand c;
   c.kind = GuiDrawCommand::Kind::Box;
   c.rect = rect;
   c.texture = texture;
   c.style = style;
-  std::memcpy(c.matrix, g_matrix, sizeof g_matrix);
-  list().push_back(std::move(c));
+  record(std::move(c));
 }
 
 void Gui::label(Rect rect, const std::string& text, const std::string& style) {
@@ -37,8 +41,7 @@ void Gui::label(Rect rect, const std::string& text, const std::string& style) {
   c.rect = rect;
   c.text = text;
   c.style = style;
-  std::memcpy(c.matrix, g_matrix, sizeof g_matrix);
-  list().push_back(std::move(c));
+  record(std::move(c));
 }
 
 void Gui::rotateAroundPivot(float angle, Vector2 pivot) {

@@ -41,6 +41,8 @@ class Gui {
 
  private:
   static std::vector<GuiDrawCommand>& list();
+  /// Stamps the current matrix on a command and keeps it.
+  static void record(GuiDrawCommand command);
 };
 
 }  // namespace engine
