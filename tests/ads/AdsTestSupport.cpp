@@ -53,6 +53,12 @@ void AdsTest::serveConfig(const nlohmann::json& doc) {
   sdk::RemoteConfig::instance().setAddress(file.string());
 }
 
+void AdsTest::keepConfigFromEarlierRun(const nlohmann::json& doc) {
+  auto file = dir / "kept" / "remote-config.json";
+  testsupport::writeFile(file, doc.dump());
+  sdk::RemoteConfig::instance().setCacheFile(file);
+}
+
 static GameObject& uiChild(engine::World& world, GameObject& parent, const char* name) {
   GameObject& go = world.createDormant(name);
   go.transform().setParent(&parent.transform(), false);

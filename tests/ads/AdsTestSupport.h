@@ -51,6 +51,9 @@ class AdsTest : public ::testing::Test {
   void relaunch();
   /// Serves doc as the remote configuration (a file in a temp folder).
   void serveConfig(const nlohmann::json& doc);
+  /// A device that was online on an earlier run keeps the configuration it fetched then; a fetch
+  /// made offline falls back to it.
+  void keepConfigFromEarlierRun(const nlohmann::json& doc);
   /// Builds the manager object with its configuration holder and UI objects; configure runs
   /// before the object wakes (scene values). Defaults: test ids, secondary ids set.
   AdsRig& createManager(const std::function<void(MyAdsManager&)>& configure = {});

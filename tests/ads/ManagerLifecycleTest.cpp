@@ -133,6 +133,7 @@ TEST_F(LifecycleTest, OfflineAtStartTheWatchFreezesTheGameUntilTheConnectionRetu
   nlohmann::json doc = allOn();
   doc["CappingTime"] = 3;
   serveConfig(doc);
+  keepConfigFromEarlierRun(doc);
   setOnline(false);
   AdsRig& r = createManager();
   runFor(3);
