@@ -13,6 +13,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Gui.h"
@@ -89,8 +90,9 @@ void BM_WindowedCityFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowedCityFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Everything the renderer works out on the CPU for a frame, without the GL calls: the
-// visibility pass, both cameras' draw lists and the user interface. What a hardware driver
-// adds to this is small; a software one also rasterises geometry on the calling thread.
+// visibility pass, the settled buildings' batches, both cameras' draw lists (stickmen baked)
+// and the user interface. A hardware driver adds little to this; a software one also runs
+// the geometry stage on the calling thread.
 void BM_FrameCpuWithoutGl(benchmark::State& state) {
   CityLevel level;
   RenderScene& scene = level.world.service<RenderScene>();
@@ -98,21 +100,28 @@ void BM_FrameCpuWithoutGl(benchmark::State& state) {
   atlas.build();
   UiDrawList ui(atlas);
   DrawList list;
+  StaticBatches batches;
+  for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) batches.update(scene);
   int64_t frame = 1000;
-  size_t instances = 0;
+  size_t instances = 0, figureVertices = 0;
   for (auto _ : state) {
     level.world.clock().frameCount = ++frame;
     scene.updateVisibility();
-    instances = 0;
+    batches.update(scene);
+    instances = figureVertices = 0;
     for (Camera* cam : scene.camerasByDepth()) {
-      DrawListBuilder::build(*cam, scene, list);
+      DrawListBuilder::build(*cam, scene, list, &batches);
       instances += list.instanceCount();
+      figureVertices += list.figures.vertices.size();
     }
     Gui::runPass(level.world);
     ui.build(level.world, Gui::commands());
     benchmark::DoNotOptimize(ui.quadCount());
   }
-  state.counters["instances"] = static_cast<double>(instances);
+  state.counters["instanced"] = static_cast<double>(instances);
+  state.counters["baked_shapes"] = static_cast<double>(batches.bakedCount());
+  state.counters["batches"] = static_cast<double>(batches.batches().size());
+  state.counters["figure_vertices"] = static_cast<double>(figureVertices);
 }
 BENCHMARK(BM_FrameCpuWithoutGl)->Unit(benchmark::kMicrosecond);
 

@@ -7,8 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/StickmanRenderer.h"
 
 namespace engine {
@@ -16,6 +18,7 @@ namespace engine {
 void DrawList::clear() {
   for (auto& v : opaque) v.clear();
   for (auto& v : transparent) v.clear();
+  figures.clear();
   shadows.clear();
   blended.clear();
   additive.clear();
@@ -68,6 +71,12 @@ void addShadow(DrawList& out, Vector3 feet, float radius) {
   quad(out.shadows, centre, {radius, 0, 0}, {0, 0, radius}, {0, 0, 0, 0.35f});
 }
 
+const MeshData& slotMesh(size_t slot) {
+  static const MeshData joint = MeshBuilder::buildSlot(kJointSlot), rod = MeshBuilder::buildSlot(kRodSlot),
+                        head = MeshBuilder::sphere(12, 8);
+  return slot == kJointSlot ? joint : slot == kRodSlot ? rod : head;
+}
+
 void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
   StickFigure figure = s.figure();
   Matrix4 toWorld = s.transform().localToWorldMatrix();
@@ -75,6 +84,7 @@ void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
   float size = std::max({std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)});
   bool detailed = pixelsTall(cam, s.transform().position(), 1.8f * size) >= kStickmanDetailPixels;
   float t = s.thickness * size;
+  const Vector3 ball{0.5f, 0.5f, 0.5f}, tube{0.5f, 1, 0.5f};
   Matrix4 joint = Matrix4::trs({}, Quaternion::identity(), Vector3::one() * t);
   for (size_t i = 0; i < figure.rodCount; ++i) {
     Vector3 pa = toWorld.multiplyPoint(figure.rods[i].start), pb = toWorld.multiplyPoint(figure.rods[i].end);
@@ -82,18 +92,19 @@ void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
     float len = d.magnitude();
     if (len < 1e-5f) continue;
     Quaternion r = Quaternion::fromToRotation(Vector3::up(), d / len);
-    addInstance(out, kRodSlot, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color, SurfaceTexture::Flat);
-    if (!detailed) continue;
-    // A ball at the far end of each rod rounds the elbows, knees, hands and feet.
+    out.figures.append(slotMesh(kRodSlot), tube, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color,
+                       SurfaceTexture::Flat);
+    if (!detailed || !figure.rods[i].roundEnd) continue;
+    // A ball rounds the joint at the rod's far end.
     joint.m[12] = pb.x;
     joint.m[13] = pb.y;
     joint.m[14] = pb.z;
-    addInstance(out, kJointSlot, joint, s.color, SurfaceTexture::Flat);
+    out.figures.append(slotMesh(kJointSlot), ball, joint, s.color, SurfaceTexture::Flat);
   }
   float head = 2 * s.headRadius * size;
-  addInstance(out, detailed ? static_cast<size_t>(PrimitiveMesh::Sphere) : kJointSlot,
-              Matrix4::trs(toWorld.multiplyPoint(figure.head), s.transform().rotation(), Vector3::one() * head), s.color,
-              SurfaceTexture::Flat);
+  out.figures.append(slotMesh(detailed ? static_cast<size_t>(PrimitiveMesh::Sphere) : kJointSlot), ball,
+                     Matrix4::trs(toWorld.multiplyPoint(figure.head), s.transform().rotation(), Vector3::one() * head),
+                     s.color, SurfaceTexture::Flat);
   if (detailed) addShadow(out, s.transform().position(), 0.45f * size);
 }
 
@@ -133,10 +144,12 @@ void addParticles(DrawList& out, const ParticleSystem& ps, const Camera& cam) {
 
 }  // namespace
 
-void DrawListBuilder::build(const Camera& camera, const RenderScene& scene, DrawList& out) {
+void DrawListBuilder::build(const Camera& camera, const RenderScene& scene, DrawList& out,
+                            const StaticBatches* batches) {
   out.clear();
   for (Renderer* r : scene.renderers()) {
     if (!camera.drawsLayer(r->gameObject().layer())) continue;
+    if (batches && r->rendererKind() == RendererKind::Mesh && batches->isBaked(*static_cast<MeshRenderer*>(r))) continue;
     Vector3 centre;
     float radius = 0;
     r->worldBounds(centre, radius);

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/BakedMesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
 class Camera;
 class RenderScene;
+class StaticBatches;
 
 constexpr size_t kPrimitiveCount = 6;
 // After the built-in shapes come the coarse ones stickmen are made of: dozens of small
@@ -18,7 +20,7 @@ constexpr size_t kJointSlot = 6;
 constexpr size_t kRodSlot = 7;
 constexpr size_t kMeshSlots = 8;
 /// Stickmen smaller than this on screen (pixels tall) are drawn as bare rods and a head.
-constexpr float kStickmanDetailPixels = 48;
+constexpr float kStickmanDetailPixels = 100;
 
 /// One shape to draw with the instanced mesh shader.
 struct MeshInstance {
@@ -39,6 +41,7 @@ struct EffectVertex {
 struct DrawList {
   std::array<std::vector<MeshInstance>, kMeshSlots> opaque;
   std::array<std::vector<MeshInstance>, kMeshSlots> transparent;
+  BakedGeometry figures;  // every stickman, placed and posed
   std::vector<EffectVertex> shadows;
   std::vector<EffectVertex> blended;
   std::vector<EffectVertex> additive;
@@ -48,10 +51,12 @@ struct DrawList {
 };
 
 /// Fills a camera's draw list from the scene's renderers, leaving out what the camera
-/// cannot see (its culling mask, its view volume). No GL: tests read the lists.
+/// cannot see (its culling mask, its view volume) and what batches already draw. No GL:
+/// tests read the lists.
 class DrawListBuilder {
  public:
-  static void build(const Camera& camera, const RenderScene& scene, DrawList& out);
+  static void build(const Camera& camera, const RenderScene& scene, DrawList& out,
+                    const StaticBatches* batches = nullptr);
 };
 
 }  // namespace engine

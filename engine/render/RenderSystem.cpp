@@ -55,8 +55,9 @@ void RenderSystem::render(World& world) {
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.08f, 0.1f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  scene_->beginFrame();
-  for (Camera* camera : scene.camerasByDepth()) scene_->draw(*camera, scene, w, h, stats_);
+  batches_.update(scene);
+  scene_->beginFrame(batches_);
+  for (Camera* camera : scene.camerasByDepth()) scene_->draw(*camera, scene, batches_, w, h, stats_);
   Gui::runPass(world);
   uiList_->build(world, Gui::commands());
   ui_->draw(uiList_->vertices(), w, h, stats_);

@@ -4,6 +4,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiRenderer.h"
@@ -29,6 +30,8 @@ class RenderSystem : public WorldSystem {
 
   /// The last frame's counts and CPU time.
   const RenderStats& stats() const { return stats_; }
+  /// The batches of settled shapes drawn last frame.
+  const StaticBatches& batches() const { return batches_; }
 
   void render(World& world) override;
 
@@ -39,6 +42,7 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<UiDrawList> uiList_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  StaticBatches batches_;
   RenderStats stats_;
 };
 

@@ -34,6 +34,24 @@ void bindInstances(GLuint buffer) {
   glVertexAttribDivisor(8, 1);
 }
 
+// Points the bound vertex array at a buffer of baked vertices.
+void bindBakedVertices(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(BakedVertex);
+  attribute(0, 3, stride, offsetof(BakedVertex, position));
+  attribute(1, 3, stride, offsetof(BakedVertex, normal));
+  attribute(2, 4, stride, offsetof(BakedVertex, color));
+  attribute(3, 3, stride, offsetof(BakedVertex, local));
+  attribute(4, 3, stride, offsetof(BakedVertex, faceNormal));
+  attribute(5, 3, stride, offsetof(BakedVertex, size));
+  attribute(6, 1, stride, offsetof(BakedVertex, surface));
+}
+
+template <class T>
+void upload(GLenum target, const std::vector<T>& data, GLenum usage = GL_STREAM_DRAW) {
+  glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), usage);
+}
+
 void bindEffectVertices(GLuint buffer) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const GLsizei stride = sizeof(EffectVertex);
@@ -50,12 +68,14 @@ GLuint StreamBuffers::next() {
 
 bool SceneRenderer::init(GlslDialect dialect) {
   if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment) ||
+      !baked_.build("baked", dialect, shaders::kBakedVertex, shaders::kMeshFragment) ||
       !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
       !effect_.build("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment))
     return false;
   for (size_t i = 0; i < kMeshSlots; ++i) uploadMesh(meshes_[i], i);
   skyVao_ = makeVertexArray();
   effectVao_ = makeVertexArray();
+  figuresVao_ = makeVertexArray();
   return true;
 }
 
@@ -79,30 +99,83 @@ void SceneRenderer::uploadMesh(GpuMesh& gpu, size_t slot) {
   glBindVertexArray(0);
 }
 
+void SceneRenderer::setLighting(const ShaderProgram& program, const Camera& camera, Vector3 fog) {
+  program.use();
+  glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, camera.viewProjection().m);
+  uniform3(program.uniform("uSunDir"), sunDir_);
+  uniform3(program.uniform("uSunColor"), sunColor_);
+  uniform3(program.uniform("uAmbient"), RenderSettings::ambientLight);
+  uniform3(program.uniform("uGround"), RenderSettings::groundColor);
+  uniform3(program.uniform("uCamPos"), camera.transform().position());
+  uniform3(program.uniform("uFogColor"), RenderSettings::skyHorizon);
+  uniform3(program.uniform("uFog"), fog);
+}
+
 void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& scene) {
   const Light* sun = scene.sun();
   // Without a light, an afternoon sun from behind the left shoulder.
   sunDir_ = sun ? sun->transform().forward() : Quaternion::euler(50, -30, 0) * Vector3::forward();
   sunColor_ = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
                   : Color{0.85f, 0.82f, 0.75f, 1};
-  Matrix4 vp = camera.viewProjection();
-  Vector3 camPos = camera.transform().position();
   Vector3 fog{RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f};
   if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
-  mesh_.use();
-  glUniformMatrix4fv(mesh_.uniform("uViewProj"), 1, GL_FALSE, vp.m);
-  uniform3(mesh_.uniform("uSunDir"), sunDir_);
-  uniform3(mesh_.uniform("uSunColor"), sunColor_);
-  uniform3(mesh_.uniform("uAmbient"), RenderSettings::ambientLight);
-  uniform3(mesh_.uniform("uGround"), RenderSettings::groundColor);
-  uniform3(mesh_.uniform("uCamPos"), camPos);
-  uniform3(mesh_.uniform("uFogColor"), RenderSettings::skyHorizon);
-  uniform3(mesh_.uniform("uFog"), fog);
+  setLighting(mesh_, camera, fog);
+  setLighting(baked_, camera, fog);
   effect_.use();
-  glUniformMatrix4fv(effect_.uniform("uViewProj"), 1, GL_FALSE, vp.m);
-  uniform3(effect_.uniform("uCamPos"), camPos);
+  glUniformMatrix4fv(effect_.uniform("uViewProj"), 1, GL_FALSE, camera.viewProjection().m);
+  uniform3(effect_.uniform("uCamPos"), camera.transform().position());
   uniform3(effect_.uniform("uFogColor"), RenderSettings::skyHorizon);
   uniform3(effect_.uniform("uFog"), fog);
+}
+
+void SceneRenderer::beginFrame(const StaticBatches& batches) {
+  stream_.rewind();
+  for (auto it = gpuBatches_.begin(); it != gpuBatches_.end();) {
+    if (batches.batches().count(it->first)) ++it;
+    else it = gpuBatches_.erase(it);
+  }
+  for (const auto& [key, batch] : batches.batches()) {
+    GpuBatch& gpu = gpuBatches_[key];
+    if (gpu.version == batch.version) continue;
+    if (!gpu.vao) {
+      gpu.vao = makeVertexArray();
+      gpu.vertices = makeBuffer();
+      gpu.indices = makeBuffer();
+    }
+    glBindVertexArray(gpu.vao.id());
+    bindBakedVertices(gpu.vertices.id());
+    upload(GL_ARRAY_BUFFER, batch.geometry.vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
+    upload(GL_ELEMENT_ARRAY_BUFFER, batch.geometry.indices, GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(batch.geometry.indices.size());
+    gpu.version = batch.version;
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats) {
+  baked_.use();
+  for (const auto& [key, batch] : batches.batches()) {
+    if (!camera.drawsLayer(batch.layer) || !camera.seesSphere(batch.centre, batch.radius)) continue;
+    auto it = gpuBatches_.find(key);
+    if (it == gpuBatches_.end() || it->second.indexCount == 0) continue;
+    glBindVertexArray(it->second.vao.id());
+    glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.instances += batch.members.size();
+  }
+}
+
+void SceneRenderer::drawFigures(const BakedGeometry& figures, RenderStats& stats) {
+  if (figures.empty()) return;
+  baked_.use();
+  glBindVertexArray(figuresVao_.id());
+  bindBakedVertices(stream_.next());
+  upload(GL_ARRAY_BUFFER, figures.vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.next());
+  upload(GL_ELEMENT_ARRAY_BUFFER, figures.indices);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(figures.indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
 }
 
 void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
@@ -157,8 +230,8 @@ void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, Rende
   stats.effectTriangles += vertices.size() / 3;
 }
 
-void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, int screenWidth, int screenHeight,
-                         RenderStats& stats) {
+void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches,
+                         int screenWidth, int screenHeight, RenderStats& stats) {
   Rect r = camera.pixelRect();
   if (r.width < 1 || r.height < 1) return;
   // Camera rectangles have their origin at the top left; GL's viewport at the bottom left.
@@ -177,7 +250,7 @@ void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, int scr
   }
   setFrameUniforms(camera, scene);
   if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera, stats);
-  DrawListBuilder::build(camera, scene, list_);
+  DrawListBuilder::build(camera, scene, list_, &batches);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -185,7 +258,9 @@ void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, int scr
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // our world is left-handed; the view mirrors it into GL's
   glDisable(GL_BLEND);
+  drawBatches(camera, batches, stats);
   drawMeshes(list_.opaque, stats);
+  drawFigures(list_.figures, stats);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

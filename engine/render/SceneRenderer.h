@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlObjects.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StaticBatches.h"
 
 namespace engine {
 
@@ -42,10 +44,11 @@ class SceneRenderer {
  public:
   /// Builds shaders and shape buffers; false (logged) when the driver refuses them.
   bool init(GlslDialect dialect);
-  /// Starts a frame (before the first camera).
-  void beginFrame() { stream_.rewind(); }
+  /// Starts a frame (before the first camera): uploads the batches that changed.
+  void beginFrame(const StaticBatches& batches);
   /// Draws camera's view into its viewport of a screen of the given pixel size.
-  void draw(const Camera& camera, const RenderScene& scene, int screenWidth, int screenHeight, RenderStats& stats);
+  void draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches, int screenWidth,
+            int screenHeight, RenderStats& stats);
 
  private:
   struct GpuMesh {
@@ -59,10 +62,21 @@ class SceneRenderer {
   void drawSky(const Camera& camera, RenderStats& stats);
   void drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats);
   void drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats);
+  void drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats);
+  void drawFigures(const BakedGeometry& figures, RenderStats& stats);
+  void setLighting(const ShaderProgram& program, const Camera& camera, Vector3 fog);
 
-  ShaderProgram mesh_, sky_, effect_;
+  struct GpuBatch {
+    GlVertexArray vao;
+    GlBuffer vertices, indices;
+    uint64_t version = 0;
+    GLsizei indexCount = 0;
+  };
+
+  ShaderProgram mesh_, baked_, sky_, effect_;
   std::array<GpuMesh, kMeshSlots> meshes_;
-  GlVertexArray skyVao_, effectVao_;
+  GlVertexArray skyVao_, effectVao_, figuresVao_;
+  std::map<StaticBatches::Key, GpuBatch> gpuBatches_;
   StreamBuffers stream_;
   DrawList list_;
   Vector3 sunDir_;

@@ -42,6 +42,35 @@ void main() {
 }
 )";
 
+// Already placed geometry (batches of buildings, stickmen): the same outputs as kMeshVertex.
+inline constexpr const char* kBakedVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aLocal;
+layout(location = 4) in vec3 aFaceNormal;
+layout(location = 5) in vec3 aSize;
+layout(location = 6) in float aSurface;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vLocal;
+out vec3 vFaceNormal;
+out vec3 vSize;
+out float vKind;
+void main() {
+  vWorld = aPos;
+  vNormal = aNormal;
+  vColor = aColor;
+  vLocal = aLocal;
+  vFaceNormal = aFaceNormal;
+  vSize = aSize;
+  vKind = aSurface;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;

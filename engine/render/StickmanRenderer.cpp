@@ -15,15 +15,20 @@ namespace {
 // to the body (the skeleton leaves those gaps).
 StickFigure fromPose(const Pose& pose) {
   StickFigure f;
+  auto limb = [](int i) {
+    Bone b = static_cast<Bone>(i);
+    return b == Bone::UpperArmL || b == Bone::LowerArmL || b == Bone::UpperArmR || b == Bone::LowerArmR ||
+           b == Bone::UpperLegL || b == Bone::LowerLegL || b == Bone::UpperLegR || b == Bone::LowerLegR;
+  };
   for (int i = 0; i < kBoneCount; ++i) {
     if (i == boneIndex(Bone::Head)) continue;
-    f.add(pose.start[static_cast<size_t>(i)], pose.end[static_cast<size_t>(i)]);
+    f.add(pose.start[static_cast<size_t>(i)], pose.end[static_cast<size_t>(i)], limb(i));
   }
   auto at = [&](Bone b) { return pose.segment(b); };
-  f.add(at(Bone::Chest).end, at(Bone::UpperArmL).start);
-  f.add(at(Bone::Chest).end, at(Bone::UpperArmR).start);
-  f.add(at(Bone::Hips).start, at(Bone::UpperLegL).start);
-  f.add(at(Bone::Hips).start, at(Bone::UpperLegR).start);
+  f.add(at(Bone::Chest).end, at(Bone::UpperArmL).start, true);
+  f.add(at(Bone::Chest).end, at(Bone::UpperArmR).start, true);
+  f.add(at(Bone::Hips).start, at(Bone::UpperLegL).start, true);
+  f.add(at(Bone::Hips).start, at(Bone::UpperLegR).start, true);
   Pose::Segment head = at(Bone::Head);
   f.head = head.start + (head.end - head.start) * 0.5f;
   return f;

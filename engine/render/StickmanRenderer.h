@@ -11,14 +11,15 @@ namespace engine {
 struct StickFigure {
   struct Rod {
     Vector3 start, end;
+    bool roundEnd = false;  // a ball at the end: shoulders, elbows, wrists, hips, knees, ankles
   };
   static constexpr size_t kMaxRods = 20;
   std::array<Rod, kMaxRods> rods{};
   size_t rodCount = 0;
   Vector3 head;
 
-  void add(Vector3 a, Vector3 b) {
-    if (rodCount < kMaxRods) rods[rodCount++] = {a, b};
+  void add(Vector3 a, Vector3 b, bool roundEnd = false) {
+    if (rodCount < kMaxRods) rods[rodCount++] = {a, b, roundEnd};
   }
   /// The skeleton standing at rest, about 1.8 units tall.
   static StickFigure restPose();

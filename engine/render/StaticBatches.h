@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/BakedMesh.h"
+
+namespace engine {
+
+class RenderScene;
+class MeshRenderer;
+
+/// Opaque shapes that have stood still for a while, baked into one mesh per patch of ground
+/// and layer, so a city of hundreds of buildings costs a few dozen draws. A shape that moves,
+/// changes colour or goes away leaves its batch (which is rebuilt) and is drawn on its own
+/// until it settles again. No GL: the renderer uploads a batch when its version changes.
+class StaticBatches {
+ public:
+  static constexpr int kSettleFrames = 30;
+  static constexpr float kCellSize = 64;
+
+  struct Batch {
+    int layer = 0;
+    Vector3 centre;
+    float radius = 0;
+    BakedGeometry geometry;
+    uint64_t version = 0;  // changes whenever the geometry does
+    bool dirty = true;
+    std::vector<const MeshRenderer*> members;
+  };
+  using Key = std::tuple<int, int, int>;  // cell x, cell z, layer
+
+  /// Once a frame: notes what moved or changed, then rebuilds the batches that must change.
+  void update(const RenderScene& scene);
+  /// Whether a renderer is drawn inside a batch this frame.
+  bool isBaked(const MeshRenderer& r) const;
+  const std::map<Key, Batch>& batches() const { return batches_; }
+  size_t bakedCount() const;
+
+ private:
+  struct Entry {
+    uint64_t signature = 0;
+    int stableFrames = 0;
+    bool baked = false;
+    Key cell{};
+    const MeshRenderer* renderer = nullptr;
+    uint64_t seen = 0;
+  };
+  static uint64_t signatureOf(const MeshRenderer& r);
+  static Key cellOf(const MeshRenderer& r);
+  void leave(Entry& e);
+  void rebuild(Batch& b);
+
+  std::unordered_map<uint64_t, Entry> entries_;  // by object handle, so a reused address is a new entry
+  std::map<Key, Batch> batches_;
+  uint64_t pass_ = 0;
+  uint64_t nextVersion_ = 1;
+};
+
+}  // namespace engine
