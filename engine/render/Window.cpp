@@ -150,6 +150,48 @@ void Window::handleWindowEvent(World& world, const void* sdlEvent) {
   }
 }
 
+bool Window::translate(const SDL_Event& e, DeviceEvent& d) const {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      d.kind = DeviceEvent::Kind::Key;
+      d.key = keyOf(e.key.keysym.sym);
+      d.down = e.type == SDL_KEYDOWN;
+      return !e.key.repeat && d.key != KeyCode::None;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      d.kind = e.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::Kind::PointerDown : DeviceEvent::Kind::PointerUp;
+      d.pointer = PointerInput::kMouse;
+      d.position = toPixels(e.button.x, e.button.y);
+      return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+    case SDL_MOUSEMOTION:
+      d.kind = DeviceEvent::Kind::PointerMove;
+      d.pointer = PointerInput::kMouse;
+      d.position = toPixels(e.motion.x, e.motion.y);
+      return e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      d.kind = e.type == SDL_FINGERDOWN ? DeviceEvent::Kind::PointerDown
+               : e.type == SDL_FINGERUP ? DeviceEvent::Kind::PointerUp
+                                        : DeviceEvent::Kind::PointerMove;
+      d.pointer = static_cast<int64_t>(e.tfinger.fingerId);
+      d.position = {e.tfinger.x * static_cast<float>(pixelWidth_), e.tfinger.y * static_cast<float>(pixelHeight_)};
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      d.kind = DeviceEvent::Kind::PadAxis;
+      d.pad = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? DeviceEvent::Pad::LeftX : DeviceEvent::Pad::LeftY;
+      d.value = static_cast<float>(e.caxis.value) / 32767.0f;
+      return e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      d.kind = DeviceEvent::Kind::PadButton;
+      d.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      return padButton(e.cbutton.button, d.pad);
+    default: return false;
+  }
+}
+
 bool Window::pumpEvents(World& world) {
   if (!window_) return false;
   WindowInput& input = world.service<WindowInput>();
@@ -162,56 +204,12 @@ bool Window::pumpEvents(World& world) {
       case SDL_WINDOWEVENT: handleWindowEvent(world, &e.window); break;
       case SDL_APP_WILLENTERBACKGROUND: setPaused(world, true); break;
       case SDL_APP_DIDENTERFOREGROUND: setPaused(world, false); break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (e.key.repeat) break;
-        d.kind = DeviceEvent::Kind::Key;
-        d.key = keyOf(e.key.keysym.sym);
-        d.down = e.type == SDL_KEYDOWN;
-        if (d.key != KeyCode::None) input.queue(d);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        d.kind = e.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::Kind::PointerDown : DeviceEvent::Kind::PointerUp;
-        d.pointer = PointerInput::kMouse;
-        d.position = toPixels(e.button.x, e.button.y);
-        input.queue(d);
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        d.kind = DeviceEvent::Kind::PointerMove;
-        d.pointer = PointerInput::kMouse;
-        d.position = toPixels(e.motion.x, e.motion.y);
-        input.queue(d);
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION:
-        d.kind = e.type == SDL_FINGERDOWN ? DeviceEvent::Kind::PointerDown
-                 : e.type == SDL_FINGERUP ? DeviceEvent::Kind::PointerUp
-                                          : DeviceEvent::Kind::PointerMove;
-        d.pointer = static_cast<int64_t>(e.tfinger.fingerId);
-        d.position = {e.tfinger.x * static_cast<float>(pixelWidth_), e.tfinger.y * static_cast<float>(pixelHeight_)};
-        input.queue(d);
-        break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
         break;
-      case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-        d.kind = DeviceEvent::Kind::PadAxis;
-        d.pad = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? DeviceEvent::Pad::LeftX : DeviceEvent::Pad::LeftY;
-        d.value = static_cast<float>(e.caxis.value) / 32767.0f;
-        input.queue(d);
+      default:
+        if (translate(e, d)) input.queue(d);
         break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        d.kind = DeviceEvent::Kind::PadButton;
-        d.down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (padButton(e.cbutton.button, d.pad)) input.queue(d);
-        break;
-      default: break;
     }
   }
   return keepOpen;

@@ -8,11 +8,13 @@
 #include "engine/render/ShaderProgram.h"
 
 struct SDL_Window;
+union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
 class World;
+struct DeviceEvent;
 
 struct WindowOptions {
   bool resizable = true;
@@ -62,6 +64,8 @@ class Window {
   void setPaused(World& world, bool paused);
   void handleWindowEvent(World& world, const void* sdlEvent);
   Vector2 toPixels(int x, int y) const;
+  /// The device event an SDL event stands for; false for events the game ignores.
+  bool translate(const SDL_Event& e, DeviceEvent& d) const;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -210,6 +210,36 @@ TEST_F(WindowScene, MouseClickAtScreenPointPressesTheButtonThere) {
   EXPECT_FALSE(right.isPressed());
 }
 
+TEST_F(WindowScene, AFingerPressesOnceEvenWhenTheSystemAlsoSendsAMouseClick) {
+  open(540, 960);
+  Canvas& c = cityscene::canvas(world, "Canvas");
+  Button& b = cityscene::button(world, c.transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {400, 400}, Color::white(), "P");
+  frame();
+  Rect r = b.getComponent<RectTransform>()->screenRect();
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = (r.x + r.width / 2) / 540.0f;
+  finger.tfinger.y = (r.y + r.height / 2) / 960.0f;
+  SDL_PushEvent(&finger);
+  // What a system that turns touches into mouse clicks would add.
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  mouse.button.which = SDL_TOUCH_MOUSEID;
+  mouse.button.button = SDL_BUTTON_LEFT;
+  mouse.button.x = static_cast<int>(r.x + 10);
+  mouse.button.y = static_cast<int>(r.y + 10);
+  SDL_PushEvent(&mouse);
+  frame();
+  EXPECT_TRUE(b.isPressed());
+  EXPECT_EQ(world.service<WindowInput>().pointers().heldCount(), 1u) << "only the finger holds it";
+  finger.type = SDL_FINGERUP;
+  SDL_PushEvent(&finger);
+  frame();
+  EXPECT_FALSE(b.isPressed()) << "lifting the finger lets go, with no mouse press left behind";
+  EXPECT_EQ(world.service<WindowInput>().pointers().heldCount(), 0u);
+}
+
 TEST_F(WindowScene, FocusLossPausesTheAppAndReturnResumes) {
   open(320, 240);
   struct PauseProbe : Behaviour {
