@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -99,6 +100,36 @@ bool Camera::seesSphere(Vector3 centre, float radius) const {
     return (std::fabs(coord) - t * local.z) / len > radius;
   };
   return !outside(local.x, tx) && !outside(local.y, ty);
+}
+
+bool Camera::seesBox(Vector3 lo, Vector3 hi) const {
+  Quaternion toLocal = transform().rotation().inverse();
+  Vector3 eye = transform().position();
+  std::array<Vector3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 p{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    corners[static_cast<size_t>(i)] = toLocal * (p - eye);
+  }
+  float a = aspect(), ty = std::tan(fieldOfView * kDeg2Rad * 0.5f), tx = ty * a;
+  float h = orthographicSize, w = h * a;
+  // Each side as "how far outside" a local point is; the box is out when every corner is.
+  auto allOutside = [&](auto&& beyond) {
+    for (const Vector3& c : corners)
+      if (beyond(c) <= 0) return false;
+    return true;
+  };
+  if (allOutside([&](Vector3 c) { return nearClipPlane - c.z; })) return false;
+  if (allOutside([&](Vector3 c) { return c.z - farClipPlane; })) return false;
+  for (float sign : {1.0f, -1.0f}) {
+    if (orthographic) {
+      if (allOutside([&](Vector3 c) { return sign * c.x - w; })) return false;
+      if (allOutside([&](Vector3 c) { return sign * c.y - h; })) return false;
+    } else {
+      if (allOutside([&](Vector3 c) { return sign * c.x - tx * c.z; })) return false;
+      if (allOutside([&](Vector3 c) { return sign * c.y - ty * c.z; })) return false;
+    }
+  }
+  return true;
 }
 
 void Camera::OnEnable() { gameObject().world().service<RenderScene>().addCamera(*this); }

@@ -46,6 +46,9 @@ class Camera : public Component {
 
   /// Whether a sphere is inside the view volume (for visibility and culling).
   bool seesSphere(Vector3 centre, float radius) const;
+  /// Whether a world-space box (axis aligned, lo..hi) may be inside the view volume: false
+  /// only when all its corners lie beyond one side of it.
+  bool seesBox(Vector3 lo, Vector3 hi) const;
   bool drawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
 
   void OnEnable() override;

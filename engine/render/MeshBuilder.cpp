@@ -1,6 +1,9 @@
 #include "engine/render/MeshBuilder.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 namespace engine {
 
@@ -40,7 +43,8 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int slices, fl
     const ProfilePoint& p = profile[static_cast<size_t>(r)];
     float v = vStart + (vEnd - vStart) * static_cast<float>(r) / static_cast<float>(rows - 1);
     for (int s = 0; s <= slices; ++s) {
-      float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(slices);
+      // The last column closes exactly on the first, so the two weld into one.
+      float a = s == slices ? 0.0f : 2 * kPi * static_cast<float>(s) / static_cast<float>(slices);
       float cs = std::cos(a), sn = std::sin(a);
       add(m, {p.radius * cs, p.y, p.radius * sn}, Vector3{p.nr * cs, p.ny, p.nr * sn}.normalized(),
           {static_cast<float>(s) / static_cast<float>(slices), v});
@@ -64,7 +68,7 @@ void disc(MeshData& m, float y, float radius, int slices, Vector3 normal) {
   uint32_t centre = add(m, {0, y, 0}, normal, {0.5f, 0.5f});
   uint32_t first = static_cast<uint32_t>(m.vertices.size());
   for (int s = 0; s <= slices; ++s) {
-    float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(slices);
+    float a = s == slices ? 0.0f : 2 * kPi * static_cast<float>(s) / static_cast<float>(slices);
     add(m, {radius * std::cos(a), y, radius * std::sin(a)}, normal, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
   for (int s = 0; s < slices; ++s)
@@ -80,6 +84,24 @@ std::vector<ProfilePoint> arc(float centreY, float radius, float fromDeg, float 
     out.push_back({radius * c, centreY + radius * std::sin(a), c, std::sin(a)});
   }
   return out;
+}
+
+// Shaders read only a vertex's position and normal, so the seam and pole copies a lathe leaves
+// are the same vertex: merging them saves a software rasteriser shading each one again.
+void weld(MeshData& m) {
+  using Corner = std::tuple<float, float, float, float, float, float>;
+  std::map<Corner, uint32_t> seen;
+  std::vector<MeshVertex> kept;
+  std::vector<uint32_t> remap(m.vertices.size());
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const MeshVertex& v = m.vertices[i];
+    Corner key{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+    auto [it, fresh] = seen.try_emplace(key, static_cast<uint32_t>(kept.size()));
+    if (fresh) kept.push_back(v);
+    remap[i] = it->second;
+  }
+  for (uint32_t& index : m.indices) index = remap[index];
+  m.vertices = std::move(kept);
 }
 
 }  // namespace
@@ -98,6 +120,7 @@ MeshData MeshBuilder::box() {
 MeshData MeshBuilder::sphere(int slices, int stacks) {
   MeshData m;
   lathe(m, arc(0, 0.5f, -90, 90, stacks), slices, 0, 1);
+  weld(m);
   return m;
 }
 
@@ -107,6 +130,7 @@ MeshData MeshBuilder::capsule(int slices, int capStacks) {
   std::vector<ProfilePoint> top = arc(0.5f, 0.5f, 0, 90, capStacks);
   profile.insert(profile.end(), top.begin(), top.end());
   lathe(m, profile, slices, 0, 1);
+  weld(m);
   return m;
 }
 
@@ -115,6 +139,7 @@ MeshData MeshBuilder::cylinder(int slices) {
   lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, slices, 0, 1);
   disc(m, 1, 0.5f, slices, {0, 1, 0});
   disc(m, -1, 0.5f, slices, {0, -1, 0});
+  weld(m);
   return m;
 }
 
@@ -133,6 +158,7 @@ MeshData MeshBuilder::quad() {
 MeshData MeshBuilder::rod(int slices) {
   MeshData m;
   lathe(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, slices, 0, 1);
+  weld(m);
   return m;
 }
 

@@ -14,7 +14,7 @@ struct MeshVertex {
   Vector2 uv;
 };
 
-/// Triangles of a built-in mesh. Each triangle (a, b, c) satisfies
+/// Triangles of a built-in mesh; corners with the same position and normal are one vertex. Each triangle (a, b, c) satisfies
 /// dot(cross(b - a, c - a), outward normal) > 0.
 struct MeshData {
   std::vector<MeshVertex> vertices;

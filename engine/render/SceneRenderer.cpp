@@ -155,14 +155,14 @@ void SceneRenderer::beginFrame(const StaticBatches& batches) {
 
 void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats) {
   baked_.use();
-  for (const auto& [key, batch] : batches.batches()) {
-    if (!camera.drawsLayer(batch.layer) || !camera.seesSphere(batch.centre, batch.radius)) continue;
-    auto it = gpuBatches_.find(key);
+  batches.visibleTo(camera, visible_);
+  for (const StaticBatches::Batch* batch : visible_) {
+    auto it = gpuBatches_.find(batch->key);
     if (it == gpuBatches_.end() || it->second.indexCount == 0) continue;
     glBindVertexArray(it->second.vao.id());
     glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
-    stats.instances += batch.members.size();
+    stats.instances += batch->members.size();
   }
 }
 

@@ -77,6 +77,7 @@ class SceneRenderer {
   std::array<GpuMesh, kMeshSlots> meshes_;
   GlVertexArray skyVao_, effectVao_, figuresVao_;
   std::map<StaticBatches::Key, GpuBatch> gpuBatches_;
+  std::vector<const StaticBatches::Batch*> visible_;
   StreamBuffers stream_;
   DrawList list_;
   Vector3 sunDir_;

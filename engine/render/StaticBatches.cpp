@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 
@@ -36,7 +37,11 @@ uint64_t StaticBatches::signatureOf(const MeshRenderer& r) {
 }
 
 StaticBatches::Key StaticBatches::cellOf(const MeshRenderer& r) {
-  Vector3 p = r.transform().position();
+  Vector3 p;
+  float radius = 0;
+  r.worldBounds(p, radius);
+  if (radius > kCellSize) return {kWideCell, kWideCell, r.gameObject().layer()};
+  p = r.transform().position();
   return {static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize)),
           r.gameObject().layer()};
 }
@@ -85,6 +90,7 @@ void StaticBatches::update(const RenderScene& scene) {
       it = batches_.erase(it);
       continue;
     }
+    it->second.key = it->first;
     if (it->second.dirty) rebuild(it->second);
     ++it;
   }
@@ -97,7 +103,6 @@ void StaticBatches::rebuild(Batch& b) {
   // Members in a fixed order, so a rebuild of the same content gives the same mesh.
   std::sort(b.members.begin(), b.members.end(),
             [](const MeshRenderer* x, const MeshRenderer* y) { return keyOf(*x) < keyOf(*y); });
-  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (const MeshRenderer* r : b.members) {
     b.layer = r->gameObject().layer();
     static const MeshData meshes[] = {MeshBuilder::build(PrimitiveMesh::Box), MeshBuilder::build(PrimitiveMesh::Sphere),
@@ -105,14 +110,24 @@ void StaticBatches::rebuild(Batch& b) {
                                       MeshBuilder::build(PrimitiveMesh::Plane), MeshBuilder::build(PrimitiveMesh::Quad)};
     b.geometry.append(meshes[static_cast<size_t>(r->mesh)], primitiveExtents(r->mesh), r->transform().localToWorldMatrix(),
                       r->color, r->texture);
-    Vector3 c;
-    float radius = 0;
-    r->worldBounds(c, radius);
-    lo = {std::min(lo.x, c.x - radius), std::min(lo.y, c.y - radius), std::min(lo.z, c.z - radius)};
-    hi = {std::max(hi.x, c.x + radius), std::max(hi.y, c.y + radius), std::max(hi.z, c.z + radius)};
   }
+  // The placed corners bound the batch tightly; a sphere per member would reach past a
+  // tall building's walls and keep patches behind the camera drawn.
+  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const BakedVertex& v : b.geometry.vertices) {
+    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+  }
+  b.lo = lo;
+  b.hi = hi;
   b.centre = (lo + hi) * 0.5f;
   b.radius = (hi - lo).magnitude() * 0.5f;
+}
+
+void StaticBatches::visibleTo(const Camera& camera, std::vector<const Batch*>& out) const {
+  out.clear();
+  for (const auto& [key, batch] : batches_)
+    if (camera.drawsLayer(batch.layer) && camera.seesBox(batch.lo, batch.hi)) out.push_back(&batch);
 }
 
 bool StaticBatches::isBaked(const MeshRenderer& r) const {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Camera;
 class RenderScene;
 class MeshRenderer;
 
@@ -21,23 +22,30 @@ class StaticBatches {
  public:
   static constexpr int kSettleFrames = 30;
   static constexpr float kCellSize = 64;
+  /// Shapes wider than a patch (ground, long roads) share one batch per layer at this cell,
+  /// so they do not stretch a patch's bounds over the whole city and defeat its culling.
+  static constexpr int kWideCell = -(1 << 30);
 
+  using Key = std::tuple<int, int, int>;  // cell x, cell z, layer
   struct Batch {
+    Key key{};
     int layer = 0;
     Vector3 centre;
     float radius = 0;
+    Vector3 lo, hi;  // world bounds of the members
     BakedGeometry geometry;
     uint64_t version = 0;  // changes whenever the geometry does
     bool dirty = true;
     std::vector<const MeshRenderer*> members;
   };
-  using Key = std::tuple<int, int, int>;  // cell x, cell z, layer
 
   /// Once a frame: notes what moved or changed, then rebuilds the batches that must change.
   void update(const RenderScene& scene);
   /// Whether a renderer is drawn inside a batch this frame.
   bool isBaked(const MeshRenderer& r) const;
   const std::map<Key, Batch>& batches() const { return batches_; }
+  /// The batches camera draws (its culling mask, its view volume), in key order.
+  void visibleTo(const Camera& camera, std::vector<const Batch*>& out) const;
   size_t bakedCount() const;
 
  private:

@@ -161,6 +161,39 @@ INSTANTIATE_TEST_SUITE_P(Frustum, CameraSees,
                                          SphereCase{"AboveTop", {0, 30, 10}, 1, false}),
                          [](const auto& name) { return std::string(name.param.label); });
 
+struct BoxCase {
+  const char* label;
+  bool orthographic;
+  Vector3 lo, hi;
+  bool seen;
+};
+
+class CameraSeesBox : public CameraTest, public testing::WithParamInterface<BoxCase> {};
+
+// A perspective camera at the origin looking along +z (portrait, 60 degrees tall), and an
+// orthographic one of half height 10.
+TEST_P(CameraSeesBox, BoxInsideTheViewVolume) {
+  Camera& c = makeCamera({}, {});
+  c.farClipPlane = 100;
+  c.orthographic = GetParam().orthographic;
+  c.orthographicSize = 10;
+  EXPECT_EQ(c.seesBox(GetParam().lo, GetParam().hi), GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frustum, CameraSeesBox,
+    testing::Values(BoxCase{"Ahead", false, {-1, -1, 9}, {1, 1, 11}, true},
+                    BoxCase{"Behind", false, {-1, -1, -11}, {1, 1, -9}, false},
+                    BoxCase{"AroundTheEye", false, {-1, -1, -1}, {1, 1, 1}, true},
+                    BoxCase{"BeyondFar", false, {-1, -1, 101}, {1, 1, 120}, false},
+                    BoxCase{"OffToTheSide", false, {30, -1, 9}, {32, 1, 11}, false},
+                    BoxCase{"LongWallAcrossTheView", false, {-200, -1, 50}, {200, 1, 51}, true},
+                    BoxCase{"TallBesideAndBehindTheEye", false, {-3, 0, -30}, {-1, 40, -0.5f}, false},
+                    BoxCase{"OrthoInside", true, {-1, -1, 5}, {1, 1, 6}, true},
+                    BoxCase{"OrthoBesideTheRectangle", true, {-20, -1, 5}, {-12, 1, 6}, false},
+                    BoxCase{"OrthoAbove", true, {-1, 11, 5}, {1, 15, 6}, false}),
+    [](const auto& name) { return std::string(name.param.label); });
+
 TEST_F(CameraTest, ViewProjectionAgreesWithScreenConversion) {
   Camera& c = makeCamera({2, 3, -8}, {12, -20, 0});
   Vector3 point{4, 1, 9};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/StaticBatches.h"
@@ -122,6 +125,60 @@ TEST_F(StaticBatchesTest, DrawListLeavesBakedShapesToTheirBatch) {
   DrawListBuilder::build(cam, world.service<RenderScene>(), list);
   EXPECT_EQ(list.instanceCount(), 3u) << "without batches everything is instanced";
   (void)moving;
+}
+
+// A street-level camera at the origin looking along +x; one patch ahead, one behind, and a
+// road through both (wider than a patch, so it is baked on its own).
+class BatchCullingTest : public StaticBatchesTest {
+ protected:
+  void SetUp() override {
+    StaticBatchesTest::SetUp();
+    auto& go = world.createObject("Camera");
+    go.transform().setPosition({0, 2, 10});
+    go.transform().setEulerAngles({0, 90, 0});
+    camera = &go.addComponent<Camera>();
+    camera->farClipPlane = 600;
+    ahead = &box({100, 0, 10});
+    behind = &cityscene::shape(world, "Tower", PrimitiveMesh::Box, {-8, 20, 10}, {9, 40, 9}, Color::white());
+    cityscene::shape(world, "Road", PrimitiveMesh::Box, {0, 0, 10}, {400, 0.04f, 8}, Color::white());
+    settle();
+  }
+  std::vector<Vector3> visibleCentres() {
+    std::vector<const StaticBatches::Batch*> seen;
+    batches.visibleTo(*camera, seen);
+    std::vector<Vector3> out;
+    for (auto* b : seen) out.push_back(b->centre);
+    return out;
+  }
+  Camera* camera = nullptr;
+  MeshRenderer* ahead = nullptr;
+  MeshRenderer* behind = nullptr;
+};
+
+TEST_F(BatchCullingTest, APatchBehindTheCameraIsNotDrawnOneAheadIs) {
+  ASSERT_EQ(batches.batches().size(), 3u);
+  ASSERT_TRUE(batches.batches().count({StaticBatches::kWideCell, StaticBatches::kWideCell, 0})) << "the road";
+  std::vector<Vector3> seen = visibleCentres();
+  ASSERT_EQ(seen.size(), 2u) << "the patch ahead and the road";
+  bool aheadSeen = false, behindSeen = false;
+  for (Vector3 c : seen) {
+    aheadSeen |= (c - Vector3{100, 0, 10}).magnitude() < 1;
+    behindSeen |= std::fabs(c.x + 8) < 5 && std::fabs(c.z - 10) < 5;
+  }
+  EXPECT_TRUE(aheadSeen);
+  EXPECT_FALSE(behindSeen) << "a tower just behind the eye, whose bounding sphere would reach past it";
+}
+
+TEST_F(BatchCullingTest, TurningAroundSwapsWhichPatchIsDrawn) {
+  camera->transform().setEulerAngles({0, -90, 0});
+  std::vector<Vector3> seen = visibleCentres();
+  ASSERT_EQ(seen.size(), 2u);
+  for (Vector3 c : seen) EXPECT_GT((c - Vector3{100, 0, 10}).magnitude(), 1) << "the patch now behind is left out";
+}
+
+TEST_F(BatchCullingTest, ALayerTheCameraDoesNotDrawIsLeftOut) {
+  camera->cullingMask = ~1;  // every layer but the default one
+  EXPECT_TRUE(visibleCentres().empty());
 }
 
 }  // namespace
