@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -14,6 +16,17 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+// SQLite's own busy wait sleeps in steps of milliseconds. The background checkpoint holds its
+// locks for microseconds, so a write that meets one retries in short naps instead and the
+// frame it runs in is not held up; after kBusyTimeoutMs it gives up as before.
+int shortNapBusyHandler(void*, int attempt) {
+  constexpr int kNapMicros = 50;
+  if (attempt * kNapMicros >= SqliteSettingsStore::kBusyTimeoutMs * 1000) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(attempt < 20 ? 0 : kNapMicros));
+  return 1;
+}
+
 
 const std::string kPrefix = "settings store: ";
 
@@ -122,7 +135,7 @@ bool SqliteSettingsStore::attach(Failure& failure) {
   // Until the file has passed its checks nothing may be written to it, not even the checkpoint
   // SQLite runs when the last connection closes.
   sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  sqlite3_busy_handler(db_.get(), shortNapBusyHandler, nullptr);
   if (!check(failure) || !prepareWrites(failure) || !loadMirror(failure)) {
     detach();
     mirror_.clear();  // a half-read file must not leak values into the store that replaces it
