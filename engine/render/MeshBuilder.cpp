@@ -164,7 +164,7 @@ MeshData MeshBuilder::rod(int slices) {
 
 MeshData MeshBuilder::buildSlot(size_t slot) {
   if (slot < 6) return build(static_cast<PrimitiveMesh>(slot));
-  return slot == 6 ? sphere(6, 4) : rod();
+  return slot == 6 ? sphere(6, 3) : rod();
 }
 
 Vector3 MeshBuilder::slotExtents(size_t slot) {

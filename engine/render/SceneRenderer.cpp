@@ -69,6 +69,7 @@ GLuint StreamBuffers::next() {
 bool SceneRenderer::init(GlslDialect dialect) {
   if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment) ||
       !baked_.build("baked", dialect, shaders::kBakedVertex, shaders::kMeshFragment) ||
+      !plain_.build("plain", dialect, shaders::kPlainVertex, shaders::kPlainFragment) ||
       !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
       !effect_.build("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment))
     return false;
@@ -121,6 +122,7 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
   if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
   setLighting(mesh_, camera, fog);
   setLighting(baked_, camera, fog);
+  setLighting(plain_, camera, fog);
   effect_.use();
   glUniformMatrix4fv(effect_.uniform("uViewProj"), 1, GL_FALSE, camera.viewProjection().m);
   uniform3(effect_.uniform("uCamPos"), camera.transform().position());
@@ -168,7 +170,7 @@ void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batch
 
 void SceneRenderer::drawFigures(const BakedGeometry& figures, RenderStats& stats) {
   if (figures.empty()) return;
-  baked_.use();
+  plain_.use();
   glBindVertexArray(figuresVao_.id());
   bindBakedVertices(stream_.next());
   upload(GL_ARRAY_BUFFER, figures.vertices);

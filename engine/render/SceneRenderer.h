@@ -73,7 +73,7 @@ class SceneRenderer {
     GLsizei indexCount = 0;
   };
 
-  ShaderProgram mesh_, baked_, sky_, effect_;
+  ShaderProgram mesh_, baked_, plain_, sky_, effect_;
   std::array<GpuMesh, kMeshSlots> meshes_;
   GlVertexArray skyVao_, effectVao_, figuresVao_;
   std::map<StaticBatches::Key, GpuBatch> gpuBatches_;

@@ -170,6 +170,48 @@ void main() {
 }
 )";
 
+// Stickmen: placed geometry in one flat colour, lit and fogged as kMeshFragment paints a flat
+// surface. Without the surface inputs a software rasteriser sets up half as much per triangle,
+// and figures are thousands of small triangles.
+inline constexpr const char* kPlainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vWorld = aPos;
+  vNormal = aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kPlainFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uSunDir), 0.0);
+  vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = vColor.rgb * (ambient + uSunColor * diffuse);
+  float fog = uFog.z * clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
 // Particles, ropes and ground shadows: coloured triangles, lit by nothing, fogged. A uv with
 // x >= 0 shapes a soft round spot; lines pass x < 0.
 inline constexpr const char* kEffectVertex = R"(
