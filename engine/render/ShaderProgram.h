@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/render/GlObjects.h"
 
@@ -24,10 +26,12 @@ class ShaderProgram {
   bool valid() const { return static_cast<bool>(program_); }
   void use() const { glUseProgram(program_.id()); }
   /// The uniform's location; -1 (ignored by GL) when the program does not use it.
-  GLint uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
+  /// Asked every frame; the driver's answer is kept, since looking it up parses the name.
+  GLint uniform(const char* name) const;
 
  private:
   GlProgram program_;
+  mutable std::vector<std::pair<std::string, GLint>> uniforms_;
 };
 
 }  // namespace engine
