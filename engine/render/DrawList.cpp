@@ -94,7 +94,7 @@ void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
     Quaternion r = Quaternion::fromToRotation(Vector3::up(), d / len);
     out.figures.append(slotMesh(kRodSlot), tube, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color,
                        SurfaceTexture::Flat);
-    if (!detailed || !figure.rods[i].roundEnd) continue;
+    if (!detailed || !figure.showsJoint(i)) continue;
     // A ball rounds the joint at the rod's far end.
     joint.m[12] = pb.x;
     joint.m[13] = pb.y;

@@ -36,6 +36,21 @@ StickFigure fromPose(const Pose& pose) {
 
 }  // namespace
 
+bool StickFigure::showsJoint(size_t i) const {
+  if (i >= rodCount || !rods[i].roundEnd) return false;
+  // cos 2 degrees: a corner that leaves a gap of under 2 mm on a limb 9 cm thick.
+  constexpr float kStraight = 0.99939f;
+  Vector3 end = rods[i].end, along = end - rods[i].start;
+  if (along.sqrMagnitude() < 1e-10f) return true;
+  along = along.normalized();
+  for (size_t j = 0; j < rodCount; ++j) {
+    Vector3 next = rods[j].end - rods[j].start;
+    if (j == i || (rods[j].start - end).sqrMagnitude() > 1e-8f || next.sqrMagnitude() < 1e-10f) continue;
+    if (Vector3::dot(along, next.normalized()) > kStraight) return false;
+  }
+  return true;
+}
+
 StickFigure StickFigure::restPose() {
   static const StickFigure rest = fromPose(Pose::solve(LocalPose{}));
   return rest;

@@ -21,6 +21,10 @@ struct StickFigure {
   void add(Vector3 a, Vector3 b, bool roundEnd = false) {
     if (rodCount < kMaxRods) rods[rodCount++] = {a, b, roundEnd};
   }
+  /// Whether rod i's end needs its ball: an end where nothing carries on needs it to close
+  /// the tube, a bent joint to fill the corner; where the next rod carries on within a
+  /// couple of degrees the tubes meet with no gap to see and the ball would change nothing.
+  bool showsJoint(size_t i) const;
   /// The skeleton standing at rest, about 1.8 units tall.
   static StickFigure restPose();
 };

@@ -99,12 +99,16 @@ TEST_F(DrawListTest, StickmanIsRodsJointsAHeadAndAShadow) {
   StickmanRenderer& s = cityscene::stickman(world, {0, 0, 0}, 0, Color::black());
   DrawList list = build(cam);
   StickFigure f = s.figure();
-  size_t rods = f.rodCount, joints = 0;
-  for (size_t i = 0; i < rods; ++i) joints += f.rods[i].roundEnd;
+  size_t rods = f.rodCount, joints = 0, balls = 0;
+  for (size_t i = 0; i < rods; ++i) {
+    joints += f.rods[i].roundEnd;
+    balls += f.showsJoint(i);
+  }
   EXPECT_EQ(joints, 12u) << "shoulders, elbows, wrists, hips, knees, ankles";
+  EXPECT_EQ(balls, 6u) << "shoulders, hips and ankles bend; at rest elbows, wrists and knees carry straight on";
   EXPECT_EQ(list.instanceCount(), 0u) << "figures are baked, not instanced";
   EXPECT_EQ(list.figures.vertices.size(),
-            rods * verticesOf(kRodSlot) + joints * verticesOf(kJointSlot) + MeshBuilder::sphere(12, 8).vertices.size());
+            rods * verticesOf(kRodSlot) + balls * verticesOf(kJointSlot) + MeshBuilder::sphere(12, 8).vertices.size());
   EXPECT_EQ(list.shadows.size(), 6u);
   // The head is the last shape: a ball centred at the height of a grown person's head.
   float top = -1, bottom = 10;
@@ -116,6 +120,29 @@ TEST_F(DrawListTest, StickmanIsRodsJointsAHeadAndAShadow) {
   EXPECT_NEAR((top + bottom) / 2, 1.66f, 1e-3f);
   EXPECT_NEAR(top - bottom, 2 * s.headRadius, 1e-3f);
 }
+
+// An arm of two rods from the shoulder at the origin, the forearm turned by a given angle.
+struct ElbowCase {
+  float degrees;
+  bool ball;
+};
+
+class JointBallTest : public testing::TestWithParam<ElbowCase> {};
+
+TEST_P(JointBallTest, ShowsWhereTheLimbBendsAndAlwaysAtItsEnd) {
+  float a = GetParam().degrees * kDeg2Rad;
+  StickFigure f;
+  f.add({0, 0, 0}, {0, -0.3f, 0}, true);
+  f.add({0, -0.3f, 0}, {0.3f * std::sin(a), -0.3f - 0.3f * std::cos(a), 0}, true);
+  f.add({0, 0, 0}, {0, 0.5f, 0});  // the body, no ball
+  EXPECT_EQ(f.showsJoint(0), GetParam().ball) << "the elbow";
+  EXPECT_TRUE(f.showsJoint(1)) << "the wrist closes the tube";
+  EXPECT_FALSE(f.showsJoint(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, JointBallTest,
+                         testing::Values(ElbowCase{0, false}, ElbowCase{1, false}, ElbowCase{5, true},
+                                         ElbowCase{30, true}, ElbowCase{90, true}, ElbowCase{150, true}));
 
 TEST_F(DrawListTest, FarStickmenAreBareRodsAndAHead) {
   Camera& cam = cityscene::mainCamera(world, {0, 1, -300}, {0, 1, 0});
