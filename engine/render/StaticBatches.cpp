@@ -24,58 +24,7 @@ uint64_t keyOf(const MeshRenderer& r) {
   ObjectHandle h = r.handle();
   return static_cast<uint64_t>(h.index) << 32 | h.generation;
 }
-
-bool isWide(const MeshRenderer& r) {
-  Vector3 p;
-  float radius = 0;
-  r.worldBounds(p, radius);
-  return radius > StaticBatches::kCellSize;
-}
-
-// The box's own faces, keeping only those on the outside of the whole shape: the cuts
-// between pieces would only add hidden walls for the rasteriser to shade.
-MeshData pieceMesh(Vector3 lo, Vector3 hi) {
-  static const MeshData unit = MeshBuilder::box();
-  MeshData m;
-  for (size_t f = 0; f * 4 < unit.vertices.size(); ++f) {
-    const MeshVertex& first = unit.vertices[f * 4];
-    Vector3 n = first.normal;
-    // A face lies on the cut when its plane is strictly inside the whole box.
-    auto inside = [](float normal, float low, float high) {
-      float plane = normal > 0 ? high : low;
-      return normal != 0 && std::fabs(plane) < 0.4999f;
-    };
-    bool cut = inside(n.x, lo.x, hi.x) || inside(n.y, lo.y, hi.y) || inside(n.z, lo.z, hi.z);
-    if (cut) continue;
-    auto base = static_cast<uint32_t>(m.vertices.size());
-    for (size_t i = 0; i < 4; ++i) {
-      MeshVertex v = unit.vertices[f * 4 + i];
-      auto place = [](float u, float a, float b) { return a + (u + 0.5f) * (b - a); };
-      v.position = {place(v.position.x, lo.x, hi.x), place(v.position.y, lo.y, hi.y), place(v.position.z, lo.z, hi.z)};
-      m.vertices.push_back(v);
-    }
-    for (size_t i = 0; i < 6; ++i) m.indices.push_back(base + unit.indices[f * 6 + i] - static_cast<uint32_t>(f * 4));
-  }
-  return m;
-}
 }  // namespace
-
-std::vector<StaticBatches::Piece> StaticBatches::piecesOf(const MeshRenderer& r) {
-  if (r.mesh != PrimitiveMesh::Box || !isWide(r)) return {};
-  Vector3 s = r.transform().lossyScale();
-  int n[3];
-  for (int a = 0; a < 3; ++a) {
-    float len = std::fabs(a == 0 ? s.x : a == 1 ? s.y : s.z);
-    n[a] = std::clamp(static_cast<int>(std::ceil(len / kCellSize)), 1, 64);
-  }
-  std::vector<Piece> out;
-  auto at = [](int i, int count) { return -0.5f + static_cast<float>(i) / static_cast<float>(count); };
-  for (int x = 0; x < n[0]; ++x)
-    for (int y = 0; y < n[1]; ++y)
-      for (int z = 0; z < n[2]; ++z)
-        out.push_back({{at(x, n[0]), at(y, n[1]), at(z, n[2])}, {at(x + 1, n[0]), at(y + 1, n[1]), at(z + 1, n[2])}});
-  return out;
-}
 
 uint64_t StaticBatches::signatureOf(const MeshRenderer& r) {
   uint64_t h = 0xCBF29CE484222325ull;
@@ -87,31 +36,21 @@ uint64_t StaticBatches::signatureOf(const MeshRenderer& r) {
   return h;
 }
 
-StaticBatches::Key StaticBatches::cellAt(Vector3 p, int layer) {
-  return {static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize)), layer};
-}
-
-std::vector<StaticBatches::Key> StaticBatches::cellsOf(const MeshRenderer& r) {
-  int layer = r.gameObject().layer();
-  std::vector<Piece> pieces = piecesOf(r);
-  if (pieces.empty()) {
-    if (isWide(r)) return {{kWideCell, kWideCell, layer}};
-    return {cellAt(r.transform().position(), layer)};
-  }
-  Matrix4 model = r.transform().localToWorldMatrix();
-  std::vector<Key> out;
-  for (const Piece& p : pieces) {
-    Key k = cellAt(model.multiplyPoint((p.lo + p.hi) * 0.5f), layer);
-    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
-  }
-  return out;
+StaticBatches::Key StaticBatches::cellOf(const MeshRenderer& r) {
+  Vector3 p;
+  float radius = 0;
+  r.worldBounds(p, radius);
+  if (radius > kCellSize) return {kWideCell, kWideCell, r.gameObject().layer()};
+  p = r.transform().position();
+  return {static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize)),
+          r.gameObject().layer()};
 }
 
 void StaticBatches::leave(Entry& e) {
   if (!e.baked) return;
   e.baked = false;
-  for (const Key& cell : e.cells)
-    if (auto it = batches_.find(cell); it != batches_.end()) it->second.dirty = true;
+  auto it = batches_.find(e.cell);
+  if (it != batches_.end()) it->second.dirty = true;
 }
 
 void StaticBatches::update(const RenderScene& scene) {
@@ -131,8 +70,8 @@ void StaticBatches::update(const RenderScene& scene) {
     }
     if (e.baked || ++e.stableFrames < kSettleFrames) continue;
     e.baked = true;
-    e.cells = cellsOf(r);
-    for (const Key& cell : e.cells) batches_[cell].dirty = true;
+    e.cell = cellOf(r);
+    batches_[e.cell].dirty = true;
   }
   // Renderers that were disabled or destroyed since the last pass leave their batches.
   for (auto it = entries_.begin(); it != entries_.end();) {
@@ -145,8 +84,7 @@ void StaticBatches::update(const RenderScene& scene) {
   }
   for (auto& [key, batch] : batches_) batch.members.clear();
   for (auto& [id, e] : entries_)
-    if (e.baked)
-      for (const Key& cell : e.cells) batches_[cell].members.push_back(e.renderer);
+    if (e.baked) batches_[e.cell].members.push_back(e.renderer);
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (it->second.members.empty()) {
       it = batches_.erase(it);
@@ -170,16 +108,8 @@ void StaticBatches::rebuild(Batch& b) {
     static const MeshData meshes[] = {MeshBuilder::build(PrimitiveMesh::Box), MeshBuilder::build(PrimitiveMesh::Sphere),
                                       MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
                                       MeshBuilder::build(PrimitiveMesh::Plane), MeshBuilder::build(PrimitiveMesh::Quad)};
-    Matrix4 model = r->transform().localToWorldMatrix();
-    std::vector<Piece> pieces = piecesOf(*r);
-    if (pieces.empty()) {
-      b.geometry.append(meshes[static_cast<size_t>(r->mesh)], primitiveExtents(r->mesh), model, r->color, r->texture);
-      continue;
-    }
-    // Each piece keeps the whole box's surface coordinates, so road marks run on unbroken.
-    for (const Piece& p : pieces)
-      if (cellAt(model.multiplyPoint((p.lo + p.hi) * 0.5f), b.layer) == b.key)
-        b.geometry.append(pieceMesh(p.lo, p.hi), primitiveExtents(r->mesh), model, r->color, r->texture);
+    b.geometry.append(meshes[static_cast<size_t>(r->mesh)], primitiveExtents(r->mesh), r->transform().localToWorldMatrix(),
+                      r->color, r->texture);
   }
   // The placed corners bound the batch tightly; a sphere per member would reach past a
   // tall building's walls and keep patches behind the camera drawn.

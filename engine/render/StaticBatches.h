@@ -22,9 +22,8 @@ class StaticBatches {
  public:
   static constexpr int kSettleFrames = 30;
   static constexpr float kCellSize = 64;
-  /// Shapes wider than a patch share one batch per layer at this cell, so they do not stretch
-  /// a patch's bounds over the whole city and defeat its culling. Boxes (long roads) are cut
-  /// into patch-sized pieces instead, each baked with the patch it lies in.
+  /// Shapes wider than a patch (ground, long roads) share one batch per layer at this cell,
+  /// so they do not stretch a patch's bounds over the whole city and defeat its culling.
   static constexpr int kWideCell = -(1 << 30);
 
   using Key = std::tuple<int, int, int>;  // cell x, cell z, layer
@@ -54,18 +53,12 @@ class StaticBatches {
     uint64_t signature = 0;
     int stableFrames = 0;
     bool baked = false;
-    std::vector<Key> cells;  // a cut box lies in several
+    Key cell{};
     const MeshRenderer* renderer = nullptr;
     uint64_t seen = 0;
   };
   static uint64_t signatureOf(const MeshRenderer& r);
-  /// A piece of a shape in its unit mesh's coordinates (a whole shape is -0.5..0.5).
-  struct Piece {
-    Vector3 lo, hi;
-  };
-  static std::vector<Piece> piecesOf(const MeshRenderer& r);
-  static Key cellAt(Vector3 world, int layer);
-  static std::vector<Key> cellsOf(const MeshRenderer& r);
+  static Key cellOf(const MeshRenderer& r);
   void leave(Entry& e);
   void rebuild(Batch& b);
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -130,7 +128,7 @@ TEST_F(StaticBatchesTest, DrawListLeavesBakedShapesToTheirBatch) {
 }
 
 // A street-level camera at the origin looking along +x; one patch ahead, one behind, and a
-// road through both (longer than a patch, so it is cut into pieces).
+// road through both (wider than a patch, so it is baked on its own).
 class BatchCullingTest : public StaticBatchesTest {
  protected:
   void SetUp() override {
@@ -145,12 +143,12 @@ class BatchCullingTest : public StaticBatchesTest {
     cityscene::shape(world, "Road", PrimitiveMesh::Box, {0, 0, 10}, {400, 0.04f, 8}, Color::white());
     settle();
   }
-  bool drawn(const MeshRenderer* r) {
+  std::vector<Vector3> visibleCentres() {
     std::vector<const StaticBatches::Batch*> seen;
     batches.visibleTo(*camera, seen);
-    for (auto* b : seen)
-      if (std::find(b->members.begin(), b->members.end(), r) != b->members.end()) return true;
-    return false;
+    std::vector<Vector3> out;
+    for (auto* b : seen) out.push_back(b->centre);
+    return out;
   }
   Camera* camera = nullptr;
   MeshRenderer* ahead = nullptr;
@@ -158,107 +156,29 @@ class BatchCullingTest : public StaticBatchesTest {
 };
 
 TEST_F(BatchCullingTest, APatchBehindTheCameraIsNotDrawnOneAheadIs) {
-  ASSERT_TRUE(batches.isBaked(*ahead));
-  ASSERT_TRUE(batches.isBaked(*behind));
-  EXPECT_TRUE(drawn(ahead));
-  EXPECT_FALSE(drawn(behind)) << "a tower just behind the eye, whose bounding sphere would reach past it";
+  ASSERT_EQ(batches.batches().size(), 3u);
+  ASSERT_TRUE(batches.batches().count({StaticBatches::kWideCell, StaticBatches::kWideCell, 0})) << "the road";
+  std::vector<Vector3> seen = visibleCentres();
+  ASSERT_EQ(seen.size(), 2u) << "the patch ahead and the road";
+  bool aheadSeen = false, behindSeen = false;
+  for (Vector3 c : seen) {
+    aheadSeen |= (c - Vector3{100, 0, 10}).magnitude() < 1;
+    behindSeen |= std::fabs(c.x + 8) < 5 && std::fabs(c.z - 10) < 5;
+  }
+  EXPECT_TRUE(aheadSeen);
+  EXPECT_FALSE(behindSeen) << "a tower just behind the eye, whose bounding sphere would reach past it";
 }
 
 TEST_F(BatchCullingTest, TurningAroundSwapsWhichPatchIsDrawn) {
   camera->transform().setEulerAngles({0, -90, 0});
-  EXPECT_FALSE(drawn(ahead)) << "the patch now behind is left out";
-  EXPECT_TRUE(drawn(behind));
+  std::vector<Vector3> seen = visibleCentres();
+  ASSERT_EQ(seen.size(), 2u);
+  for (Vector3 c : seen) EXPECT_GT((c - Vector3{100, 0, 10}).magnitude(), 1) << "the patch now behind is left out";
 }
 
 TEST_F(BatchCullingTest, ALayerTheCameraDoesNotDrawIsLeftOut) {
   camera->cullingMask = ~1;  // every layer but the default one
-  std::vector<const StaticBatches::Batch*> seen;
-  batches.visibleTo(*camera, seen);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(visibleCentres().empty());
 }
-
-// A road 360 m long (the longest of the bench city), lying along its own z at a given yaw.
-struct LongRoad {
-  const char* name;
-  float yaw;
-};
-
-class LongRoadTest : public StaticBatchesTest, public testing::WithParamInterface<LongRoad> {
- protected:
-  static constexpr float kLength = 360;
-  void SetUp() override {
-    StaticBatchesTest::SetUp();
-    road = &cityscene::shape(world, "Road", PrimitiveMesh::Box, {30, 0.02f, -20}, {8, 0.04f, kLength},
-                             {0.22f, 0.22f, 0.24f, 1}, SurfaceTexture::Road);
-    road->transform().setEulerAngles({0, GetParam().yaw, 0});
-    settle();
-    along = road->transform().forward();
-    start = road->transform().position() - along * (kLength / 2);
-  }
-  MeshRenderer* road = nullptr;
-  Vector3 along, start;
-};
-
-TEST_P(LongRoadTest, IsCutIntoPatchSizedPiecesWhoseSurfaceRunsOn) {
-  ASSERT_TRUE(batches.isBaked(*road));
-  EXPECT_FALSE(batches.batches().count({StaticBatches::kWideCell, StaticBatches::kWideCell, 0}));
-  EXPECT_GE(batches.batches().size(), static_cast<size_t>(kLength / StaticBatches::kCellSize));
-  std::vector<float> cuts;
-  size_t endCapCorners = 0;
-  for (const auto& [key, batch] : batches.batches()) {
-    const auto& vs = batch.geometry.vertices;
-    for (size_t i = 0; i < vs.size(); ++i) {
-      const BakedVertex& v = vs[i];
-      EXPECT_NEAR(v.size.z, kLength, 1e-3f) << "every piece is painted as the whole road";
-      EXPECT_NEAR(v.size.x, 8, 1e-4f);
-      // The surface coordinate is the distance from the road's start, in every piece.
-      EXPECT_NEAR(v.local.z, Vector3::dot(v.position - start, along), 1e-2f);
-      if (v.faceNormal.z != 0) ++endCapCorners;
-      // Each piece's top is four corners in a row; a batch may hold more than one piece.
-      if (v.faceNormal.y <= 0 || i + 4 > vs.size()) continue;
-      float lo = 1e9f, hi = -1e9f;
-      for (size_t c = i; c < i + 4; ++c) {
-        lo = std::min(lo, vs[c].local.z);
-        hi = std::max(hi, vs[c].local.z);
-      }
-      EXPECT_LE(hi - lo, StaticBatches::kCellSize + 1e-3f) << "a piece no longer than a patch";
-      cuts.push_back(lo);
-      cuts.push_back(hi);
-      i += 3;
-    }
-  }
-  EXPECT_EQ(endCapCorners, 8u) << "only the road's two ends are closed, not the cuts between pieces";
-  // The pieces meet end to end: every cut is where another piece starts, from 0 to the end.
-  std::sort(cuts.begin(), cuts.end());
-  ASSERT_FALSE(cuts.empty());
-  EXPECT_NEAR(cuts.front(), 0, 1e-3f);
-  EXPECT_NEAR(cuts.back(), kLength, 1e-3f);
-  for (size_t i = 1; i + 1 < cuts.size(); i += 2) EXPECT_NEAR(cuts[i], cuts[i + 1], 1e-2f) << "a gap or overlap";
-}
-
-TEST_P(LongRoadTest, PiecesOutOfViewAreNotDrawn) {
-  // At the road's start looking along it, seeing 100 m.
-  auto& go = world.createObject("Camera");
-  go.transform().setPosition(start + Vector3{0, 2, 0} - along * 5);
-  go.transform().setRotation(Quaternion::lookRotation(along));
-  Camera& cam = go.addComponent<Camera>();
-  cam.farClipPlane = 100;
-  std::vector<const StaticBatches::Batch*> seen;
-  batches.visibleTo(cam, seen);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_LT(seen.size(), batches.batches().size());
-  bool nearEndDrawn = false, farEndDrawn = false;
-  for (auto* b : seen)
-    for (const BakedVertex& v : b->geometry.vertices) {
-      nearEndDrawn |= v.local.z < 1e-3f;
-      farEndDrawn |= v.local.z > kLength - 1e-3f;
-    }
-  EXPECT_TRUE(nearEndDrawn);
-  EXPECT_FALSE(farEndDrawn);
-}
-
-INSTANTIATE_TEST_SUITE_P(Yaws, LongRoadTest,
-                         testing::Values(LongRoad{"AlongZ", 0}, LongRoad{"AlongX", 90}, LongRoad{"Slanted", 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
