@@ -344,8 +344,8 @@ static bool laterCall(const auto& a, const auto& b) {
 }
 
 void World::invoke(Behaviour& target, const MethodInfo& method, float delay) {
-  static uint64_t sequence = 0;
-  delayedCalls_.push_back({target.handle(), &target, &method, clock_.time + std::max(0.0f, delay), ++sequence});
+  delayedCalls_.push_back(
+      {target.handle(), &target, &method, clock_.time + std::max(0.0f, delay), ++lastCallSequence_});
   std::push_heap(delayedCalls_.begin(), delayedCalls_.end(), [](auto& a, auto& b) { return laterCall(a, b); });
 }
 
@@ -363,8 +363,7 @@ void World::cancelInvoke(const Behaviour& target, std::string_view method) {
 void World::runDelayedCalls() {
   auto later = [](auto& a, auto& b) { return laterCall(a, b); };
   // Calls asked for while this runs wait for the next frame, even with no delay.
-  uint64_t lastSequence = 0;
-  for (auto& c : delayedCalls_) lastSequence = std::max(lastSequence, c.sequence);
+  const uint64_t lastSequence = lastCallSequence_;
   while (!delayedCalls_.empty() && delayedCalls_.front().due <= clock_.time + kTimeEpsilon &&
          delayedCalls_.front().sequence <= lastSequence) {
     std::pop_heap(delayedCalls_.begin(), delayedCalls_.end(), later);

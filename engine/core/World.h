@@ -169,6 +169,7 @@ class World {
   std::vector<ObjectHandle> pendingStart_;
 
   std::vector<DelayedCall> delayedCalls_;
+  uint64_t lastCallSequence_ = 0;  // of the newest delayed call asked for
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<ObjectHandle> destroyQueue_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
