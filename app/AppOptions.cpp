@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <ostream>
+#include <string_view>
 
 namespace app {
 
@@ -17,6 +18,24 @@ bool parseSetting(const std::string& text, std::pair<std::string, int>& out) {
   auto [ptr, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || ptr != last || first == last) return false;
   out = {text.substr(0, eq), value};
+  return true;
+}
+
+bool parseWholeNumber(std::string_view text, int& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+// "1280x720": both sides within what a window can be.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!parseWholeNumber(std::string_view(text).substr(0, x), w) || !parseWholeNumber(std::string_view(text).substr(x + 1), h))
+    return false;
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
   return true;
 }
 
@@ -38,6 +57,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   cli.add_option("--log", logFile, "Write every debug-log line to this file");
   cli.add_option("--input", inputFile, "Play scripted input from this file");
   cli.add_option("--screenshot", screenshotFile, "Save a PNG of the window after the last frame");
+  std::string windowSize;
+  cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 540x960)");
+  cli.add_flag("--render-stats", o.renderStats,
+               "Print the average frame time, draw submission time and draw calls at the end (vsync off)");
   cli.add_flag("--offline", o.offline, "Report no internet connection");
   cli.add_option("--memory-mb", o.memoryMB, "Report this much device memory (MB)");
   cli.add_option("--ads", adsFile, "Ad network behaviour file (JSON)");
@@ -66,6 +89,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
       return 2;
     }
     o.settings.push_back(kv);
+  }
+  if (!windowSize.empty() && !parseWindowSize(windowSize, o.windowWidth, o.windowHeight)) {
+    err << "--window expects WIDTHxHEIGHT, each 64 to 8192, got '" << windowSize << "'\n";
+    return 2;
   }
   o.dataDir = dataDir;
   o.logFile = logFile;

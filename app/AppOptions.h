@@ -21,6 +21,8 @@ struct AppOptions {
   std::filesystem::path logFile;
   std::filesystem::path inputFile;
   std::filesystem::path screenshotFile;
+  int windowWidth = 540, windowHeight = 960;  // portrait, as on a phone
+  bool renderStats = false;  // print frame and draw costs at the end (vsync off)
   bool offline = false;
   std::optional<int> memoryMB;
   std::filesystem::path adsFile;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/LogFile.h"
+#include "app/RenderStatsReport.h"
 #include "app/StartScene.h"
 #include "engine/core/Debug.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -51,7 +52,9 @@ struct ServiceScope {
 // The window's frame loop: wall-clock time, drawing, sound. Returns the exit code.
 int playWindowed(engine::World& world, const AppOptions& o) {
   engine::Window window;
-  if (!window.open("Stick City", 540, 960)) {
+  engine::WindowOptions windowOptions;
+  windowOptions.vsync = !o.renderStats;  // measured uncapped
+  if (!window.open("Stick City", o.windowWidth, o.windowHeight, windowOptions)) {
     std::cerr << "stickcity: cannot open a window\n";
     return 1;
   }
@@ -63,18 +66,22 @@ int playWindowed(engine::World& world, const AppOptions& o) {
   auto start = Clock::now();
   world.setRealClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
   auto last = Clock::now();
+  RenderStatsReport report;
   int code = 0;
   for (int i = 0; o.frames < 0 || i < o.frames; ++i) {
     if (!window.pumpEvents(world) || engine::platform().quitRequested()) break;
     auto now = Clock::now();
     // A stall (a dragged window, a breakpoint) counts as one long frame, not a leap in time.
     float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    if (i > 0) report.addFrame(std::chrono::duration<double, std::milli>(now - last).count(), render.stats().cpuMilliseconds,
+                               render.stats().drawCalls);
     last = now;
     world.runFrame(dt);
     bool lastFrame = o.frames >= 0 && i + 1 == o.frames;
     if (lastFrame && !o.screenshotFile.empty() && !window.saveScreenshot(o.screenshotFile)) code = 1;
     window.present();
   }
+  if (o.renderStats) report.print(std::cerr, window.pixelWidth(), window.pixelHeight());
   render.detach();
   return code;
 }
@@ -140,6 +147,7 @@ int play(const AppOptions& o) {
 
   if (windowed) return playWindowed(world, o);
   if (!o.screenshotFile.empty()) std::cerr << "stickcity: --screenshot needs a window; none taken\n";
+  if (o.renderStats) std::cerr << "stickcity: --render-stats needs a window; nothing is drawn headless\n";
   int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
   float frameSeconds = 1.0f / o.fps;
   auto& scenes = world.service<engine::SceneManager>();

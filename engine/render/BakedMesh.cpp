@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace {
+uint8_t toByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
 void BakedGeometry::append(const MeshData& mesh, Vector3 extent, const Matrix4& model, Color color, SurfaceTexture surface) {
   Vector3 cx{model.m[0], model.m[1], model.m[2]}, cy{model.m[4], model.m[5], model.m[6]}, cz{model.m[8], model.m[9], model.m[10]};
   Vector3 scale{std::max(cx.magnitude(), 1e-6f), std::max(cy.magnitude(), 1e-6f), std::max(cz.magnitude(), 1e-6f)};
@@ -29,6 +33,26 @@ void BakedGeometry::append(const MeshData& mesh, Vector3 extent, const Matrix4& 
     b.size = size;
     b.surface = static_cast<float>(surface);
     vertices.push_back(b);
+  }
+  indices.reserve(indices.size() + mesh.indices.size());
+  for (uint32_t i : mesh.indices) indices.push_back(base + i);
+}
+
+void PlainGeometry::append(const MeshData& mesh, const Matrix4& model, Color color) {
+  Vector3 cx{model.m[0], model.m[1], model.m[2]}, cy{model.m[4], model.m[5], model.m[6]}, cz{model.m[8], model.m[9], model.m[10]};
+  Vector3 nx = cx / std::max(cx.sqrMagnitude(), 1e-12f), ny = cy / std::max(cy.sqrMagnitude(), 1e-12f),
+          nz = cz / std::max(cz.sqrMagnitude(), 1e-12f);
+  const Vector3 t{model.m[12], model.m[13], model.m[14]};
+  const uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+  auto base = static_cast<uint32_t>(vertices.size());
+  vertices.reserve(vertices.size() + mesh.vertices.size());
+  for (const MeshVertex& v : mesh.vertices) {
+    PlainVertex p;
+    p.position = t + cx * v.position.x + cy * v.position.y + cz * v.position.z;
+    // The shader normalises after interpolation; here only the direction matters.
+    p.normal = nx * v.normal.x + ny * v.normal.y + nz * v.normal.z;
+    std::copy(rgba, rgba + 4, p.color);
+    vertices.push_back(p);
   }
   indices.reserve(indices.size() + mesh.indices.size());
   for (uint32_t i : mesh.indices) indices.push_back(base + i);

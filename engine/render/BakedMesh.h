@@ -34,4 +34,26 @@ struct BakedGeometry {
   void append(const MeshData& mesh, Vector3 extent, const Matrix4& model, Color color, SurfaceTexture surface);
 };
 
+/// A vertex of a shape in one flat colour (stickmen): what the plain shader reads and no more.
+/// Small on purpose: figures are rebuilt and sent every frame, once per camera.
+struct PlainVertex {
+  Vector3 position;
+  Vector3 normal;
+  uint8_t color[4];  // read as normalised bytes
+};
+
+/// Triangles of placed, flat-coloured shapes, drawn in one call.
+struct PlainGeometry {
+  std::vector<PlainVertex> vertices;
+  std::vector<uint32_t> indices;
+
+  void clear() {
+    vertices.clear();
+    indices.clear();
+  }
+  bool empty() const { return indices.empty(); }
+  /// Appends mesh placed by model (rotation, scale and translation only), painted color.
+  void append(const MeshData& mesh, const Matrix4& model, Color color);
+};
+
 }  // namespace engine

@@ -71,10 +71,21 @@ void addShadow(DrawList& out, Vector3 feet, float radius) {
   quad(out.shadows, centre, {radius, 0, 0}, {0, 0, radius}, {0, 0, 0, 0.35f});
 }
 
-const MeshData& slotMesh(size_t slot) {
-  static const MeshData joint = MeshBuilder::buildSlot(kJointSlot), rod = MeshBuilder::buildSlot(kRodSlot),
-                        head = MeshBuilder::sphere(12, 8);
-  return slot == kJointSlot ? joint : slot == kRodSlot ? rod : head;
+// The meshes a stickman is made of, finest first: detailed (a round head, balls at the
+// bending joints), bare (coarse rods and head), tiny (the fewest triangles that still read as
+// a figure).
+enum class FigureDetail { Detailed, Bare, Tiny };
+
+struct FigureMeshes {
+  MeshData rod, head, joint;
+};
+
+const FigureMeshes& figureMeshes(FigureDetail detail) {
+  static const FigureMeshes detailed{MeshBuilder::buildSlot(kRodSlot), MeshBuilder::sphere(12, 8),
+                                     MeshBuilder::buildSlot(kJointSlot)};
+  static const FigureMeshes bare{MeshBuilder::buildSlot(kRodSlot), MeshBuilder::buildSlot(kJointSlot), {}};
+  static const FigureMeshes tiny{MeshBuilder::rod(3), MeshBuilder::sphere(4, 2), {}};
+  return detail == FigureDetail::Detailed ? detailed : detail == FigureDetail::Bare ? bare : tiny;
 }
 
 void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
@@ -82,9 +93,12 @@ void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
   Matrix4 toWorld = s.transform().localToWorldMatrix();
   Vector3 ls = s.transform().lossyScale();
   float size = std::max({std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)});
-  bool detailed = pixelsTall(cam, s.transform().position(), 1.8f * size) >= kStickmanDetailPixels;
+  float pixels = pixelsTall(cam, s.transform().position(), 1.8f * size);
+  FigureDetail detail = pixels >= kStickmanDetailPixels ? FigureDetail::Detailed
+                        : pixels >= kStickmanTinyPixels ? FigureDetail::Bare
+                                                        : FigureDetail::Tiny;
+  const FigureMeshes& meshes = figureMeshes(detail);
   float t = s.thickness * size;
-  const Vector3 ball{0.5f, 0.5f, 0.5f}, tube{0.5f, 1, 0.5f};
   Matrix4 joint = Matrix4::trs({}, Quaternion::identity(), Vector3::one() * t);
   for (size_t i = 0; i < figure.rodCount; ++i) {
     Vector3 pa = toWorld.multiplyPoint(figure.rods[i].start), pb = toWorld.multiplyPoint(figure.rods[i].end);
@@ -92,20 +106,19 @@ void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
     float len = d.magnitude();
     if (len < 1e-5f) continue;
     Quaternion r = Quaternion::fromToRotation(Vector3::up(), d / len);
-    out.figures.append(slotMesh(kRodSlot), tube, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color,
-                       SurfaceTexture::Flat);
-    if (!detailed || !figure.showsJoint(i)) continue;
+    out.figures.append(meshes.rod, Matrix4::trs((pa + pb) * 0.5f, r, {t, len * 0.5f, t}), s.color);
+    if (detail != FigureDetail::Detailed || !figure.showsJoint(i)) continue;
     // A ball rounds the joint at the rod's far end.
     joint.m[12] = pb.x;
     joint.m[13] = pb.y;
     joint.m[14] = pb.z;
-    out.figures.append(slotMesh(kJointSlot), ball, joint, s.color, SurfaceTexture::Flat);
+    out.figures.append(meshes.joint, joint, s.color);
   }
   float head = 2 * s.headRadius * size;
-  out.figures.append(slotMesh(detailed ? static_cast<size_t>(PrimitiveMesh::Sphere) : kJointSlot), ball,
+  out.figures.append(meshes.head,
                      Matrix4::trs(toWorld.multiplyPoint(figure.head), s.transform().rotation(), Vector3::one() * head),
-                     s.color, SurfaceTexture::Flat);
-  if (detailed) addShadow(out, s.transform().position(), 0.45f * size);
+                     s.color);
+  if (detail == FigureDetail::Detailed) addShadow(out, s.transform().position(), 0.45f * size);
 }
 
 void addLine(DrawList& out, const LineRenderer& line, const Camera& cam) {

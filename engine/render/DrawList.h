@@ -21,6 +21,9 @@ constexpr size_t kRodSlot = 7;
 constexpr size_t kMeshSlots = 8;
 /// Stickmen smaller than this on screen (pixels tall) are drawn as bare rods and a head.
 constexpr float kStickmanDetailPixels = 100;
+/// Below this, rods are three-sided and the head is an eight-sided ball: a limb there is a
+/// pixel or two wide, and a minimap shows every figure this small.
+constexpr float kStickmanTinyPixels = 30;
 
 /// One shape to draw with the instanced mesh shader.
 struct MeshInstance {
@@ -41,7 +44,7 @@ struct EffectVertex {
 struct DrawList {
   std::array<std::vector<MeshInstance>, kMeshSlots> opaque;
   std::array<std::vector<MeshInstance>, kMeshSlots> transparent;
-  BakedGeometry figures;  // every stickman, placed and posed
+  PlainGeometry figures;  // every stickman, placed and posed
   std::vector<EffectVertex> shadows;
   std::vector<EffectVertex> blended;
   std::vector<EffectVertex> additive;

@@ -47,6 +47,16 @@ void bindBakedVertices(GLuint buffer) {
   attribute(6, 1, stride, offsetof(BakedVertex, surface));
 }
 
+// Flat-coloured placed vertices: position, normal, colour bytes.
+void bindPlainVertices(GLuint buffer) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(PlainVertex);
+  attribute(0, 3, stride, offsetof(PlainVertex, position));
+  attribute(1, 3, stride, offsetof(PlainVertex, normal));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PlainVertex, color)));
+}
+
 template <class T>
 void upload(GLenum target, const std::vector<T>& data, GLenum usage = GL_STREAM_DRAW) {
   glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), usage);
@@ -168,11 +178,11 @@ void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batch
   }
 }
 
-void SceneRenderer::drawFigures(const BakedGeometry& figures, RenderStats& stats) {
+void SceneRenderer::drawFigures(const PlainGeometry& figures, RenderStats& stats) {
   if (figures.empty()) return;
   plain_.use();
   glBindVertexArray(figuresVao_.id());
-  bindBakedVertices(stream_.next());
+  bindPlainVertices(stream_.next());
   upload(GL_ARRAY_BUFFER, figures.vertices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.next());
   upload(GL_ELEMENT_ARRAY_BUFFER, figures.indices);

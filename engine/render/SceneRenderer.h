@@ -63,7 +63,7 @@ class SceneRenderer {
   void drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats);
   void drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats);
   void drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats);
-  void drawFigures(const BakedGeometry& figures, RenderStats& stats);
+  void drawFigures(const PlainGeometry& figures, RenderStats& stats);
   void setLighting(const ShaderProgram& program, const Camera& camera, Vector3 fog);
 
   struct GpuBatch {

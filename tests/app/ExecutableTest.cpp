@@ -51,6 +51,8 @@ TEST(ExecutableTest, SetFlagWritesBeforeStartAndBadFlagsAreRefused) {
   EXPECT_EQ(runGame("--headless --set Score").code, 2);
   EXPECT_EQ(runGame("--headless --frames many").code, 2);
   EXPECT_EQ(runGame("--no-such-flag").code, 2);
+  for (const char* size : {"wide", "1280x", "x720", "12x12", "1280x720x3", "99999x720"})
+    EXPECT_EQ(runGame(std::string("--headless --window ") + size).code, 2) << size;
   EXPECT_EQ(runGame("--help").code, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <sys/wait.h>
 
 #include "engine/core/World.h"
@@ -113,6 +114,39 @@ TEST(ScreenshotTest, TheLevelDrawsTheCityBehindItsInterface) {
   auto sky = shot.at(5, shot.height / 6);
   EXPECT_GT(sky[2], sky[0]) << "blue sky above the city";
   EXPECT_GT(distinctColours(shot, 0, shot.height / 5, shot.width, shot.height / 3), 12);
+}
+
+// The level in a landscape window of the size its frame cost is judged at, with the
+// averages the run prints at the end.
+TEST(ScreenshotTest, TheLevelAt1280x720ReportsWhatItsFramesCost) {
+  if (!havePrograms()) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  auto png = dir / "shot.png";
+  std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                    (testsupport::binaryDir() / "app" / "stickcity").string() +
+                    "' --scene Level --frames 100 --window 1280x720 --render-stats --set PTC=1 --data-dir '" +
+                    dir.path().string() + "' --screenshot '" + png.string() + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+  }
+  std::smatch m;
+  std::regex line(R"(render stats over (\d+) frames at 1280x720: frame ([\d.]+) ms, draw submission ([\d.]+) ms CPU )"
+                  R"(\(worst ([\d.]+) ms\), ([\d.]+) draw calls per frame)");
+  ASSERT_TRUE(std::regex_search(out, m, line)) << out;
+  EXPECT_EQ(std::stoi(m[1]), 100 - 1 - 60) << "frames after the warm-up, each timed from the one before";
+  double submit = std::stod(m[3]), worst = std::stod(m[4]), drawCalls = std::stod(m[5]);
+  EXPECT_GT(submit, 0);
+  EXPECT_GE(worst, submit);
+  EXPECT_GT(drawCalls, 2) << "sky, city and interface at least";
+  EXPECT_LT(drawCalls, 200);
+  int w = 0, h = 0, channels = 0;
+  ASSERT_TRUE(stbi_info(png.c_str(), &w, &h, &channels));
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
 }
 
 }  // namespace

@@ -144,12 +144,32 @@ INSTANTIATE_TEST_SUITE_P(Angles, JointBallTest,
                          testing::Values(ElbowCase{0, false}, ElbowCase{1, false}, ElbowCase{5, true},
                                          ElbowCase{30, true}, ElbowCase{90, true}, ElbowCase{150, true}));
 
-TEST_F(DrawListTest, FarStickmenAreBareRodsAndAHead) {
-  Camera& cam = cityscene::mainCamera(world, {0, 1, -300}, {0, 1, 0});
+// With the headless screen 1920 pixels tall, a grown figure 50 m away is about 60 pixels
+// tall (bare) and 300 m away about 10 (tiny).
+struct FarFigureCase {
+  float distance;
+  size_t rodVertices, headVertices;
+};
+
+class FarStickmanTest : public DrawListTest, public testing::WithParamInterface<FarFigureCase> {};
+
+TEST_P(FarStickmanTest, IsRodsAndAHeadWithoutJointsOrShadow) {
+  const FarFigureCase& c = GetParam();
+  Camera& cam = cityscene::mainCamera(world, {0, 1, -c.distance}, {0, 1, 0});
   StickmanRenderer& s = cityscene::stickman(world, {0, 0, 0}, 0, Color::black());
   DrawList list = build(cam);
-  EXPECT_EQ(list.figures.vertices.size(), s.figure().rodCount * verticesOf(kRodSlot) + verticesOf(kJointSlot));
+  EXPECT_EQ(list.figures.vertices.size(), s.figure().rodCount * c.rodVertices + c.headVertices);
   EXPECT_TRUE(list.shadows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Distances, FarStickmanTest,
+    testing::Values(FarFigureCase{50, verticesOf(kRodSlot), verticesOf(kJointSlot)},
+                    FarFigureCase{300, MeshBuilder::rod(3).vertices.size(), MeshBuilder::sphere(4, 2).vertices.size()}));
+
+TEST(FigureMeshes, TinyFiguresCostFewerTrianglesThanBareOnes) {
+  EXPECT_LT(MeshBuilder::rod(3).indices.size(), MeshBuilder::buildSlot(kRodSlot).indices.size());
+  EXPECT_LT(MeshBuilder::sphere(4, 2).indices.size(), MeshBuilder::buildSlot(kJointSlot).indices.size());
 }
 
 TEST_F(DrawListTest, LinesAndParticlesBecomeCameraFacingTriangles) {
