@@ -39,7 +39,7 @@ obj("Main Camera", tag="MainCamera", pos=[0, 9, -16], rot=[24, 0, 0],
 obj("Sun", pos=[0, 30, 0], rot=[50, -30, 0], comps=[c("Light", intensity=1.0)])
 city = obj("City")
 obj("City Floor", parent=city, pos=[0, -0.5, 0], scale=[300, 1, 300],
-    comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=2, castShadows=False), c("BoxCollider")])
+    comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=3, castShadows=False), c("BoxCollider")])
 buildings = [(-40, 40, 14, 30), (40, 40, 16, 24), (-40, -30, 12, 18), (40, -30, 14, 36),
              (0, 70, 30, 40), (-70, 0, 12, 26), (70, 0, 12, 20), (0, -60, 24, 16)]
 for i, (x, z, w, h) in enumerate(buildings):
@@ -243,6 +243,13 @@ set_comps(manager, [c("LevelManager", players=heroes, target=start)])
 set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
                   c("sho", b1=next_button, b2=menu_button, countDownPanel=count_panel, RewardedPanel=rewarded_panel,
                     CountText=count_text, levelControl=hub)])
+
+# Two streets crossing at the start point, painted on the floor (no colliders: nothing to trip
+# on). Added last so the ids above stay as they were. The cross street sits a little higher,
+# so the two tops never fight where they overlap.
+for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 0], 0.04)):
+    obj(name, parent=city, pos=[0, height / 2, 0], rot=rot, scale=[12, height, 300],
+        comps=[c("MeshRenderer", mesh=0, color="#3b3e44", texture=2, castShadows=False)])
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))
