@@ -19,10 +19,10 @@ struct BakedVertex {
   float surface;       // SurfaceTexture
 };
 
-/// Triangles of placed shapes, drawn in one call: a batch of buildings that stand still, or
-/// every stickman of a frame. Drivers that pay per instance (software ones most) prefer this.
-struct BakedGeometry {
-  std::vector<BakedVertex> vertices;
+/// Indexed triangles already placed in the world, drawn in one call.
+template <class Vertex>
+struct PlacedTriangles {
+  std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
 
   void clear() {
@@ -30,6 +30,11 @@ struct BakedGeometry {
     indices.clear();
   }
   bool empty() const { return indices.empty(); }
+};
+
+/// Triangles of placed shapes with their surfaces: a batch of buildings that stand still.
+/// Drivers that pay per instance (software ones most) prefer this.
+struct BakedGeometry : PlacedTriangles<BakedVertex> {
   /// Appends mesh (of the given half extents) placed by model, painted color and surface.
   void append(const MeshData& mesh, Vector3 extent, const Matrix4& model, Color color, SurfaceTexture surface);
 };
@@ -42,16 +47,8 @@ struct PlainVertex {
   uint8_t color[4];  // read as normalised bytes
 };
 
-/// Triangles of placed, flat-coloured shapes, drawn in one call.
-struct PlainGeometry {
-  std::vector<PlainVertex> vertices;
-  std::vector<uint32_t> indices;
-
-  void clear() {
-    vertices.clear();
-    indices.clear();
-  }
-  bool empty() const { return indices.empty(); }
+/// Triangles of placed, flat-coloured shapes: every stickman of a frame.
+struct PlainGeometry : PlacedTriangles<PlainVertex> {
   /// Appends mesh placed by model (rotation, scale and translation only), painted color.
   void append(const MeshData& mesh, const Matrix4& model, Color color);
 };
