@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -77,11 +78,14 @@ GLuint StreamBuffers::next() {
 }
 
 bool SceneRenderer::init(GlslDialect dialect) {
-  if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, shaders::kMeshFragment) ||
-      !baked_.build("baked", dialect, shaders::kBakedVertex, shaders::kMeshFragment) ||
-      !plain_.build("plain", dialect, shaders::kPlainVertex, shaders::kPlainFragment) ||
+  const std::string lit = std::string(shaders::kFog) + shaders::kSunlight;
+  const std::string meshFragment = lit + shaders::kMeshFragment, plainFragment = lit + shaders::kPlainFragment,
+                    effectFragment = std::string(shaders::kFog) + shaders::kEffectFragment;
+  if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, meshFragment) ||
+      !baked_.build("baked", dialect, shaders::kBakedVertex, meshFragment) ||
+      !plain_.build("plain", dialect, shaders::kPlainVertex, plainFragment) ||
       !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
-      !effect_.build("effect", dialect, shaders::kEffectVertex, shaders::kEffectFragment))
+      !effect_.build("effect", dialect, shaders::kEffectVertex, effectFragment))
     return false;
   for (size_t i = 0; i < kMeshSlots; ++i) uploadMesh(meshes_[i], i);
   skyVao_ = makeVertexArray();

@@ -71,6 +71,33 @@ void main() {
 }
 )";
 
+// Pieces fragment shaders put in front of their own code (SceneRenderer joins them).
+// Haze towards the horizon colour with distance from the camera; uFog is (start, end, on).
+inline constexpr const char* kFog = R"(
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+vec3 fogged(vec3 c, vec3 world) {
+  float fog = uFog.z * clamp((length(world - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  return mix(c, uFogColor, fog);
+}
+)";
+
+// The sun and the sky's light on a surface of colour base with normal n, from either side.
+inline constexpr const char* kSunlight = R"(
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+vec3 sunlit(vec3 base, vec3 n) {
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uSunDir), 0.0);
+  vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+  return base * (ambient + uSunColor * diffuse);
+}
+)";
+
+// After kFog and kSunlight.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -79,13 +106,6 @@ in vec3 vLocal;
 in vec3 vFaceNormal;
 in vec3 vSize;
 in float vKind;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGround;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
@@ -128,13 +148,7 @@ void main() {
   else if (kind == 2) base = road(base);
   else if (kind == 3) base = grass(base);
   else if (kind == 4) base = checker(base);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uSunDir), 0.0);
-  vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = base * (ambient + uSunColor * diffuse);
-  float fog = uFog.z * clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+  fragColor = vec4(fogged(sunlit(base, normalize(vNormal)), vWorld), vColor.a);
 }
 )";
 
@@ -189,26 +203,14 @@ void main() {
 }
 )";
 
+// After kFog and kSunlight.
 inline constexpr const char* kPlainFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGround;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uSunDir), 0.0);
-  vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSunColor * diffuse);
-  float fog = uFog.z * clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+  fragColor = vec4(fogged(sunlit(vColor.rgb, normalize(vNormal)), vWorld), vColor.a);
 }
 )";
 
@@ -230,19 +232,16 @@ void main() {
 }
 )";
 
+// After kFog.
 inline constexpr const char* kEffectFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
   float a = vColor.a;
   if (vUv.x >= 0.0) a *= 1.0 - smoothstep(0.45, 1.0, length(vUv * 2.0 - 1.0));
-  float fog = uFog.z * clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), a);
+  fragColor = vec4(fogged(vColor.rgb, vWorld), a);
 }
 )";
 
