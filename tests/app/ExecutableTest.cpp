@@ -1,32 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using testsupport::TempDir;
 
-struct Result {
-  int code;
-  std::string out;
-};
-
 // Runs the built game with arguments we choose (no user input reaches the shell).
-Result runGame(const std::string& args) {
-  std::string cmd = "'" + (testsupport::binaryDir() / "app" / "stickcity").string() + "' " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+testsupport::CommandResult runGame(const std::string& args) {
+  return testsupport::runCommand("'" + (testsupport::binaryDir() / "app" / "stickcity").string() + "' " + args + " 2>&1");
 }
 
 TEST(ExecutableTest, SettingsSubcommandWithDataDirBeforeOrAfter) {

@@ -126,13 +126,9 @@ TEST(ScreenshotTest, TheLevelAt1280x720ReportsWhatItsFramesCost) {
                     (testsupport::binaryDir() / "app" / "stickcity").string() +
                     "' --scene Level --frames 100 --window 1280x720 --render-stats --set PTC=1 --data-dir '" +
                     dir.path().string() + "' --screenshot '" + png.string() + "' 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(cmd.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(pipe), 0) << out;
-  }
+  testsupport::CommandResult run = testsupport::runCommand(cmd);
+  EXPECT_EQ(run.code, 0) << run.out;
+  const std::string& out = run.out;
   std::smatch m;
   std::regex line(R"(render stats over (\d+) frames at 1280x720: frame ([\d.]+) ms, draw submission ([\d.]+) ms CPU )"
                   R"(\(worst ([\d.]+) ms\), ([\d.]+) draw calls per frame)");

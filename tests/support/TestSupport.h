@@ -27,4 +27,12 @@ std::filesystem::path binaryDir();
 void writeFile(const std::filesystem::path& path, const std::string& text);
 std::string readFile(const std::filesystem::path& path);
 
+/// What a shell command printed (stdout; add 2>&1 to the command for stderr) and its exit code
+/// (-1 when it did not exit normally). Commands are built by the tests, never from input.
+struct CommandResult {
+  int code = -1;
+  std::string out;
+};
+CommandResult runCommand(const std::string& command);
+
 }  // namespace testsupport
