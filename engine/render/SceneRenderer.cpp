@@ -87,6 +87,12 @@ bool SceneRenderer::init(GlslDialect dialect) {
       !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
       !effect_.build("effect", dialect, shaders::kEffectVertex, effectFragment))
     return false;
+  meshAt_.find(mesh_);
+  bakedAt_.find(baked_);
+  plainAt_.find(plain_);
+  effectAt_.find(effect_);
+  skyAt_.find(sky_);
+  meshExtentAt_ = mesh_.uniform("uExtent");
   for (size_t i = 0; i < kMeshSlots; ++i) uploadMesh(meshes_[i], i);
   skyVao_ = makeVertexArray();
   effectVao_ = makeVertexArray();
@@ -114,16 +120,37 @@ void SceneRenderer::uploadMesh(GpuMesh& gpu, size_t slot) {
   glBindVertexArray(0);
 }
 
-void SceneRenderer::setLighting(const ShaderProgram& program, const Camera& camera, Vector3 fog) {
+void SceneRenderer::LitUniforms::find(const ShaderProgram& program) {
+  viewProj = program.uniform("uViewProj");
+  sunDir = program.uniform("uSunDir");
+  sunColor = program.uniform("uSunColor");
+  ambient = program.uniform("uAmbient");
+  ground = program.uniform("uGround");
+  camPos = program.uniform("uCamPos");
+  fogColor = program.uniform("uFogColor");
+  fog = program.uniform("uFog");
+}
+
+void SceneRenderer::SkyUniforms::find(const ShaderProgram& program) {
+  invViewProj = program.uniform("uInvViewProj");
+  camPos = program.uniform("uCamPos");
+  zenith = program.uniform("uZenith");
+  horizon = program.uniform("uHorizon");
+  ground = program.uniform("uGround");
+  sunDir = program.uniform("uSunDir");
+  sunColor = program.uniform("uSunColor");
+}
+
+void SceneRenderer::setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog) {
   program.use();
-  glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, camera.viewProjection().m);
-  uniform3(program.uniform("uSunDir"), sunDir_);
-  uniform3(program.uniform("uSunColor"), sunColor_);
-  uniform3(program.uniform("uAmbient"), RenderSettings::ambientLight);
-  uniform3(program.uniform("uGround"), RenderSettings::groundColor);
-  uniform3(program.uniform("uCamPos"), camera.transform().position());
-  uniform3(program.uniform("uFogColor"), RenderSettings::skyHorizon);
-  uniform3(program.uniform("uFog"), fog);
+  glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, camera.viewProjection().m);
+  uniform3(at.sunDir, sunDir_);
+  uniform3(at.sunColor, sunColor_);
+  uniform3(at.ambient, RenderSettings::ambientLight);
+  uniform3(at.ground, RenderSettings::groundColor);
+  uniform3(at.camPos, camera.transform().position());
+  uniform3(at.fogColor, RenderSettings::skyHorizon);
+  uniform3(at.fog, fog);
 }
 
 void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& scene) {
@@ -134,14 +161,10 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
                   : Color{0.85f, 0.82f, 0.75f, 1};
   Vector3 fog{RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f};
   if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
-  setLighting(mesh_, camera, fog);
-  setLighting(baked_, camera, fog);
-  setLighting(plain_, camera, fog);
-  effect_.use();
-  glUniformMatrix4fv(effect_.uniform("uViewProj"), 1, GL_FALSE, camera.viewProjection().m);
-  uniform3(effect_.uniform("uCamPos"), camera.transform().position());
-  uniform3(effect_.uniform("uFogColor"), RenderSettings::skyHorizon);
-  uniform3(effect_.uniform("uFog"), fog);
+  setLighting(mesh_, meshAt_, camera, fog);
+  setLighting(baked_, bakedAt_, camera, fog);
+  setLighting(plain_, plainAt_, camera, fog);
+  setLighting(effect_, effectAt_, camera, fog);  // fog only: the sun's uniforms are -1 there
 }
 
 void SceneRenderer::beginFrame(const StaticBatches& batches) {
@@ -199,13 +222,13 @@ void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
   glDepthMask(GL_FALSE);
   sky_.use();
   Matrix4 inv = camera.viewProjection().inverse();
-  glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
-  uniform3(sky_.uniform("uCamPos"), camera.transform().position());
-  uniform3(sky_.uniform("uZenith"), RenderSettings::skyZenith);
-  uniform3(sky_.uniform("uHorizon"), RenderSettings::skyHorizon);
-  uniform3(sky_.uniform("uGround"), RenderSettings::groundColor);
-  uniform3(sky_.uniform("uSunDir"), sunDir_);
-  uniform3(sky_.uniform("uSunColor"), sunColor_);
+  glUniformMatrix4fv(skyAt_.invViewProj, 1, GL_FALSE, inv.m);
+  uniform3(skyAt_.camPos, camera.transform().position());
+  uniform3(skyAt_.zenith, RenderSettings::skyZenith);
+  uniform3(skyAt_.horizon, RenderSettings::skyHorizon);
+  uniform3(skyAt_.ground, RenderSettings::groundColor);
+  uniform3(skyAt_.sunDir, sunDir_);
+  uniform3(skyAt_.sunColor, sunColor_);
   glBindVertexArray(skyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
@@ -215,7 +238,6 @@ void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
 
 void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats) {
   mesh_.use();
-  GLint extent = mesh_.uniform("uExtent");
   for (size_t i = 0; i < kMeshSlots; ++i) {
     auto& list = lists[i];
     if (list.empty()) continue;
@@ -223,7 +245,7 @@ void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>
     // Flat shapes are seen from both sides; closed ones only from outside.
     bool flat = i == static_cast<size_t>(PrimitiveMesh::Plane) || i == static_cast<size_t>(PrimitiveMesh::Quad);
     if (flat) glDisable(GL_CULL_FACE);
-    uniform3(extent, gpu.extent);
+    uniform3(meshExtentAt_, gpu.extent);
     glBindVertexArray(gpu.vao.id());
     bindInstances(stream_.next());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(), GL_STREAM_DRAW);

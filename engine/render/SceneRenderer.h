@@ -64,7 +64,17 @@ class SceneRenderer {
   void drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats);
   void drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats);
   void drawFigures(const PlainGeometry& figures, RenderStats& stats);
-  void setLighting(const ShaderProgram& program, const Camera& camera, Vector3 fog);
+  /// Where a lit (or only fogged) program reads the camera, the sun and the fog; -1 for what it
+  /// does not use, which GL ignores. Looked up once, when the program is built.
+  struct LitUniforms {
+    GLint viewProj = -1, sunDir = -1, sunColor = -1, ambient = -1, ground = -1, camPos = -1, fogColor = -1, fog = -1;
+    void find(const ShaderProgram& program);
+  };
+  struct SkyUniforms {
+    GLint invViewProj = -1, camPos = -1, zenith = -1, horizon = -1, ground = -1, sunDir = -1, sunColor = -1;
+    void find(const ShaderProgram& program);
+  };
+  void setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog);
 
   struct GpuBatch {
     GlVertexArray vao;
@@ -74,6 +84,9 @@ class SceneRenderer {
   };
 
   ShaderProgram mesh_, baked_, plain_, sky_, effect_;
+  LitUniforms meshAt_, bakedAt_, plainAt_, effectAt_;
+  SkyUniforms skyAt_;
+  GLint meshExtentAt_ = -1;
   std::array<GpuMesh, kMeshSlots> meshes_;
   GlVertexArray skyVao_, effectVao_, figuresVao_;
   std::map<StaticBatches::Key, GpuBatch> gpuBatches_;

@@ -57,16 +57,7 @@ bool ShaderProgram::build(std::string_view name, GlslDialect dialect, std::strin
     return false;
   }
   program_ = std::move(program);
-  uniforms_.clear();
   return true;
-}
-
-GLint ShaderProgram::uniform(const char* name) const {
-  for (const auto& [known, location] : uniforms_)
-    if (known == name) return location;
-  GLint location = glGetUniformLocation(program_.id(), name);
-  uniforms_.emplace_back(name, location);
-  return location;
 }
 
 }  // namespace engine

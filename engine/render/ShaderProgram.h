@@ -2,8 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "engine/render/GlObjects.h"
 
@@ -25,13 +23,12 @@ class ShaderProgram {
   GLuint id() const { return program_.id(); }
   bool valid() const { return static_cast<bool>(program_); }
   void use() const { glUseProgram(program_.id()); }
-  /// The uniform's location; -1 (ignored by GL) when the program does not use it.
-  /// Asked every frame; the driver's answer is kept, since looking it up parses the name.
-  GLint uniform(const char* name) const;
+  /// The uniform's location; -1 (ignored by GL) when the program does not use it. The driver
+  /// parses the name, so renderers look locations up once, after building.
+  GLint uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
 
  private:
   GlProgram program_;
-  mutable std::vector<std::pair<std::string, GLint>> uniforms_;
 };
 
 }  // namespace engine

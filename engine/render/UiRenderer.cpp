@@ -9,6 +9,9 @@ namespace engine {
 
 bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas) {
   if (!program_.build("ui", dialect, shaders::kUiVertex, shaders::kUiFragment)) return false;
+  screenAt_ = program_.uniform("uScreen");
+  program_.use();
+  glUniform1i(program_.uniform("uAtlas"), 0);  // the atlas is always on texture unit 0
   atlas_ = makeTexture();
   glBindTexture(GL_TEXTURE_2D, atlas_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -41,10 +44,9 @@ void UiRenderer::draw(const std::vector<UiVertex>& vertices, int screenWidth, in
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   program_.use();
-  glUniform2f(program_.uniform("uScreen"), static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  glUniform2f(screenAt_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_.id());
-  glUniform1i(program_.uniform("uAtlas"), 0);
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);

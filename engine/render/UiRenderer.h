@@ -20,6 +20,7 @@ class UiRenderer {
 
  private:
   ShaderProgram program_;
+  GLint screenAt_ = -1;
   GlTexture atlas_;
   GlVertexArray vao_;
   GlBuffer buffer_;
