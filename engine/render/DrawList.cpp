@@ -122,12 +122,15 @@ void addStickman(DrawList& out, const StickmanRenderer& s, const Camera& cam) {
 }
 
 void addLine(DrawList& out, const LineRenderer& line, const Camera& cam) {
-  std::vector<Vector3> pts = line.worldPositions();
-  if (pts.size() < 2) return;
+  const size_t count = line.positions.size();
+  if (count < 2) return;
   Vector3 camPos = cam.transform().position(), camForward = cam.transform().forward();
-  float last = static_cast<float>(pts.size() - 1);
-  for (size_t i = 0; i + 1 < pts.size(); ++i) {
-    Vector3 a = pts[i], b = pts[i + 1], dir = b - a;
+  float last = static_cast<float>(count - 1);
+  Vector3 b = line.worldPosition(0);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    Vector3 a = b, dir;
+    b = line.worldPosition(i + 1);
+    dir = b - a;
     Vector3 toCam = cam.orthographic ? -camForward : camPos - (a + b) * 0.5f;
     Vector3 side = Vector3::cross(dir, toCam).normalized();
     if (side.sqrMagnitude() < 0.5f) continue;  // seen end-on: nothing to show

@@ -28,23 +28,19 @@ Vector3 LineRenderer::getPosition(int index) const {
   return positions[static_cast<size_t>(index)];
 }
 
-std::vector<Vector3> LineRenderer::worldPositions() const {
-  if (useWorldSpace) return positions;
-  std::vector<Vector3> out;
-  out.reserve(positions.size());
-  for (Vector3 p : positions) out.push_back(transform().transformPoint(p));
-  return out;
+Vector3 LineRenderer::worldPosition(size_t index) const {
+  return useWorldSpace ? positions[index] : transform().transformPoint(positions[index]);
 }
 
 void LineRenderer::worldBounds(Vector3& centre, float& radius) const {
-  std::vector<Vector3> pts = worldPositions();
-  if (pts.empty()) {
+  if (positions.empty()) {
     centre = transform().position();
     radius = 0;
     return;
   }
-  Vector3 lo = pts[0], hi = pts[0];
-  for (Vector3 p : pts) {
+  Vector3 lo = worldPosition(0), hi = lo;
+  for (size_t i = 1; i < positions.size(); ++i) {
+    Vector3 p = worldPosition(i);
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }

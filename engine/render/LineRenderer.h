@@ -25,8 +25,9 @@ class LineRenderer : public Renderer {
   /// One point, or zero (logged) for an index outside the list.
   Vector3 getPosition(int index) const;
   void setPositions(std::vector<Vector3> points) { positions = std::move(points); }
-  /// The points in world space, whichever space they are kept in.
-  std::vector<Vector3> worldPositions() const;
+  /// Point index (0 to positionCount() - 1) in world space, whichever space it is kept in.
+  /// Drawing reads points one by one, so no list is built each frame.
+  Vector3 worldPosition(size_t index) const;
   /// The width at a fraction 0..1 along the line.
   float widthAt(float t) const { return mathf::lerp(startWidth, endWidth, t); }
 

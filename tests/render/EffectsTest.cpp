@@ -156,9 +156,9 @@ TEST_F(LineTest, LocalPointsFollowTheObject) {
   line.setPositions({{0, 0, 0}, {0, 0, 2}});
   line.gameObject().transform().setPosition({10, 0, 0});
   line.gameObject().transform().setEulerAngles({0, 90, 0});
-  EXPECT_EQ(line.worldPositions()[1], (Vector3{0, 0, 2})) << "world space by default";
+  EXPECT_EQ(line.worldPosition(1), (Vector3{0, 0, 2})) << "world space by default";
   line.useWorldSpace = false;
-  Vector3 end = line.worldPositions()[1];
+  Vector3 end = line.worldPosition(1);
   EXPECT_NEAR(end.x, 12, 1e-4f);
   EXPECT_NEAR(end.z, 0, 1e-4f);
 }
