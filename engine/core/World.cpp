@@ -466,9 +466,11 @@ void World::stopRoutines(const Behaviour& owner) {
 }
 
 bool World::isRoutineRunning(RoutineHandle handle) const {
-  for (auto& r : routines_)
-    if (r->id == handle.id) return !r->done && !r->cancelled;
-  return false;
+  // Routines are appended as they start and ids only grow, so the list stays sorted by id
+  // (finished ones are erased in place): a routine waiting on another finds it in log time.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
+                             [](const std::unique_ptr<RunningRoutine>& r, uint64_t id) { return r->id < id; });
+  return it != routines_.end() && (*it)->id == handle.id && !(*it)->done && !(*it)->cancelled;
 }
 
 size_t World::runningRoutineCount() const {

@@ -172,7 +172,7 @@ class World {
   uint64_t lastCallSequence_ = 0;  // of the newest delayed call asked for
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<ObjectHandle> destroyQueue_;
-  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;  // in start order, so sorted by id
   uint64_t nextRoutineId_ = 1;
   bool resumingRoutines_ = false;
   std::vector<std::function<void()>> endOfFrameWork_;
