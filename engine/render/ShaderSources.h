@@ -185,8 +185,8 @@ void main() {
 )";
 
 // Stickmen: placed geometry in one flat colour, lit and fogged as kMeshFragment paints a flat
-// surface. Without the surface inputs a software rasteriser sets up half as much per triangle,
-// and figures are thousands of small triangles.
+// surface. It reads only position, normal and colour: figures are rebuilt and sent every
+// frame, once per camera, so their vertices are kept small.
 inline constexpr const char* kPlainVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
