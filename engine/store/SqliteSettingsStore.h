@@ -48,6 +48,8 @@ class SqliteSettingsStore final : public SettingsStore {
   const std::filesystem::path& file() const { return file_; }
   /// Background checkpoints completed so far.
   int checkpointCount() const { return checkpointer_ ? checkpointer_->completed() : 0; }
+  /// True when no background checkpoint is asked for or running.
+  bool checkpointIdle() const { return !checkpointer_ || checkpointer_->idle(); }
 
  private:
   struct Failure {

@@ -37,11 +37,14 @@ void WalCheckpointer::run() {
       wake_.wait(lock, [this] { return stopping_ || pending_.load(std::memory_order_acquire); });
       if (stopping_) return;
     }
+    // Running is raised before the request is taken, so idle() never sees a gap between them.
+    running_.store(true, std::memory_order_release);
     pending_.store(false, std::memory_order_release);
     std::string error;
-    if (checkpoint(connection, error)) {
-      completed_.fetch_add(1, std::memory_order_acq_rel);
-    } else if (!error.empty() && !reported) {
+    bool done = checkpoint(connection, error);
+    if (done) completed_.fetch_add(1, std::memory_order_acq_rel);
+    running_.store(false, std::memory_order_release);
+    if (!done && !error.empty() && !reported) {
       // Once is enough: the journal then only grows until the store is closed, which checkpoints
       // it.
       Debug::LogWarning("settings store: background checkpoint of " + file_.string() + " failed (" +

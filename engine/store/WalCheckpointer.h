@@ -27,6 +27,10 @@ class WalCheckpointer {
   void request();
   /// How many checkpoints have completed without error.
   int completed() const { return completed_.load(std::memory_order_acquire); }
+  /// True when no checkpoint is asked for or running (the database file is not being written).
+  bool idle() const {
+    return !running_.load(std::memory_order_acquire) && !pending_.load(std::memory_order_acquire);
+  }
 
  private:
   void run();
@@ -38,6 +42,7 @@ class WalCheckpointer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> pending_{false};
+  std::atomic<bool> running_{false};
   bool stopping_ = false;
   std::atomic<int> completed_{0};
   std::thread thread_;

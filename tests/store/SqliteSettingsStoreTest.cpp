@@ -84,9 +84,13 @@ TEST_F(SqliteSettingsStoreTest, BackgroundCheckpointCopiesTheJournalIntoTheDatab
   for (int i = 0; i < SqliteSettingsStore::kCheckpointPages * 2; ++i)
     store->setInt("key" + std::to_string(i), i);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (store->checkpointCount() == 0 && std::chrono::steady_clock::now() < deadline)
+  // Waits for the checkpoints the writes asked for to finish: copying the file while a later
+  // one is still writing it would give a torn copy.
+  while ((store->checkpointCount() == 0 || !store->checkpointIdle()) &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_GE(store->checkpointCount(), 1);
+  ASSERT_TRUE(store->checkpointIdle());
 
   // The database file alone, without its journal, now holds the early writes.
   testsupport::TempDir copyDir;
