@@ -2,6 +2,19 @@
 
 set(SC_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
 
+# Removes from the list named var every path that starts with prefix (compared as text, so a
+# folder name with regex characters in it is no trouble).
+function(sc_drop_under var prefix)
+  set(kept)
+  foreach(path ${${var}})
+    string(FIND "${path}" "${prefix}" at)
+    if(NOT at EQUAL 0)
+      list(APPEND kept ${path})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # sc_library(NAME DIR DEPS...): an object library of every .cpp under DIR. Object libraries,
 # because components register themselves from static initialisers that an archive would drop.
 # Object files reach only direct consumers, so every binary lists each layer it uses.
@@ -14,8 +27,8 @@ function(sc_library name dir)
   foreach(inner ${declared})
     string(FIND "${inner}/" "${dir}/" at)
     if(at EQUAL 0 AND NOT inner STREQUAL dir)
-      list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${inner}/")
-      list(FILTER headers EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${inner}/")
+      sc_drop_under(sources "${CMAKE_SOURCE_DIR}/${inner}/")
+      sc_drop_under(headers "${CMAKE_SOURCE_DIR}/${inner}/")
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY SC_LIBRARY_DIRS ${dir})
