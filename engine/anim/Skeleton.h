@@ -47,9 +47,9 @@ class Skeleton {
   template <typename B>
   requires std::is_enum_v<B>
   static const BoneDef& bone(B b) { return bone(static_cast<int>(b)); }
-  /// The bone named name ("hips", "upperArmL", ...), or -1.
+  /// The bone named name, or -1.
   static int find(std::string_view name);
-  /// The bone on the other side (upperArmL <-> upperArmR); itself for the middle bones.
+  /// The bone on the other side (a left arm for a right one); itself for the middle bones.
   static int mirror(int index);
 };
 
