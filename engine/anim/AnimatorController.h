@@ -76,7 +76,7 @@ struct AnimatorLayer {
   int defaultState = 0;
   float weight = 1;
   bool hasMask = false;
-  std::array<bool, kBoneCount> mask{};
+  std::array<bool, kMaxBones> mask{};
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
   std::vector<int> anyStateTransitions;            // indices into transitions, file order

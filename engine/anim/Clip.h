@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,25 @@ struct Clip {
   float phaseAt(float normalizedTime) const;
 };
 
-/// Every clip the animator controllers may name.
+/// Every clip the animator controllers may name. The game adds its move set from static
+/// initialisers (see ClipSet), before any controller loads; the library only holds them.
 class ClipLibrary {
  public:
+  /// Adds clip. A clip without a name or a sample function, or with a name taken already, is
+  /// logged and left out; returns whether it was added.
+  static bool add(Clip clip);
   /// The clip named name, or nullptr.
   static const Clip* find(std::string_view name);
-  static const std::vector<Clip>& all();
+  /// Every clip, in the order they were added. Adding never moves a clip already there.
+  static const std::deque<Clip>& all();
+};
+
+/// Adds clips to the library when constructed: a namespace-scope constant of this type in a
+/// game source file is how the game registers its move set.
+struct ClipSet {
+  explicit ClipSet(std::vector<Clip> clips) {
+    for (Clip& c : clips) ClipLibrary::add(std::move(c));
+  }
 };
 
 }  // namespace engine

@@ -40,19 +40,19 @@ inline Quaternion fromAngles(Vector3 deg) {
 }  // namespace
 
 void LocalPose::addScaled(const LocalPose& o, float w) {
-  for (int i = 0; i < kBoneCount; ++i) angles[i] += o.angles[i] * w;
+  for (int i = 0, n = Skeleton::count(); i < n; ++i) angles[i] += o.angles[i] * w;
   hipsOffset += o.hipsOffset * w;
 }
 
-void LocalPose::blendTowards(const LocalPose& o, float w, const std::array<bool, kBoneCount>* mask) {
-  for (int i = 0; i < kBoneCount; ++i)
+void LocalPose::blendTowards(const LocalPose& o, float w, const std::array<bool, kMaxBones>* mask) {
+  for (int i = 0, n = Skeleton::count(); i < n; ++i)
     if (!mask || (*mask)[i]) angles[i] += (o.angles[i] - angles[i]) * w;
-  if (!mask || (*mask)[boneIndex(Bone::Hips)]) hipsOffset += (o.hipsOffset - hipsOffset) * w;
+  if (!mask || (*mask)[0]) hipsOffset += (o.hipsOffset - hipsOffset) * w;
 }
 
 LocalPose LocalPose::mirrored() const {
   LocalPose out;
-  for (int i = 0; i < kBoneCount; ++i) {
+  for (int i = 0, n = Skeleton::count(); i < n; ++i) {
     Vector3 a = angles[i];
     out.angles[Skeleton::mirror(i)] = {a.x, -a.y, -a.z};
   }
@@ -62,7 +62,7 @@ LocalPose LocalPose::mirrored() const {
 
 Pose Pose::solve(const LocalPose& local) {
   Pose p;
-  for (int i = 0; i < kBoneCount; ++i) {
+  for (int i = 0, n = Skeleton::count(); i < n; ++i) {
     const BoneDef& def = Skeleton::bone(i);
     Quaternion q = fromAngles(local.angles[i]);
     if (def.parent < 0) {
@@ -79,7 +79,7 @@ Pose Pose::solve(const LocalPose& local) {
 
 Pose Pose::placed(Vector3 position, Quaternion rot, Vector3 scale) const {
   Pose out;
-  for (int i = 0; i < kBoneCount; ++i) {
+  for (int i = 0, n = Skeleton::count(); i < n; ++i) {
     out.start[i] = position + rotate(rot, Vector3::scale(start[i], scale));
     out.end[i] = position + rotate(rot, Vector3::scale(end[i], scale));
     out.rotation[i] = mul(rot, rotation[i]);

@@ -11,16 +11,23 @@ namespace engine {
 /// then x then y, in the parent's frame) and the hips' displacement from rest. Angles blend
 /// linearly, which is exact enough for the swings of a stickman and costs no quaternion maths.
 struct LocalPose {
-  std::array<Vector3, kBoneCount> angles{};
+  std::array<Vector3, kMaxBones> angles{};
   Vector3 hipsOffset;
 
   void setZero() { *this = LocalPose{}; }
   /// this += other * weight.
   void addScaled(const LocalPose& other, float weight);
   /// this = this + (other - this) * weight, for the bones in mask (all when mask is null).
-  void blendTowards(const LocalPose& other, float weight, const std::array<bool, kBoneCount>* mask);
-  void set(Bone b, float x, float y = 0, float z = 0) { angles[static_cast<size_t>(b)] = {x, y, z}; }
-  Vector3& at(Bone b) { return angles[static_cast<size_t>(b)]; }
+  void blendTowards(const LocalPose& other, float weight, const std::array<bool, kMaxBones>* mask);
+  /// Sets bone b's angles; b is a bone index or a game's bone enumeration.
+  template <typename B>
+  void set(B b, float x, float y = 0, float z = 0) {
+    angles[static_cast<size_t>(b)] = {x, y, z};
+  }
+  template <typename B>
+  Vector3& at(B b) {
+    return angles[static_cast<size_t>(b)];
+  }
   /// The same pose with left and right swapped.
   LocalPose mirrored() const;
 };
@@ -31,11 +38,15 @@ struct Pose {
   struct Segment {
     Vector3 start, end;
   };
-  std::array<Vector3, kBoneCount> start{};
-  std::array<Vector3, kBoneCount> end{};
-  std::array<Quaternion, kBoneCount> rotation{};
+  std::array<Vector3, kMaxBones> start{};
+  std::array<Vector3, kMaxBones> end{};
+  std::array<Quaternion, kMaxBones> rotation{};
 
-  Segment segment(Bone b) const { return {start[static_cast<size_t>(b)], end[static_cast<size_t>(b)]}; }
+  /// Bone b's ends; b is a bone index or a game's bone enumeration.
+  template <typename B>
+  Segment segment(B b) const {
+    return {start[static_cast<size_t>(b)], end[static_cast<size_t>(b)]};
+  }
   /// Solves the skeleton for local angles, in the character's own space.
   static Pose solve(const LocalPose& local);
   /// This pose placed by a position, rotation and scale.

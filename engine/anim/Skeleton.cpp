@@ -1,47 +1,67 @@
 #include "engine/anim/Skeleton.h"
 
 #include <array>
+#include <string>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {
 
-// Proportions of a 1.77 m stickman with the hips at 0.95 m.
-constexpr std::array<BoneDef, kBoneCount> kBones = {{
-    {"hips", -1, {0, 0.95f, 0}, {0, 0.12f, 0}},
-    {"spine", 0, {0, 0.12f, 0}, {0, 0.2f, 0}},
-    {"chest", 1, {0, 0.2f, 0}, {0, 0.2f, 0}},
-    {"neck", 2, {0, 0.2f, 0}, {0, 0.08f, 0}},
-    {"head", 3, {0, 0.08f, 0}, {0, 0.22f, 0}},
-    {"upperArmL", 2, {-0.17f, 0.18f, 0}, {0, -0.28f, 0}},
-    {"lowerArmL", 5, {0, -0.28f, 0}, {0, -0.26f, 0}},
-    {"handL", 6, {0, -0.26f, 0}, {0, -0.08f, 0}},
-    {"upperArmR", 2, {0.17f, 0.18f, 0}, {0, -0.28f, 0}},
-    {"lowerArmR", 8, {0, -0.28f, 0}, {0, -0.26f, 0}},
-    {"handR", 9, {0, -0.26f, 0}, {0, -0.08f, 0}},
-    {"upperLegL", 0, {-0.1f, 0, 0}, {0, -0.44f, 0}},
-    {"lowerLegL", 11, {0, -0.44f, 0}, {0, -0.44f, 0}},
-    {"footL", 12, {0, -0.44f, 0}, {0, -0.04f, 0.14f}},
-    {"upperLegR", 0, {0.1f, 0, 0}, {0, -0.44f, 0}},
-    {"lowerLegR", 14, {0, -0.44f, 0}, {0, -0.44f, 0}},
-    {"footR", 15, {0, -0.44f, 0}, {0, -0.04f, 0.14f}},
-}};
+struct Bones {
+  std::array<BoneDef, kMaxBones> defs{};
+  int count = 0;
+};
+
+// Set by a static initialiser before main; a function-local static so that it exists whichever
+// object file defines it first.
+Bones& bones() {
+  static Bones b;
+  return b;
+}
+
+// Why bones cannot be a skeleton, or empty when they can.
+std::string problemWith(std::span<const BoneDef> list) {
+  const int n = static_cast<int>(list.size());
+  if (n > kMaxBones) return std::to_string(n) + " bones, at most " + std::to_string(kMaxBones) + " fit a pose";
+  for (int i = 0; i < n; ++i) {
+    const BoneDef& b = list[static_cast<size_t>(i)];
+    if ((i == 0) != (b.parent < 0))
+      return "bone " + std::to_string(i) + ": the first bone, and only it, is the root (parent -1)";
+    if (b.parent >= i) return "bone " + std::to_string(i) + ": its parent must come before it";
+    if (b.mirror >= n) return "bone " + std::to_string(i) + ": its mirror is out of range";
+  }
+  return {};
+}
 
 }  // namespace
 
-const BoneDef& Skeleton::bone(int index) { return kBones[static_cast<size_t>(index)]; }
+bool Skeleton::define(std::span<const BoneDef> list) {
+  if (std::string problem = problemWith(list); !problem.empty()) {
+    Debug::LogError("Animation: skeleton not taken: " + problem);
+    return false;
+  }
+  Bones& b = bones();
+  b.defs = {};
+  for (size_t i = 0; i < list.size(); ++i) b.defs[i] = list[i];
+  b.count = static_cast<int>(list.size());
+  return true;
+}
+
+int Skeleton::count() { return bones().count; }
+
+const BoneDef& Skeleton::bone(int index) { return bones().defs[static_cast<size_t>(index)]; }
 
 int Skeleton::find(std::string_view name) {
-  for (int i = 0; i < kBoneCount; ++i)
-    if (kBones[static_cast<size_t>(i)].name == name) return i;
+  const Bones& b = bones();
+  for (int i = 0; i < b.count; ++i)
+    if (b.defs[static_cast<size_t>(i)].name == name) return i;
   return -1;
 }
 
 int Skeleton::mirror(int index) {
-  if (index >= boneIndex(Bone::UpperArmL) && index <= boneIndex(Bone::HandL)) return index + 3;
-  if (index >= boneIndex(Bone::UpperArmR) && index <= boneIndex(Bone::HandR)) return index - 3;
-  if (index >= boneIndex(Bone::UpperLegL) && index <= boneIndex(Bone::FootL)) return index + 3;
-  if (index >= boneIndex(Bone::UpperLegR) && index <= boneIndex(Bone::FootR)) return index - 3;
-  return index;
+  int m = bones().defs[static_cast<size_t>(index)].mirror;
+  return m < 0 ? index : m;
 }
 
 }  // namespace engine

@@ -18,14 +18,45 @@ float AudioClip::peak() const {
   return p;
 }
 
-const std::vector<std::string>& AudioClip::builtInNames() {
-  static const std::vector<std::string> names = {"coin", "button", "timerBeep", "hit", "tornado", "inCar"};
-  return names;
+namespace {
+
+// Filled by static initialisers before main, read-only afterwards; a function-local static so
+// that it exists whichever object file registers first.
+struct Recipes {
+  std::vector<std::string> names;
+  std::map<std::string, AudioClip::Recipe, std::less<>> byName;
+};
+
+Recipes& recipes() {
+  static Recipes r;
+  return r;
 }
 
-bool AudioClip::isBuiltIn(std::string_view name) {
-  const auto& names = builtInNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
+}  // namespace
+
+bool AudioClip::registerBuiltIn(std::string name, Recipe recipe) {
+  Recipes& r = recipes();
+  if (name.empty() || !recipe) {
+    Debug::LogError("Audio: a built-in clip needs a name and a recipe ('" + name + "' ignored)");
+    return false;
+  }
+  if (r.byName.contains(name)) {
+    Debug::LogError("Audio: a built-in clip named '" + name + "' is registered already; the first stays");
+    return false;
+  }
+  r.byName.emplace(name, recipe);
+  r.names.push_back(std::move(name));
+  return true;
+}
+
+const std::vector<std::string>& AudioClip::builtInNames() { return recipes().names; }
+
+bool AudioClip::isBuiltIn(std::string_view name) { return recipes().byName.contains(name); }
+
+std::vector<float> synthesiseClip(std::string_view name, int sampleRate) {
+  const auto& byName = recipes().byName;
+  auto it = byName.find(name);
+  return it == byName.end() ? std::vector<float>{} : it->second(sampleRate);
 }
 
 AudioClipPtr AudioClip::named(std::string_view name) {

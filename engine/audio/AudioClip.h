@@ -29,12 +29,20 @@ class AudioClip {
   /// Largest absolute sample value (0 for a silent clip).
   float peak() const;
 
+  /// Builds a clip's samples at a sample rate.
+  using Recipe = std::vector<float> (*)(int sampleRate);
+
+  /// Makes name a built-in clip built by recipe on first use. Games register their sounds
+  /// from static initialisers (see AudioClipRecipe), before any scene loads. An empty name,
+  /// a null recipe or a name taken already is logged and changes nothing; returns whether it
+  /// was added.
+  static bool registerBuiltIn(std::string name, Recipe recipe);
   /// The built-in synthesised clip of that name, made on first use and shared afterwards;
   /// nullptr (logged) for a name that is not built in.
   static AudioClipPtr named(std::string_view name);
   /// True when named() knows the name.
   static bool isBuiltIn(std::string_view name);
-  /// Every built-in name: "coin", "button", "timerBeep", "hit", "tornado", "inCar".
+  /// Every built-in name, in the order they were registered.
   static const std::vector<std::string>& builtInNames();
 
  private:
@@ -45,6 +53,12 @@ class AudioClip {
 
 /// Builds the samples of a built-in clip; empty for an unknown name.
 std::vector<float> synthesiseClip(std::string_view name, int sampleRate);
+
+/// Registers a built-in clip when constructed: a namespace-scope constant of this type in a
+/// game source file is how the game names its sounds.
+struct AudioClipRecipe {
+  AudioClipRecipe(const char* name, AudioClip::Recipe recipe) { AudioClip::registerBuiltIn(name, recipe); }
+};
 
 /// Scene files name clips by their built-in name; null or "" means no clip.
 template <>

@@ -51,7 +51,20 @@ struct DrawList {
 
   void clear();
   size_t instanceCount() const;
+  /// Adds one instance of a built-in shape, to the opaque or the transparent batch by its alpha.
+  void addInstance(PrimitiveMesh mesh, const Matrix4& model, Color color, SurfaceTexture texture);
+  /// Adds one instance of the shape in slot (a PrimitiveMesh or kJointSlot / kRodSlot).
+  void addInstance(size_t slot, const Matrix4& model, Color color, SurfaceTexture texture);
+  /// Adds a soft round shadow lying on the ground at feet.
+  void addShadow(Vector3 feet, float radius);
 };
+
+/// Appends two triangles spanning centre +- right +- up, uv 0..1 across them.
+void appendQuad(std::vector<EffectVertex>& out, Vector3 centre, Vector3 right, Vector3 up, Color color);
+
+/// How tall something of the given height at centre looks in the camera's viewport, in pixels
+/// (huge when it is at or behind the camera).
+float pixelsTall(const Camera& camera, Vector3 centre, float height);
 
 /// Fills a camera's draw list from the scene's renderers, leaving out what the camera
 /// cannot see (its culling mask, its view volume) and what batches already draw. No GL:

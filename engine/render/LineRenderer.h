@@ -32,7 +32,7 @@ class LineRenderer : public Renderer {
   float widthAt(float t) const { return mathf::lerp(startWidth, endWidth, t); }
 
   void worldBounds(Vector3& centre, float& radius) const override;
-  RendererKind rendererKind() const override { return RendererKind::Line; }
+  void appendDraws(DrawList& out, const Camera& camera) const override;
 };
 
 }  // namespace engine

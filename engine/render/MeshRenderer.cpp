@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ void MeshRenderer::worldBounds(Vector3& centre, float& radius) const {
   centre = transform().position();
   Vector3 e = Vector3::scale(primitiveExtents(mesh), transform().lossyScale());
   radius = e.magnitude();
+}
+
+void MeshRenderer::appendDraws(DrawList& out, const Camera&) const {
+  out.addInstance(mesh, transform().localToWorldMatrix(), color, texture);
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ class MeshRenderer : public Renderer {
   bool castShadows = true;  // a soft blob on the ground under the object
 
   void worldBounds(Vector3& centre, float& radius) const override;
-  RendererKind rendererKind() const override { return RendererKind::Mesh; }
+  void appendDraws(DrawList& out, const Camera& camera) const override;
+  const MeshRenderer* asStaticMesh() const override { return this; }
 };
 
 /// Half-size of a primitive's local bounding box.

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
@@ -113,6 +115,17 @@ void ParticleSystem::OnDisable() {
   Renderer::OnDisable();
   if (auto* scene = gameObject().world().findService<RenderScene>()) scene->removeParticles(*this);
   stop(true);
+}
+
+void ParticleSystem::appendDraws(DrawList& out, const Camera& cam) const {
+  auto& target = additive ? out.additive : out.blended;
+  Vector3 right = cam.transform().right(), up = cam.transform().up();
+  Matrix4 toWorld = transform().localToWorldMatrix();
+  for (const Particle& p : particles()) {
+    Vector3 pos = simulateInWorldSpace ? p.position : toWorld.multiplyPoint(p.position);
+    float h = p.size * 0.5f;
+    appendQuad(target, pos, right * h, up * h, colorOf(p));
+  }
 }
 
 }  // namespace engine

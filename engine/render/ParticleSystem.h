@@ -67,7 +67,7 @@ class ParticleSystem : public Renderer {
   void simulate(float dt);
 
   void worldBounds(Vector3& centre, float& radius) const override;
-  RendererKind rendererKind() const override { return RendererKind::Particles; }
+  void appendDraws(DrawList& out, const Camera& camera) const override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-/// The concrete kind of a renderer, so drawing can sort them without casts.
-enum class RendererKind { Mesh, Stickman, Line, Particles };
+class Camera;
+class MeshRenderer;
+struct DrawList;
 
 /// What every drawn component shares: whether some camera saw it in the last visibility pass.
 /// Behaviours on the same object hear OnBecameVisible / OnBecameInvisible when that changes.
@@ -16,7 +17,11 @@ class Renderer : public Component {
   bool isVisible() const { return visible_; }
   /// A sphere around what is drawn, in world space, for culling and visibility.
   virtual void worldBounds(Vector3& centre, float& radius) const = 0;
-  virtual RendererKind rendererKind() const = 0;
+  /// Adds what this renderer draws, as seen by camera, to out's batches. Called only when the
+  /// camera draws its layer and sees its bounds; a new kind of renderer adds itself this way.
+  virtual void appendDraws(DrawList& out, const Camera& camera) const = 0;
+  /// This renderer as a mesh the static batches may bake, or nullptr (every other kind).
+  virtual const MeshRenderer* asStaticMesh() const { return nullptr; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -56,8 +56,9 @@ void StaticBatches::leave(Entry& e) {
 void StaticBatches::update(const RenderScene& scene) {
   ++pass_;
   for (Renderer* base : scene.renderers()) {
-    if (base->rendererKind() != RendererKind::Mesh) continue;
-    auto& r = *static_cast<MeshRenderer*>(base);
+    const MeshRenderer* mesh = base->asStaticMesh();
+    if (!mesh) continue;
+    const MeshRenderer& r = *mesh;
     Entry& e = entries_[keyOf(r)];
     e.renderer = &r;
     e.seen = pass_;

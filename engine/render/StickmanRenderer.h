@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/anim/Skeleton.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -13,10 +14,12 @@ struct StickFigure {
     Vector3 start, end;
     bool roundEnd = false;  // a ball at the end: shoulders, elbows, wrists, hips, knees, ankles
   };
-  static constexpr size_t kMaxRods = 20;
+  // A rod per bone and at most one bridge to its parent.
+  static constexpr size_t kMaxRods = 2 * kMaxBones;
   std::array<Rod, kMaxRods> rods{};
   size_t rodCount = 0;
   Vector3 head;
+  bool hasHead = false;  // false for a skeleton without a head bone
 
   void add(Vector3 a, Vector3 b, bool roundEnd = false) {
     if (rodCount < kMaxRods) rods[rodCount++] = {a, b, roundEnd};
@@ -29,8 +32,9 @@ struct StickFigure {
   static StickFigure restPose();
 };
 
-/// Draws a stickman: rods with rounded joints and a ball for the head. The figure is the
-/// skeleton its animator (on the object or a parent) posed this frame, else the rest pose.
+/// Draws a stick figure of the skeleton: rods with rounded joints and a ball for the head, as
+/// each bone's shape asks. The figure is the skeleton its animator (on the object or a parent)
+/// posed this frame, else the rest pose.
 class StickmanRenderer : public Renderer {
  public:
   Color color{0.1f, 0.1f, 0.12f, 1};
@@ -40,7 +44,7 @@ class StickmanRenderer : public Renderer {
   /// The figure to draw this frame, in local space.
   StickFigure figure() const;
   void worldBounds(Vector3& centre, float& radius) const override;
-  RendererKind rendererKind() const override { return RendererKind::Stickman; }
+  void appendDraws(DrawList& out, const Camera& camera) const override;
 };
 
 }  // namespace engine

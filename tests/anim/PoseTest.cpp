@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "engine/anim/StickmanClips.h"
+#include "game/anim/StickmanSkeleton.h"
 #include "tests/anim/AnimTestSupport.h"
 
 using namespace engine;
+using namespace stickman;
 using animtest::AnimatorFixture;
 
 namespace {

@@ -6,8 +6,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
 #include "engine/render/StickmanRenderer.h"
+#include "game/anim/StickmanSkeleton.h"
 
 using namespace engine;
+using namespace stickman;
 
 namespace {
 

@@ -1,37 +1,17 @@
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Math.h"
+#include "engine/audio/ClipSynth.h"
 
-namespace engine {
+// The game's sounds, made in code on first use. Scenes name them in their AudioSource clips.
 namespace {
 
-constexpr float kTwoPi = 2 * kPi;
-
-// A fixed-seed generator, so a clip sounds the same on every run and every machine.
-struct Noise {
-  uint32_t state = 0x9E3779B9u;
-  float next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state) / 2147483648.0f - 1.0f;
-  }
-};
-
-std::vector<float> blank(float seconds, int rate) {
-  return std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f);
-}
-
-// Short attack and release so that no clip starts or ends with a click.
-float edgeFade(size_t i, size_t n, int rate) {
-  float t = static_cast<float>(i) / static_cast<float>(rate);
-  float left = static_cast<float>(n - i) / static_cast<float>(rate);
-  return std::min({1.0f, t / 0.004f, left / 0.004f});
-}
+using engine::synth::blank;
+using engine::synth::edgeFade;
+using engine::synth::kTwoPi;
+using engine::synth::Noise;
 
 std::vector<float> coin(int rate) {
   // Two rising square-ish tones, the classic pickup chirp.
@@ -109,24 +89,19 @@ std::vector<float> inCar(int rate) {
   for (size_t i = 0; i < s.size(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rate);
     float base = kTwoPi * 55.0f * t;
-    float tone = std::sin(base) + 0.5f * std::sin(2 * base) + 0.25f * std::sin(3 * base) +
-                 0.12f * std::sin(5 * base);
+    float tone = std::sin(base) + 0.5f * std::sin(2 * base) + 0.25f * std::sin(3 * base) + 0.12f * std::sin(5 * base);
     float wobble = 0.75f + 0.25f * std::sin(kTwoPi * 11.0f * t);
     s[i] = 0.3f * tone * wobble;
   }
   return s;
 }
 
+// In this order: it is the order builtInNames() lists them in.
+const engine::AudioClipRecipe kCoin("coin", coin);
+const engine::AudioClipRecipe kButton("button", button);
+const engine::AudioClipRecipe kTimerBeep("timerBeep", timerBeep);
+const engine::AudioClipRecipe kHit("hit", hit);
+const engine::AudioClipRecipe kTornado("tornado", tornado);
+const engine::AudioClipRecipe kInCar("inCar", inCar);
+
 }  // namespace
-
-std::vector<float> synthesiseClip(std::string_view name, int rate) {
-  if (name == "coin") return coin(rate);
-  if (name == "button") return button(rate);
-  if (name == "timerBeep") return timerBeep(rate);
-  if (name == "hit") return hit(rate);
-  if (name == "tornado") return tornado(rate);
-  if (name == "inCar") return inCar(rate);
-  return {};
-}
-
-}  // namespace engine

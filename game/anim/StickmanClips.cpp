@@ -1,10 +1,21 @@
-#include "engine/anim/StickmanClips.h"
-
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+#include "engine/anim/Clip.h"
+#include "game/anim/StickmanSkeleton.h"
+
+// The stickman's move set, computed from each clip's phase: idle, walk, run, crouch_idle, crouch,
+// the four airborne poses jump_rise_left/right and jump_fall_left/right, punch, kick, fly, glide,
+// tornado_cast, hit, die, laugh and attack. Animator controllers name them. Walk, run and crouch
+// carry root motion; their legs pass each other at normalised times 0.3 and 0.8, right leg
+// forward in between 0.8 and 0.3 (wrapping).
 namespace {
+
+using engine::Clip;
+using engine::kPi;
+using engine::LocalPose;
+using engine::Vector3;
+using stickman::Bone;
 
 constexpr float kTau = 2 * kPi;
 // The run cycle's offset: legs cross when (phase + offset) is 0 or 0.5, which is what the
@@ -233,29 +244,25 @@ Clip clip(const char* name, float length, bool loop, void (*fn)(float, LocalPose
   return c;
 }
 
+const engine::ClipSet kMoveSet({
+    clip("idle", 2.0f, true, idle),
+    clip("walk", 1.1f, true, walk, 1.6f),
+    clip("run", 0.7f, true, run, 5.0f),
+    clip("crouch_idle", 2.0f, true, crouchIdle),
+    clip("crouch", 1.2f, true, crouch, 1.0f),
+    clip("jump_rise_left", 1.0f, true, jumpRiseLeft),
+    clip("jump_rise_right", 1.0f, true, jumpRiseRight),
+    clip("jump_fall_left", 1.0f, true, jumpFallLeft),
+    clip("jump_fall_right", 1.0f, true, jumpFallRight),
+    clip("punch", 0.5f, true, punch),
+    clip("kick", 0.6f, true, kick),
+    clip("fly", 1.0f, true, fly),
+    clip("glide", 1.0f, true, glide),
+    clip("tornado_cast", 1.5f, false, tornadoCast),
+    clip("hit", 0.4f, false, hit),
+    clip("die", 1.2f, false, die),
+    clip("laugh", 0.8f, true, laugh),
+    clip("attack", 0.8f, false, attack),
+});
+
 }  // namespace
-
-std::vector<Clip> stickmanClips() {
-  return {
-      clip("idle", 2.0f, true, idle),
-      clip("walk", 1.1f, true, walk, 1.6f),
-      clip("run", 0.7f, true, run, 5.0f),
-      clip("crouch_idle", 2.0f, true, crouchIdle),
-      clip("crouch", 1.2f, true, crouch, 1.0f),
-      clip("jump_rise_left", 1.0f, true, jumpRiseLeft),
-      clip("jump_rise_right", 1.0f, true, jumpRiseRight),
-      clip("jump_fall_left", 1.0f, true, jumpFallLeft),
-      clip("jump_fall_right", 1.0f, true, jumpFallRight),
-      clip("punch", 0.5f, true, punch),
-      clip("kick", 0.6f, true, kick),
-      clip("fly", 1.0f, true, fly),
-      clip("glide", 1.0f, true, glide),
-      clip("tornado_cast", 1.5f, false, tornadoCast),
-      clip("hit", 0.4f, false, hit),
-      clip("die", 1.2f, false, die),
-      clip("laugh", 0.8f, true, laugh),
-      clip("attack", 0.8f, false, attack),
-  };
-}
-
-}  // namespace engine
