@@ -28,14 +28,15 @@ struct MethodInfo;
 ///    (WorldSystem::fixedStep); then Start for behaviours switched on during the fixed steps;
 /// 3. Update;
 /// 4. delayed calls whose time has come, then routines whose wait is over;
-/// 5. the services that follow Update: agents, animators, audio (WorldSystem::afterUpdate);
+/// 5. the services that follow Update, in the order they joined the world: agents, animators,
+///    particles, audio (WorldSystem::afterUpdate);
 /// 6. LateUpdate;
 /// 7. render and OnGUI (WorldSystem::render; nothing draws headless);
 /// 8. end of frame: destroy what was marked (and delayed destroys now due), then end-of-frame
 ///    work such as a scene switch.
 /// FixedUpdate, Update, LateUpdate and OnGUI go to started behaviours only: one switched on in the
 /// middle of a frame gets Awake and OnEnable at once and its Start at the next Start of step 2. A
-/// behaviour marked for destruction gets no further calls before its OnDestroy.
+/// behaviour marked for destruction gets no further calls before OnDisable and OnDestroy in step 8.
 class World {
  public:
   World();

@@ -13,7 +13,8 @@ class WorldSystem {
   virtual void beginFrame(World&) {}
   /// Step 2: one fixed step, after every FixedUpdate of it (physics, then trigger callbacks).
   virtual void fixedStep(World&, float dt) {}
-  /// Step 5, after Update and the due delayed calls and routines: agents, animators, audio.
+  /// Step 5, after Update and the due delayed calls and routines: agents, animators, particles,
+  /// audio.
   virtual void afterUpdate(World&) {}
   /// Step 7: drawing (only systems a windowed run installs do anything here).
   virtual void render(World&) {}
