@@ -2,15 +2,12 @@
 # programmer's mistake stops the run where it happens instead of passing silently. `./test --debug`
 # builds it into build-debug; CTest gives every test the options below.
 
-set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined"
-    CACHE STRING "C++ flags of the Sanitize build type")
-set(CMAKE_C_FLAGS_SANITIZE "${CMAKE_CXX_FLAGS_SANITIZE}" CACHE STRING "C flags of the Sanitize build type")
-set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined"
-    CACHE STRING "Linker flags of the Sanitize build type")
-set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "${CMAKE_EXE_LINKER_FLAGS_SANITIZE}"
-    CACHE STRING "Shared-library linker flags of the Sanitize build type")
-mark_as_advanced(CMAKE_CXX_FLAGS_SANITIZE CMAKE_C_FLAGS_SANITIZE CMAKE_EXE_LINKER_FLAGS_SANITIZE
-                 CMAKE_SHARED_LINKER_FLAGS_SANITIZE)
+# Plain variables, not cache entries: project() has already made empty cache entries for the
+# flags of whatever build type was asked for. No -DNDEBUG, so asserts are on.
+set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -g -fno-omit-frame-pointer")
+set(CMAKE_C_FLAGS_SANITIZE "${CMAKE_CXX_FLAGS_SANITIZE}")
+add_compile_options($<$<CONFIG:Sanitize>:-fsanitize=address,undefined>)
+add_link_options($<$<CONFIG:Sanitize>:-fsanitize=address,undefined>)
 
 # Stop at the first finding with its stack; leaks are reported, except those of the system's display
 # libraries (listed in the suppressions file), which keep allocations for the life of the process.
