@@ -37,8 +37,9 @@ sc_ensure_packages() {
   fi
 }
 
+# sc_build DIR [BUILD_TYPE]: configures and builds into DIR (RelWithDebInfo unless told).
 sc_build() {
-  local dir="$1"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local dir="$1" type="${2:-RelWithDebInfo}"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
   cmake --build "$dir" --parallel "$(nproc)"
 }

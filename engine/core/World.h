@@ -18,9 +18,25 @@ namespace engine {
 
 struct MethodInfo;
 
-/// Owns every game object and runs the frame in the documented order:
-/// events and input; fixed steps (FixedUpdate, physics, triggers); Start; Update; due delayed
-/// calls then routines; LateUpdate; render and OnGUI; end of frame (destroy, then scene switch).
+/// Owns every game object and runs each frame in this order (tests/core/FrameOrderTest.cpp holds
+/// the code to it):
+/// 1. work posted from other threads (MainThreadQueue), in the order posted; then platform events
+///    and input (WorldSystem::beginFrame);
+/// 2. Start for behaviours switched on since the last frame; then the fixed steps, one per
+///    fixedDeltaTime of scaled time (none at time scale 0, at most 0.1 s of catch-up), each
+///    FixedUpdate on every started behaviour then physics and its trigger callbacks
+///    (WorldSystem::fixedStep); then Start for behaviours switched on during the fixed steps;
+/// 3. Update;
+/// 4. delayed calls whose time has come, then routines whose wait is over;
+/// 5. the services that follow Update, in the order they joined the world: agents, animators,
+///    particles, audio (WorldSystem::afterUpdate);
+/// 6. LateUpdate;
+/// 7. render and OnGUI (WorldSystem::render; nothing draws headless);
+/// 8. end of frame: destroy what was marked (and delayed destroys now due), then end-of-frame
+///    work such as a scene switch.
+/// FixedUpdate, Update, LateUpdate and OnGUI go to started behaviours only: one switched on in the
+/// middle of a frame gets Awake and OnEnable at once and its Start at the next Start of step 2. A
+/// behaviour marked for destruction gets no further calls before OnDisable and OnDestroy in step 8.
 class World {
  public:
   World();

@@ -11,9 +11,10 @@ class WorldSystem {
   virtual ~WorldSystem() = default;
   /// Step 1: platform events and input sampling.
   virtual void beginFrame(World&) {}
-  /// Step 2: one fixed step after every FixedUpdate (physics, then trigger callbacks).
+  /// Step 2: one fixed step, after every FixedUpdate of it (physics, then trigger callbacks).
   virtual void fixedStep(World&, float dt) {}
-  /// After Update and the due delayed calls and routines: agents, animators.
+  /// Step 5, after Update and the due delayed calls and routines: agents, animators, particles,
+  /// audio.
   virtual void afterUpdate(World&) {}
   /// Step 7: drawing (only systems a windowed run installs do anything here).
   virtual void render(World&) {}

@@ -3,12 +3,18 @@
 // static slots; short real-time routines run them after the reward event and empty the slots
 // after the close, so a late or repeated event cannot pay twice.
 #include "engine/core/Debug.h"
+#include "game/ads/FullScreenAdFlow.h"
 #include "game/ads/MyAdsManager.h"
 
 using engine::Debug;
 using engine::WaitForSecondsRealtime;
 
 namespace {
+const FullScreenAdFlow<sdk::RewardedAd> kRewardedVideo{&MyAdsManager::admobRewardedViewState,
+                                                       &MyAdsManager::admobRewardVideoView, "Rewarded ad"};
+const FullScreenAdFlow<sdk::RewardedInterstitialAd> kRewardedInterstitial{
+    &MyAdsManager::rewardedInterstitialViewState, &MyAdsManager::rewardedInterstitialView, "Rewarded interstitial ad"};
+
 /// Takes the action out of its slot before running it, so an action that asks for another ad
 /// does not have its new slot wiped.
 bool runAndClear(AdAction& slot) {
@@ -63,27 +69,7 @@ bool MyAdsManager::IsRewardedVideoesAvailable() const { return IsAdmobRewardedVi
 void MyAdsManager::RequestRewardedVideo() {
   if (!IsInternetAvailable() || !AdsForThreeGB || !AdsForAboveThreeGB) return;
   if (admobRewardedViewState != AdViewState::Idle) return;
-  admobRewardedViewState = AdViewState::IsLoading;
-  if (admobRewardVideoView) {
-    admobRewardVideoView->destroy();
-    admobRewardVideoView.reset();
-  }
-  engine::Ref<MyAdsManager> self(this);
-  sdk::RewardedAd::load(admobRewardedId, sdk::AdRequest{},
-                        [self](std::shared_ptr<sdk::RewardedAd> ad, std::optional<sdk::AdError> error) {
-                          MyAdsManager* m = self.get();
-                          if (!m || m->admobRewardedViewState != AdViewState::IsLoading) {
-                            if (ad) ad->destroy();
-                            return;
-                          }
-                          if (error || !ad) {
-                            m->admobRewardedViewState = AdViewState::Idle;
-                            return;
-                          }
-                          m->admobRewardVideoView = ad;
-                          m->SubscribeRewardedVideoEvents();
-                          m->admobRewardedViewState = AdViewState::IsLoaded;
-                        });
+  kRewardedVideo.load(*this, admobRewardedId, [](MyAdsManager& m) { m.SubscribeRewardedVideoEvents(); });
 }
 
 void MyAdsManager::ShowAdmobRewardedVideo() {
@@ -106,30 +92,14 @@ void MyAdsManager::ShowAdmobRewardedVideo() {
 }
 
 void MyAdsManager::SubscribeRewardedVideoEvents() {
-  engine::Ref<MyAdsManager> self(this);
-  sdk::RewardedAd& ad = *admobRewardVideoView;
-  ad.onOpened = [self] {
-    if (auto* m = self.get()) {
-      m->admobRewardedViewState = AdViewState::IsShowing;
-      if (m->admobBannerViewState == AdViewState::IsShowing) m->HideAdmobBanner();
-    }
-    Debug::Log("Rewarded ad full screen content opened.");
+  FullScreenAdHooks hooks;
+  hooks.closing = [](MyAdsManager& m) {
+    m.StartCoroutine(m.ClearRewardedVideoAction(0.5f));
+    m.RequestAndShowAdmobBanner();
+    m.Invoke("RequestRewardedVideo", 1.0f);
   };
-  ad.onClosed = [self] {
-    if (auto* m = self.get()) {
-      m->StartCoroutine(m->ClearRewardedVideoAction(0.5f));
-      m->admobRewardedViewState = AdViewState::Idle;
-      m->RequestAndShowAdmobBanner();
-      m->Invoke("RequestRewardedVideo", 1.0f);
-    }
-    Debug::Log("Rewarded ad full screen content closed.");
-  };
-  ad.onFailedToOpen = [self](const sdk::AdError&) {
-    if (auto* m = self.get()) {
-      m->admobRewardedViewState = AdViewState::IsLoaded;
-      m->StartCoroutine(m->ClearRewardedVideoAction(0.5f));
-    }
-  };
+  hooks.failedToOpen = [](MyAdsManager& m) { m.StartCoroutine(m.ClearRewardedVideoAction(0.5f)); };
+  kRewardedVideo.subscribe(*this, hooks);
 }
 
 engine::Routine MyAdsManager::RewardHandOver(float delay) {
@@ -154,29 +124,9 @@ void MyAdsManager::RequestAdmobRewardedInterstitial() {
 }
 
 void MyAdsManager::LoadRewardedInterstitial() {
-  if (rewardedInterstitialView) {
-    rewardedInterstitialView->destroy();
-    rewardedInterstitialView.reset();
-  }
-  rewardedInterstitialViewState = AdViewState::IsLoading;
-  engine::Ref<MyAdsManager> self(this);
-  sdk::RewardedInterstitialAd::load(
-      admobRewardedInterstitialId, sdk::AdRequest{},
-      [self](std::shared_ptr<sdk::RewardedInterstitialAd> ad, std::optional<sdk::AdError> error) {
-        MyAdsManager* m = self.get();
-        if (!m || m->rewardedInterstitialViewState != AdViewState::IsLoading) {
-          if (ad) ad->destroy();
-          return;
-        }
-        if (error || !ad) {
-          m->rewardedInterstitialViewState = AdViewState::Idle;
-          m->StartCoroutine(m->RewardedInterstitialSkip(0.2f));
-          return;
-        }
-        m->rewardedInterstitialView = ad;
-        m->SubscribeRewardedInterstitialEvents();
-        m->rewardedInterstitialViewState = AdViewState::IsLoaded;
-      });
+  kRewardedInterstitial.load(
+      *this, admobRewardedInterstitialId, [](MyAdsManager& m) { m.SubscribeRewardedInterstitialEvents(); },
+      [](MyAdsManager& m) { m.StartCoroutine(m.RewardedInterstitialSkip(0.2f)); });
 }
 
 void MyAdsManager::ShowRewardedInterstitialAd() {
@@ -207,30 +157,16 @@ void MyAdsManager::ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction s
 }
 
 void MyAdsManager::SubscribeRewardedInterstitialEvents() {
-  engine::Ref<MyAdsManager> self(this);
-  sdk::RewardedInterstitialAd& ad = *rewardedInterstitialView;
-  ad.onOpened = [self] {
-    if (auto* m = self.get()) {
-      m->rewardedInterstitialViewState = AdViewState::IsShowing;
-      if (m->admobBannerViewState == AdViewState::IsShowing) m->HideAdmobBanner();
-    }
-    Debug::Log("Rewarded interstitial ad full screen content opened.");
+  FullScreenAdHooks hooks;
+  hooks.closing = [](MyAdsManager& m) {
+    if (onRewardedInterstitialSkipAction) m.StartCoroutine(m.RewardedInterstitialSkip(0.2f));
+    m.isRewardedInterstitialGranted = false;
   };
-  ad.onClosed = [self] {
-    if (auto* m = self.get()) {
-      m->rewardedInterstitialViewState = AdViewState::Idle;
-      if (onRewardedInterstitialSkipAction) m->StartCoroutine(m->RewardedInterstitialSkip(0.2f));
-      m->isRewardedInterstitialGranted = false;
-    }
-    Debug::Log("Rewarded interstitial ad full screen content closed.");
+  hooks.failedToOpen = [](MyAdsManager& m) {
+    m.StartCoroutine(m.RewardedInterstitialSkip(0.2f));
+    m.isRewardedInterstitialGranted = false;
   };
-  ad.onFailedToOpen = [self](const sdk::AdError&) {
-    if (auto* m = self.get()) {
-      m->rewardedInterstitialViewState = AdViewState::IsLoaded;
-      m->StartCoroutine(m->RewardedInterstitialSkip(0.2f));
-      m->isRewardedInterstitialGranted = false;
-    }
-  };
+  kRewardedInterstitial.subscribe(*this, hooks);
 }
 
 engine::Routine MyAdsManager::RewardedInterstitialComplete(float delay) {
