@@ -10,6 +10,8 @@ namespace engine {
 /// at the start of the next frame, in the order posted.
 class MainThreadQueue {
  public:
+  /// The current Runtime's queue. Worker threads keep the reference they were given on the main
+  /// thread rather than asking here.
   static MainThreadQueue& instance();
   /// Thread-safe.
   void post(std::function<void()> work);

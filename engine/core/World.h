@@ -21,6 +21,8 @@ struct MethodInfo;
 /// Owns every game object and runs the frame in the documented order:
 /// events and input; fixed steps (FixedUpdate, physics, triggers); Start; Update; due delayed
 /// calls then routines; LateUpdate; render and OnGUI; end of frame (destroy, then scene switch).
+class Runtime;
+
 class World {
  public:
   World();
@@ -28,7 +30,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The world the game's static helpers talk to: the most recently created one still alive.
+  /// The world the game's static helpers talk to: the newest one of the current Runtime still
+  /// alive, whatever order the others were destroyed in.
   static World* current();
 
   // Objects ------------------------------------------------------------------------------
@@ -179,7 +182,7 @@ class World {
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> services_;
-  World* previousCurrent_ = nullptr;
+  Runtime* runtime_;  // the one current at construction; it keeps the stack of worlds
 };
 
 }  // namespace engine
