@@ -17,7 +17,7 @@ class MainThreadQueue {
   void post(std::function<void()> work);
   /// Runs everything posted so far; work posted meanwhile waits for the next drain.
   void drain();
-  /// Drops pending work (a fresh launch in tests).
+  /// Drops pending work (a new Runtime starts with an empty queue of its own).
   void clear();
   size_t pending() const;
 

@@ -23,10 +23,10 @@ size_t serviceId() {
 }
 }  // namespace detail
 
-/// One launch of the game. Owns what used to be process-wide: the object table every Ref
+/// One launch of the game. Owns the state a launch has: the object table every Ref
 /// resolves through, the stack of current worlds, and the services (settings, platform, audio
-/// output, app config, main-thread queue, the sdk clients, ...), each created on first use and
-/// destroyed in reverse order of creation. The executable makes one; every test fixture that
+/// output, app config, main-thread queue, and what the layers above register), each created on
+/// first use and destroyed in reverse order of creation. The executable makes one; every test fixture that
 /// wants a fresh launch makes its own. While it lives it is current(); the static facades
 /// (settings(), platform(), X::instance()) read through it.
 class Runtime {

@@ -45,7 +45,7 @@ class Delivery {
   size_t pending() const;
   /// Real time, in seconds, that due times are counted on in the current mode.
   double now() const;
-  /// Drops every pending event (a fresh launch in tests).
+  /// Drops every pending event (a new Runtime starts with none of its own).
   void reset();
 
  private:
