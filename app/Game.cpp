@@ -161,8 +161,10 @@ int run(int argc, const char* const* argv) {
   switch (options.command) {
     case AppOptions::Command::Settings:
       return engine::runSettingsCommand(options.settingsArgs, dataDirOf(options), std::cout, std::cerr);
-    case AppOptions::Command::Validate:
+    case AppOptions::Command::Validate: {
+      engine::Runtime runtime;  // what validation loads lives and ends with it
       return validateShippedContent(options, std::cout, std::cerr);
+    }
     default:
       return play(options);
   }

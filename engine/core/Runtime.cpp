@@ -43,11 +43,12 @@ void Runtime::install() {
 Runtime::~Runtime() {
   assert(worlds_.empty() && "Runtime ended before its worlds: declare the Runtime before any World");
   while (!owned_.empty()) {
+    // Off the list first: a destructor that builds a service (work still queued ends late) adds it
+    // to the end, and the loop ends that one next.
     Owned last = owned_.back();
-    // Cleared first: a service's destructor that looks its own kind up finds nothing.
+    owned_.pop_back();
     byId_[last.id] = nullptr;
     last.destroy(last.service);
-    owned_.pop_back();
   }
   uninstall();
 }

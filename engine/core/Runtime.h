@@ -40,7 +40,8 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   /// The runtime created last and still alive; with none, a process-wide default one, so tools
-  /// and code that never made a runtime behave as before.
+  /// and code that never made a runtime behave as before. Main thread only: worker threads keep
+  /// the service references they were handed when they started.
   static Runtime& current();
 
   /// The service of type T, built with T() on first use. A service that needs another during its
