@@ -6,7 +6,8 @@
 
 engine::Ref<AdsRemoteConfigManager> AdsRemoteConfigManager::Instance;
 // A fresh Runtime is a fresh launch: no holder yet.
-static const engine::LaunchValue kInstanceAtLaunch(AdsRemoteConfigManager::Instance, engine::Ref<AdsRemoteConfigManager>{});
+static const engine::LaunchValue kInstanceAtLaunch(AdsRemoteConfigManager::Instance,
+                                                   engine::Ref<AdsRemoteConfigManager>{});
 
 void AdsRemoteConfigManager::Awake() {
   if (!Instance) Instance = this;

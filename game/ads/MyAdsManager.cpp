@@ -24,7 +24,8 @@ bool MyAdsManager::AdsForAboveFourGB = false;
 static const engine::LaunchValue kRewardedVideoActionAtLaunch(MyAdsManager::onRewardedVideoAdsCompleteAction, nullptr);
 static const engine::LaunchValue kRewardedInterstitialActionAtLaunch(MyAdsManager::onRewardedInterstitialCompleteAction,
                                                                      nullptr);
-static const engine::LaunchValue kRewardedInterstitialSkipAtLaunch(MyAdsManager::onRewardedInterstitialSkipAction, nullptr);
+static const engine::LaunchValue kRewardedInterstitialSkipAtLaunch(MyAdsManager::onRewardedInterstitialSkipAction,
+                                                                   nullptr);
 static const engine::LaunchValue kInstanceAtLaunch(MyAdsManager::instance, engine::Ref<MyAdsManager>{});
 static const engine::LaunchValue kTwoGbAtLaunch(MyAdsManager::AdsForTwoGB, false);
 static const engine::LaunchValue kThreeGbAtLaunch(MyAdsManager::AdsForThreeGB, false);
