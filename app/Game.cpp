@@ -7,22 +7,23 @@
 #include "app/LogFile.h"
 #include "app/RenderStatsReport.h"
 #include "app/StartScene.h"
-#include "engine/core/Debug.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/AppConfig.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/input/InputSystem.h"
-#include "engine/platform/Platform.h"
+#include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "engine/anim/AnimatorControllerLibrary.h"
-#include "engine/scene/AssetsRoot.h"
-#include "engine/scene/SceneManager.h"
 #include "game/level/LevelFlags.h"
-#include "engine/platform/AppConfig.h"
-#include "engine/platform/DesktopPlatform.h"
 #include "sdk/ads/StandIns.h"
 #include "sdk/consent/ConsentBehaviour.h"
 #include "sdk/consent/ConsentInformation.h"
@@ -37,17 +38,6 @@ constexpr int kDefaultHeadlessFrames = 600;
 std::filesystem::path dataDirOf(const AppOptions& o) {
   return o.dataDir.empty() ? engine::defaultDataDir() : o.dataDir;
 }
-
-// Restores the process-wide services when a run ends, so tests can run the game in-process.
-struct ServiceScope {
-  std::unique_ptr<engine::SqliteSettingsStore> store;
-  engine::HeadlessPlatform headless;
-  engine::DesktopPlatform desktop;
-  ~ServiceScope() {
-    engine::setSettings(nullptr);
-    engine::setPlatform(nullptr);
-  }
-};
 
 // The window's frame loop: wall-clock time, drawing, sound. Returns the exit code.
 int playWindowed(engine::World& world, const AppOptions& o) {
@@ -94,23 +84,25 @@ int play(const AppOptions& o) {
     std::cerr << "stickcity: cannot write the log file " << o.logFile << "\n";
     return 1;
   }
-  ServiceScope services;
-  services.store = engine::SqliteSettingsStore::open(engine::settingsFilePath(dataDirOf(o)));
-  engine::setSettings(services.store.get());
+  // This run's launch: every service below belongs to it and ends with it, newest first.
+  engine::Runtime runtime;
+  engine::setSettings(&runtime.adopt(engine::SqliteSettingsStore::open(engine::settingsFilePath(dataDirOf(o)))));
   for (auto& [key, value] : o.settings) engine::settings().setInt(key, value);
 
   bool windowed = !o.headless && engine::Window::displayAvailable();
   if (!o.headless && !windowed) std::cerr << "stickcity: no display here; running headless\n";
   if (windowed) {
     // A person is playing: real addresses open, real network state (unless told offline).
-    services.desktop.offline = o.offline;
-    if (o.memoryMB) services.desktop.memoryMB = *o.memoryMB;
-    engine::setPlatform(&services.desktop);
+    auto& desktop = runtime.adopt(std::make_unique<engine::DesktopPlatform>());
+    desktop.offline = o.offline;
+    if (o.memoryMB) desktop.memoryMB = *o.memoryMB;
+    engine::setPlatform(&desktop);
   } else {
-    services.headless.reachability = o.offline ? engine::NetworkReachability::NotReachable
-                                               : engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-    if (o.memoryMB) services.headless.memoryMB = *o.memoryMB;
-    engine::setPlatform(&services.headless);
+    auto& headless = runtime.adopt(std::make_unique<engine::HeadlessPlatform>());
+    headless.reachability = o.offline ? engine::NetworkReachability::NotReachable
+                                      : engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (o.memoryMB) headless.memoryMB = *o.memoryMB;
+    engine::setPlatform(&headless);
   }
 
   engine::World world;
@@ -169,8 +161,10 @@ int run(int argc, const char* const* argv) {
   switch (options.command) {
     case AppOptions::Command::Settings:
       return engine::runSettingsCommand(options.settingsArgs, dataDirOf(options), std::cout, std::cerr);
-    case AppOptions::Command::Validate:
+    case AppOptions::Command::Validate: {
+      engine::Runtime runtime;  // what validation loads lives and ends with it
       return validateShippedContent(options, std::cout, std::cerr);
+    }
     default:
       return play(options);
   }

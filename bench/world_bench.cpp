@@ -1,6 +1,9 @@
 // The frame overhead of the world itself, and tag lookups, at the sizes a city level reaches.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -48,5 +51,19 @@ void BM_CountWithTag(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_CountWithTag)->Unit(benchmark::kMicrosecond);
+
+// Every Ref read resolves its handle through the object table: the cost components pay per access.
+void BM_RefGet(benchmark::State& state) {
+  World world;
+  std::vector<Ref<GameObject>> refs;
+  for (int i = 0; i < 1000; ++i) refs.emplace_back(&world.createObject("object"));
+  // Every other one gone, so both the live and the stale path are measured.
+  for (size_t i = 0; i < refs.size(); i += 2) world.destroyImmediate(*refs[i].get());
+  for (auto _ : state) {
+    for (auto& r : refs) benchmark::DoNotOptimize(r.get());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(refs.size()));
+}
+BENCHMARK(BM_RefGet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

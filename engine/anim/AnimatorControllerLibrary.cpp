@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 AnimatorControllerLibrary& AnimatorControllerLibrary::instance() {
-  static AnimatorControllerLibrary library;
-  return library;
+  return Runtime::current().service<AnimatorControllerLibrary>();
 }
 
 AnimatorControllerLibrary::AnimatorControllerLibrary() {

@@ -11,9 +11,10 @@
 namespace engine {
 
 /// Animator controllers by asset name ("hero" is <directory>/hero.json), each loaded once and
-/// shared. Process-wide: controllers are immutable data.
+/// shared. One per Runtime, so each launch reads the folder it was pointed at.
 class AnimatorControllerLibrary {
  public:
+  /// The current Runtime's library.
   static AnimatorControllerLibrary& instance();
 
   /// Where named controllers are read from. Default: $SC_ASSET_DIR/animators when that is set,
@@ -30,6 +31,7 @@ class AnimatorControllerLibrary {
   void clear();
 
  private:
+  friend class Runtime;
   AnimatorControllerLibrary();
   struct Entry {
     std::shared_ptr<const AnimatorController> controller;

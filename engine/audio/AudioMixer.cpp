@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 namespace {
-SilentAudioOutput g_silent;
-AudioOutput* g_output = nullptr;
+// The runtime's output: the one installed, or a silent one of its own.
+struct AudioOutputSlot {
+  SilentAudioOutput silent;
+  AudioOutput* installed = nullptr;
+};
 }  // namespace
 
-AudioOutput& audioOutput() { return g_output ? *g_output : g_silent; }
-void setAudioOutput(AudioOutput* output) { g_output = output; }
+AudioOutput& audioOutput() {
+  auto& slot = Runtime::current().service<AudioOutputSlot>();
+  return slot.installed ? *slot.installed : slot.silent;
+}
+void setAudioOutput(AudioOutput* output) { Runtime::current().service<AudioOutputSlot>().installed = output; }
 
 AudioMixer::AudioMixer() {
   pending_.reserve(64);

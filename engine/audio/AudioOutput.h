@@ -28,9 +28,9 @@ class SilentAudioOutput : public AudioOutput {
   int stops = 0;
 };
 
-/// The process's audio output; never null (a silent output stands in until one is set).
+/// The current Runtime's audio output; never null (a silent output stands in until one is set).
 AudioOutput& audioOutput();
-/// Installs the output (not owned); nullptr goes back to the silent stand-in.
+/// Installs the current Runtime's output (not owned); nullptr goes back to the silent stand-in.
 void setAudioOutput(AudioOutput* output);
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
-MainThreadQueue& MainThreadQueue::instance() {
-  static MainThreadQueue q;
-  return q;
-}
+MainThreadQueue& MainThreadQueue::instance() { return Runtime::current().service<MainThreadQueue>(); }
 
 void MainThreadQueue::post(std::function<void()> work) {
   std::lock_guard lock(mutex_);

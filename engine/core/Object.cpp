@@ -2,29 +2,24 @@
 
 #include <cassert>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
-struct Slot {
-  uint32_t generation = 1;
-  Object* object = nullptr;
-};
+// Generations come from one counter for the whole process, not one per slot: a handle kept from
+// an earlier Runtime (whose table is gone) never matches an object of a later one.
+uint32_t g_lastGeneration = 0;
 
-// Slot 0 stays unused so that a zero handle is always empty.
-struct ObjectTable {
-  std::vector<Slot> slots{Slot{}};
-  std::vector<uint32_t> freeList;
-};
-
-ObjectTable& table() {
-  static ObjectTable t;
-  return t;
+uint32_t nextGeneration() {
+  if (++g_lastGeneration == 0) ++g_lastGeneration;
+  return g_lastGeneration;
 }
 
 }  // namespace
 
 Object::Object() {
-  auto& t = table();
+  auto& t = Runtime::current().objects();
   uint32_t index;
   if (!t.freeList.empty()) {
     index = t.freeList.back();
@@ -32,26 +27,29 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    t.slots[index].generation = nextGeneration();
   }
   t.slots[index].object = this;
   handle_ = {index, t.slots[index].generation};
 }
 
 Object::~Object() {
-  auto& t = table();
-  Slot& s = t.slots[handle_.index];
-  assert(s.object == this && "object table out of step: an Object was copied or freed twice");
+  auto& t = *detail::g_objects;
+  bool ours = handle_.index < t.slots.size() && t.slots[handle_.index].object == this;
+  assert(ours && "object table out of step: an Object was copied, freed twice, or outlived its Runtime");
+  if (!ours) return;  // release builds leave the other table alone rather than corrupt it
+  ObjectTable::Slot& s = t.slots[handle_.index];
   s.object = nullptr;
-  ++s.generation;
+  s.generation = nextGeneration();
   t.freeList.push_back(handle_.index);
 }
 
 bool Object::alive(ObjectHandle h) { return resolve(h) != nullptr; }
 
 Object* Object::resolve(ObjectHandle h) {
-  auto& t = table();
+  const ObjectTable& t = *detail::g_objects;
   if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
+  const ObjectTable::Slot& s = t.slots[h.index];
   return s.generation == h.generation ? s.object : nullptr;
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 
 class World;
 
-/// Index plus generation into the process-wide object table; zero means empty.
+/// Index plus generation into the current Runtime's object table; zero means empty.
 struct ObjectHandle {
   uint32_t index = 0;
   uint32_t generation = 0;

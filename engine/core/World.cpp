@@ -6,11 +6,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 // A long stall (a debugger, a slow load) must not make physics catch up for seconds.
 constexpr double kMaxFixedCatchUp = 0.1;
@@ -40,7 +40,7 @@ struct World::RunningRoutine {
   bool executing = false;
 };
 
-World::World() : previousCurrent_(g_current) { g_current = this; }
+World::World() : runtime_(&Runtime::current()) { runtime_->worldCreated(*this); }
 
 World::~World() {
   // Objects go first: their components leave the services (physics, navigation) they joined.
@@ -54,10 +54,10 @@ World::~World() {
   routines_.clear();
   services_.clear();
   while (!systems_.empty()) systems_.pop_back();
-  if (g_current == this) g_current = previousCurrent_;
+  runtime_->worldDestroyed(*this);
 }
 
-World* World::current() { return g_current; }
+World* World::current() { return detail::g_currentWorld; }
 
 // --- Objects -------------------------------------------------------------------------------
 
@@ -541,7 +541,7 @@ void World::runFrame(float frameSeconds) {
   clock_.unscaledTime += frameSeconds;
   clock_.realtimeSinceStartup = realClock_ ? realClock_() - realClockStart_ : clock_.unscaledTime;
 
-  MainThreadQueue::instance().drain();
+  runtime_->service<MainThreadQueue>().drain();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
   runStarts();
   runFixedSteps();

@@ -18,6 +18,8 @@ namespace engine {
 
 struct MethodInfo;
 
+class Runtime;
+
 /// Owns every game object and runs each frame in this order (tests/core/FrameOrderTest.cpp holds
 /// the code to it):
 /// 1. work posted from other threads (MainThreadQueue), in the order posted; then platform events
@@ -44,7 +46,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The world the game's static helpers talk to: the most recently created one still alive.
+  /// The world the game's static helpers talk to: the newest one of the current Runtime still
+  /// alive, whatever order the others were destroyed in.
   static World* current();
 
   // Objects ------------------------------------------------------------------------------
@@ -195,7 +198,7 @@ class World {
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> services_;
-  World* previousCurrent_ = nullptr;
+  Runtime* runtime_;  // the one current at construction; it keeps the stack of worlds
 };
 
 }  // namespace engine

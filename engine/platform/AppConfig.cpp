@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -15,10 +16,7 @@ struct ConfigSlot {
   bool installed = false;
 };
 
-ConfigSlot& slot() {
-  static ConfigSlot s;
-  return s;
-}
+ConfigSlot& slot() { return Runtime::current().service<ConfigSlot>(); }
 
 bool readText(const nlohmann::json& doc, const char* key, std::string& out, std::string& error) {
   if (!doc.contains(key)) return true;

@@ -23,7 +23,7 @@ struct AppConfig {
 /// be read or holds a wrong value; out is left untouched then.
 bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::string& error);
 
-/// The config in use: the one installed last, or the built-in defaults (no addresses).
+/// The current Runtime's config: the one installed last, or the built-in defaults (no addresses).
 const AppConfig& appConfig();
 /// Installs the config the app runs with.
 void setAppConfig(AppConfig config);

@@ -1,27 +1,29 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-Platform* g_platform = nullptr;
+// The runtime's platform: the one installed, or a headless stand-in of its own.
+struct PlatformSlot {
+  HeadlessPlatform standIn;
+  Platform* installed = nullptr;
+};
 
 struct Listeners {
   std::vector<std::pair<int, AppState::Listener>> list;
   int nextId = 1;
 };
-Listeners& listeners() {
-  static Listeners l;
-  return l;
-}
+Listeners& listeners() { return Runtime::current().service<Listeners>(); }
 }  // namespace
 
 Platform& platform() {
-  static HeadlessPlatform fallback;
-  return g_platform ? *g_platform : fallback;
+  auto& slot = Runtime::current().service<PlatformSlot>();
+  return slot.installed ? *slot.installed : slot.standIn;
 }
 
-void setPlatform(Platform* p) { g_platform = p; }
+void setPlatform(Platform* p) { Runtime::current().service<PlatformSlot>().installed = p; }
 
 void HeadlessPlatform::openURL(const std::string& url) {
   if (url.empty()) return;

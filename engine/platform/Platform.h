@@ -25,9 +25,9 @@ class Platform {
   virtual bool quitRequested() const = 0;
 };
 
-/// The process's platform. Never null: a headless platform stands in until one is set.
+/// The current Runtime's platform. Never null: a headless platform stands in until one is set.
 Platform& platform();
-/// Installs the platform (not owned); nullptr goes back to the headless stand-in.
+/// Installs the current Runtime's platform (not owned); nullptr goes back to the headless stand-in.
 void setPlatform(Platform* p);
 
 /// The platform of headless runs and tests: everything is set by hand and recorded.
@@ -45,7 +45,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> openedURLs;
 };
 
-/// Listeners for the app going to the background (true) and coming back (false).
+/// Listeners for the app going to the background (true) and coming back (false), one list per
+/// Runtime.
 class AppState {
  public:
   using Listener = std::function<void(bool paused)>;

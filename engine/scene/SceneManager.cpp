@@ -173,14 +173,15 @@ AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors err
   job->op = op;
   resolveBaseTypes();
   std::weak_ptr<int> alive = alive_;
-  std::thread worker([this, job, alive] {
+  MainThreadQueue& queue = MainThreadQueue::instance();  // the runtime's; it outlives this world
+  std::thread worker([this, job, alive, &queue] {
     try {
       job->result = prepareScene(job->file, job->display, job->reader, *job->prefabs,
                                  [&job](float p) { job->op->advance(p); });
     } catch (const std::exception& e) {
       job->result = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}};
     }
-    MainThreadQueue::instance().post([this, job, alive] {
+    queue.post([this, job, alive] {
       if (alive.lock()) handOver(job);
     });
   });

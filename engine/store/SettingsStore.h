@@ -21,9 +21,9 @@ class SettingsStore {
   virtual std::vector<std::pair<std::string, int>> all() const = 0;
 };
 
-/// The store the game's components use. Never null: a memory-only store stands in until set.
+/// The current Runtime's store. Never null: a memory-only store (one per Runtime) stands in until set.
 SettingsStore& settings();
-/// Installs the process's store (not owned); nullptr goes back to the memory-only stand-in.
+/// Installs the current Runtime's store (not owned); nullptr goes back to the memory-only stand-in.
 void setSettings(SettingsStore* store);
 
 }  // namespace engine

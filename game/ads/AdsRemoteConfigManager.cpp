@@ -1,11 +1,13 @@
 #include "game/ads/AdsRemoteConfigManager.h"
 
+#include "engine/core/LaunchValue.h"
 #include "engine/core/TypeBuilder.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 
 engine::Ref<AdsRemoteConfigManager> AdsRemoteConfigManager::Instance;
-
-void AdsRemoteConfigManager::resetStatics() { Instance.reset(); }
+// A fresh Runtime is a fresh launch: no holder yet.
+static const engine::LaunchValue kInstanceAtLaunch(AdsRemoteConfigManager::Instance,
+                                                   engine::Ref<AdsRemoteConfigManager>{});
 
 void AdsRemoteConfigManager::Awake() {
   if (!Instance) Instance = this;

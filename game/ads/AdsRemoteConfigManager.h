@@ -62,9 +62,6 @@ class AdsRemoteConfigManager : public engine::Behaviour {
   /// Number of fetch-completed subscriptions this holder has made and not yet dropped.
   size_t subscriptionCount() const { return subscriptions_.size(); }
 
-  /// Launch values of the process-wide state (tests start each case as a fresh launch).
-  static void resetStatics();
-
  private:
   engine::Routine StartFetchAfterDelay();
 

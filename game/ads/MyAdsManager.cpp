@@ -1,6 +1,7 @@
 #include "game/ads/MyAdsManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
@@ -19,20 +20,24 @@ bool MyAdsManager::AdsForThreeGB = false;
 bool MyAdsManager::AdsForAboveThreeGB = false;
 bool MyAdsManager::AdsForAboveFourGB = false;
 
+// A fresh Runtime is a fresh launch: no manager, no pending reward or skip, no memory tier.
+static const engine::LaunchValue kRewardedVideoActionAtLaunch(MyAdsManager::onRewardedVideoAdsCompleteAction, nullptr);
+static const engine::LaunchValue kRewardedInterstitialActionAtLaunch(MyAdsManager::onRewardedInterstitialCompleteAction,
+                                                                     nullptr);
+static const engine::LaunchValue kRewardedInterstitialSkipAtLaunch(MyAdsManager::onRewardedInterstitialSkipAction,
+                                                                   nullptr);
+static const engine::LaunchValue kInstanceAtLaunch(MyAdsManager::instance, engine::Ref<MyAdsManager>{});
+static const engine::LaunchValue kTwoGbAtLaunch(MyAdsManager::AdsForTwoGB, false);
+static const engine::LaunchValue kThreeGbAtLaunch(MyAdsManager::AdsForThreeGB, false);
+static const engine::LaunchValue kAboveThreeGbAtLaunch(MyAdsManager::AdsForAboveThreeGB, false);
+static const engine::LaunchValue kAboveFourGbAtLaunch(MyAdsManager::AdsForAboveFourGB, false);
+
 namespace {
 // Memory tiers, in megabytes of total device memory.
 constexpr int kTwoGbTier = 2560;
 constexpr int kThreeGbTier = 3584;
 constexpr int kFourGbTier = 4608;
 }  // namespace
-
-void MyAdsManager::resetStatics() {
-  onRewardedVideoAdsCompleteAction = nullptr;
-  onRewardedInterstitialCompleteAction = nullptr;
-  onRewardedInterstitialSkipAction = nullptr;
-  instance.reset();
-  AdsForTwoGB = AdsForThreeGB = AdsForAboveThreeGB = AdsForAboveFourGB = false;
-}
 
 AdsRemoteConfigManager* MyAdsManager::config() { return AdsRemoteConfigManager::Instance.get(); }
 

@@ -153,9 +153,6 @@ class MyAdsManager : public engine::Behaviour,
   void OnUnityAdsShowClick(const std::string& placementId) override;
   void OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) override;
 
-  /// Launch values of every process-wide value of the manager (tests start as a fresh launch).
-  static void resetStatics();
-
   // Routines, public so tests and scripts can see them run.
   engine::Routine StartSequence();
   engine::Routine LoadingSequence();

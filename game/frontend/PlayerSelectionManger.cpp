@@ -3,12 +3,16 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/LaunchValue.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/FrontendSteps.h"
 #include "game/level/ListIndex.h"
 #include "game/level/SettingsKeys.h"
+
+// A fresh Runtime is a fresh launch: this value starts over with it.
+static const engine::LaunchValue kPlayerNumAtLaunch(PlayerSelectionManger::playerNum, 0);
 
 using namespace engine;
 using frontend::setActive;

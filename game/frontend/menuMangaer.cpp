@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/LaunchValue.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
@@ -15,6 +16,9 @@
 #include "game/frontend/SceneList.h"
 #include "game/level/LevelController.h"
 #include "game/level/SettingsKeys.h"
+
+// A fresh Runtime is a fresh launch: this value starts over with it.
+static const engine::LaunchValue kLevelNumAtLaunch(menuMangaer::LevelNum, 0);
 
 using namespace engine;
 using frontend::setActive;

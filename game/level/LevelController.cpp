@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LaunchValue.h"
 #include "engine/core/Math.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,10 @@
 #include "game/level/ListIndex.h"
 #include "game/level/SettingsKeys.h"
 #include "game/vehicles/myScript.h"
+
+// A fresh Runtime is a fresh launch: these flags start over with it.
+static const engine::LaunchValue kNextAtLaunch(LevelController::next, false);
+static const engine::LaunchValue kCompleteTimerAtLaunch(LevelController::completeTimer, false);
 
 using namespace engine;
 

@@ -1,12 +1,16 @@
 #include "game/player/PlayerHealht.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 #include "game/enemies/EnemyController.h"
 #include "game/ads/RUZ_AdsManager.h"
+
+// A fresh Runtime is a fresh launch: this value starts over with it.
+static const engine::LaunchValue kDamagePlayerAtLaunch(PlayerHealht::damagePlayer, false);
 
 using namespace engine;
 

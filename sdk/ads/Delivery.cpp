@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 
 namespace sdk {
@@ -16,14 +17,10 @@ constexpr double kTimeEpsilon = 1e-9;
 bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.sequence > b.sequence; }
 }  // namespace
 
-Delivery& Delivery::instance() {
-  // The queue is built first so that it outlives this object at exit.
-  engine::MainThreadQueue::instance();
-  static Delivery delivery;
-  return delivery;
-}
+Delivery& Delivery::instance() { return engine::Runtime::current().service<Delivery>(); }
 
-Delivery::Delivery() = default;
+// The runtime built its queue first, so the queue outlives this object and its worker.
+Delivery::Delivery() : queue_(engine::MainThreadQueue::instance()) {}
 
 Delivery::~Delivery() { stopWorker(); }
 
@@ -88,7 +85,7 @@ void Delivery::ensurePump() {
   if (pumpPosted_) return;
   pumpPosted_ = true;
   uint64_t generation = generation_;
-  engine::MainThreadQueue::instance().post([this, generation] { pump(generation); });
+  queue_.post([this, generation] { pump(generation); });
 }
 
 void Delivery::pump(uint64_t generation) {
@@ -131,7 +128,7 @@ void Delivery::workerLoop() {
     Timed t = std::move(heap_.back());
     heap_.pop_back();
     uint64_t generation = generation_;
-    engine::MainThreadQueue::instance().post([this, generation, event = std::move(t.event)] {
+    queue_.post([this, generation, event = std::move(t.event)] {
       {
         std::lock_guard inner(mutex_);
         if (generation != generation_) return;

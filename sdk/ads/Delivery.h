@@ -7,6 +7,11 @@
 #include <thread>
 #include <vector>
 
+namespace engine {
+class MainThreadQueue;
+class Runtime;
+}  // namespace engine
+
 namespace sdk {
 
 /// How stand-in events travel to the game. Either way they run on the main thread, out of the
@@ -23,6 +28,7 @@ enum class DeliveryMode {
 /// The timed event queue every stand-in network raises its callbacks through.
 class Delivery {
  public:
+  /// The current Runtime's queue of events.
   static Delivery& instance();
   ~Delivery();
   Delivery(const Delivery&) = delete;
@@ -39,7 +45,7 @@ class Delivery {
   size_t pending() const;
   /// Real time, in seconds, that due times are counted on in the current mode.
   double now() const;
-  /// Drops every pending event (a fresh launch in tests).
+  /// Drops every pending event (a new Runtime starts with none of its own).
   void reset();
 
  private:
@@ -49,6 +55,7 @@ class Delivery {
     std::function<void()> event;
   };
 
+  friend class engine::Runtime;
   Delivery();
   void push(Timed timed);
   void ensurePump();
@@ -58,6 +65,7 @@ class Delivery {
   double wallNow() const;
   double frameNow() const;
 
+  engine::MainThreadQueue& queue_;  // the runtime's, also posted to from the worker thread
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Timed> heap_;

@@ -1,5 +1,6 @@
 #include "sdk/ads/PrimaryNetwork.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "sdk/ads/AdOverlay.h"
@@ -41,10 +42,7 @@ const char* formatName(AdFormat format) {
 
 // --- The client ----------------------------------------------------------------------------
 
-PrimaryNetwork& PrimaryNetwork::instance() {
-  static PrimaryNetwork network;
-  return network;
-}
+PrimaryNetwork& PrimaryNetwork::instance() { return engine::Runtime::current().service<PrimaryNetwork>(); }
 
 double PrimaryNetwork::now() const {
   engine::World* w = engine::World::current();

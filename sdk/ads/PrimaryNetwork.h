@@ -10,6 +10,10 @@
 #include "sdk/ads/Journal.h"
 #include "sdk/ads/PrimaryTypes.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace sdk {
 
 /// The primary ad network's client as the game sees it: initialisation, the app-state notifier,
@@ -17,6 +21,7 @@ namespace sdk {
 /// the main thread through Delivery, never inside the call that caused it.
 class PrimaryNetwork {
  public:
+  /// The current Runtime's client.
   static PrimaryNetwork& instance();
 
   /// Initialises the client; onComplete runs once, after the scripted latency, for every call.
@@ -41,6 +46,7 @@ class PrimaryNetwork {
   uint64_t nextSerial() { return ++serial_; }
 
  private:
+  friend class engine::Runtime;
   PrimaryNetwork() = default;
   void platformAppState(bool paused);
 

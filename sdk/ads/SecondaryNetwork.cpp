@@ -1,5 +1,6 @@
 #include "sdk/ads/SecondaryNetwork.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "sdk/ads/AdOverlay.h"
@@ -9,7 +10,6 @@ namespace sdk {
 
 namespace {
 
-bool g_networkGone = false;
 // How long a request takes to find out that there is no connection.
 constexpr double kOfflineLatency = 0.5;
 
@@ -65,15 +65,13 @@ const char* stateName(ShowCompletionState s) {
 }
 
 SecondaryListener::~SecondaryListener() {
-  if (!g_networkGone) SecondaryNetwork::instance().forget(this);
+  // A listener may outlive its runtime's network (a component torn down late): nothing to forget.
+  if (auto* network = engine::Runtime::current().find<SecondaryNetwork>()) network->forget(this);
 }
 
-SecondaryNetwork& SecondaryNetwork::instance() {
-  static SecondaryNetwork network;
-  return network;
-}
+SecondaryNetwork& SecondaryNetwork::instance() { return engine::Runtime::current().service<SecondaryNetwork>(); }
 
-SecondaryNetwork::~SecondaryNetwork() { g_networkGone = true; }
+SecondaryNetwork::~SecondaryNetwork() = default;
 
 double SecondaryNetwork::now() const {
   engine::World* w = engine::World::current();

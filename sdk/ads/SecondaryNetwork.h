@@ -11,6 +11,10 @@
 #include "sdk/ads/Journal.h"
 #include "sdk/ads/SecondaryTypes.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace sdk {
 
 /// The secondary ad network's client: initialise with a game id, load and show placements, with
@@ -19,6 +23,7 @@ namespace sdk {
 /// event: whatever a script has after that for the same show is dropped.
 class SecondaryNetwork {
  public:
+  /// The current Runtime's client.
   static SecondaryNetwork& instance();
   ~SecondaryNetwork();
 
@@ -47,6 +52,7 @@ class SecondaryNetwork {
   void reset();
 
  private:
+  friend class engine::Runtime;
   SecondaryNetwork() = default;
   uint64_t enrol(const SecondaryListener* listener);
   bool stillListening(const SecondaryListener* listener, uint64_t ticket) const;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Runtime.h"
 #include "sdk/ads/Delivery.h"
 #include "sdk/consent/ConsentForm.h"
 
@@ -18,10 +19,7 @@ struct ConsentState {
   Journal journal;
 };
 
-ConsentState& state() {
-  static ConsentState s;
-  return s;
-}
+ConsentState& state() { return engine::Runtime::current().service<ConsentState>(); }
 
 }  // namespace
 

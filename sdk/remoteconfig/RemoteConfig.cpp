@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "sdk/remoteconfig/ConfigFetch.h"
 
@@ -11,14 +12,10 @@ namespace sdk {
 
 using json = nlohmann::json;
 
-RemoteConfig& RemoteConfig::instance() {
-  // The queue is built first so that it outlives this object (and its workers) at exit.
-  engine::MainThreadQueue::instance();
-  static RemoteConfig config;
-  return config;
-}
+RemoteConfig& RemoteConfig::instance() { return engine::Runtime::current().service<RemoteConfig>(); }
 
-RemoteConfig::RemoteConfig() = default;
+// The runtime built its queue first, so the queue outlives this object and its workers.
+RemoteConfig::RemoteConfig() : queue_(engine::MainThreadQueue::instance()) {}
 
 RemoteConfig::~RemoteConfig() { joinWorkers(false); }
 
@@ -46,7 +43,7 @@ void RemoteConfig::fetch() {
   std::filesystem::path cache = cacheFile_;
   std::thread worker([this, address, cache, generation, done] {
     Outcome outcome = fetchFrom(address, cache);
-    engine::MainThreadQueue::instance().post(
+    queue_.post(
         [this, generation, outcome = std::move(outcome)]() mutable { complete(std::move(outcome), generation); });
     --pending_;
     done->store(true);

@@ -13,6 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class MainThreadQueue;
+class Runtime;
+}  // namespace engine
+
 namespace sdk {
 
 enum class FetchStatus { Success, Failure };
@@ -35,6 +40,7 @@ class RemoteConfig {
  public:
   using Listener = std::function<void(const FetchResponse&)>;
 
+  /// The current Runtime's client.
   static RemoteConfig& instance();
   ~RemoteConfig();
   RemoteConfig(const RemoteConfig&) = delete;
@@ -86,6 +92,7 @@ class RemoteConfig {
     std::string message;
   };
 
+  friend class engine::Runtime;
   RemoteConfig();
   static Outcome fetchFrom(const std::string& address, const std::filesystem::path& cache);
   void complete(Outcome outcome, uint64_t generation);
@@ -95,6 +102,7 @@ class RemoteConfig {
     std::shared_ptr<std::atomic<bool>> done;
   };
 
+  engine::MainThreadQueue& queue_;  // the runtime's; workers post their completions to it
   std::string address_;
   std::filesystem::path cacheFile_;
   nlohmann::json document_ = nlohmann::json::object();

@@ -1,9 +1,6 @@
 #include "tests/ads/AdsTestSupport.h"
 
-#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
-#include "game/ads/AdsStatics.h"
-#include "sdk/ads/StandIns.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 
 namespace adstest {
@@ -18,33 +15,29 @@ nlohmann::json allOn() {
           {"UseAppOpenOnResume", true}, {"CappingTime", 10}};
 }
 
-void freshAdsLaunch() {
-  engine::MainThreadQueue::instance().clear();
-  sdk::resetStandIns();
-  resetAdsStatics();
-}
-
 AdsTest::AdsTest() {
-  freshAdsLaunch();
   platform.memoryMB = 4096;
-  engine::setPlatform(&platform);
-  world = std::make_unique<engine::World>();
-  serveConfig(allOn());
+  freshLaunch();
 }
 
 void AdsTest::relaunch() {
   world.reset();
-  freshAdsLaunch();
+  runtime.reset();
   log.clear();
   rig = AdsRig{};
-  world = std::make_unique<engine::World>();
-  serveConfig(allOn());
+  freshLaunch();
 }
 
 AdsTest::~AdsTest() {
   world.reset();
-  freshAdsLaunch();
-  engine::setPlatform(nullptr);
+  runtime.reset();
+}
+
+void AdsTest::freshLaunch() {
+  runtime.emplace();
+  engine::setPlatform(&platform);
+  world = std::make_unique<engine::World>();
+  serveConfig(allOn());
 }
 
 void AdsTest::serveConfig(const nlohmann::json& doc) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -46,8 +48,8 @@ class AdsTest : public ::testing::Test {
   AdsTest();
   ~AdsTest() override;
 
-  /// A fresh launch inside one test (tables of cases): new world, stand-ins and statics reset,
-  /// every flag on in the served configuration.
+  /// A fresh launch inside one test (tables of cases): a new Runtime (stand-ins and statics at
+  /// launch values) and world, every flag on in the served configuration.
   void relaunch();
   /// Serves doc as the remote configuration (a file in a temp folder).
   void serveConfig(const nlohmann::json& doc);
@@ -84,11 +86,13 @@ class AdsTest : public ::testing::Test {
   engine::HeadlessPlatform platform;
   testsupport::TempDir dir;
   engine::LogCapture log;
+  /// This launch; the world below belongs to it and is always gone before it.
+  std::optional<engine::Runtime> runtime;
   std::unique_ptr<engine::World> world;
   AdsRig rig;
-};
 
-/// Resets every stand-in and ad static (also used by tests that build their own world).
-void freshAdsLaunch();
+ private:
+  void freshLaunch();
+};
 
 }  // namespace adstest

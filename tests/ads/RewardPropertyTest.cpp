@@ -111,9 +111,13 @@ struct Schedule {
 };
 
 // Everything one run saw, for the checks.
+// Each network numbers its shows on its own, afresh in every launch: the secondary's carry this bit, so a
+// primary show and a secondary show never count as the same one.
+constexpr uint64_t kSecondaryShow = uint64_t{1} << 63;
+
 struct Record {
   std::map<int, std::vector<double>> runs;  // action id -> times it ran
-  std::vector<std::pair<double, uint64_t>> rewardEvents;  // time, show
+  std::vector<std::pair<double, uint64_t>> rewardEvents;  // time, show (kSecondaryShow marks the secondary's)
   double lastPause = -1;
   double lastSecondaryEnd = -1;
   int secondaryEnds = 0;
@@ -187,7 +191,8 @@ class RewardPropertyTest : public AdsTest {
         ++rec.secondaryEnds;
         rec.lastSecondaryEnd = e.time;
       }
-      if (rewardedPlacement && e.text.ends_with("complete COMPLETED")) rec.rewardEvents.push_back({e.time, e.show});
+      if (rewardedPlacement && e.text.ends_with("complete COMPLETED"))
+        rec.rewardEvents.push_back({e.time, e.show | kSecondaryShow});
     });
   }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -16,7 +17,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AudioSourceTest : public testing::Test {
  protected:
   void SetUp() override { setAudioOutput(&output); }
-  void TearDown() override { setAudioOutput(nullptr); }
 
   AudioSource& makeSource(const char* clipName, bool loop = false) {
     auto& go = world.createObject("speaker");
@@ -32,6 +32,7 @@ class AudioSourceTest : public testing::Test {
     return static_cast<int>(std::ceil(AudioClip::named(clipName)->length() / kFrame - 1e-4));
   }
 
+  Runtime runtime;  // declared first: the output and the world end before it
   SilentAudioOutput output;
   World world;
 };

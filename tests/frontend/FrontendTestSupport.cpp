@@ -4,52 +4,40 @@
 #include <thread>
 
 #include "engine/anim/AnimatorControllerLibrary.h"
-#include "engine/core/MainThreadQueue.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/AppConfig.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/GameStatics.h"
 #include "game/frontend/FakeProgressLoader.h"
 #include "game/frontend/Splash.h"
-#include "sdk/ads/StandIns.h"
-#include "sdk/consent/ConsentInformation.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
 
 namespace fronttest {
 
-void freshLaunch() {
-  MainThreadQueue::instance().clear();
-  sdk::resetStandIns();
-  sdk::ConsentInformation::reset();
-  resetGameStatics();
-  Time::setTimeScale(1);
-}
-
 FrontendTest::FrontendTest() {
   setAssetsRoot(testsupport::sourceDir() / "assets");
-  // The animators have their own folder setting; tests run from any working folder.
-  AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
-  resetAppConfig();
-  setSettings(&store);
   platform.reachability = NetworkReachability::NotReachable;
-  setPlatform(&platform);
   freshLaunch();
   freshWorld();
 }
 
 FrontendTest::~FrontendTest() {
   world.reset();
-  freshLaunch();
-  setPlatform(nullptr);
-  setSettings(nullptr);
-  resetAppConfig();
+  runtime.reset();
   resetAssetsRoot();
+}
+
+void FrontendTest::freshLaunch() {
+  runtime.emplace();
+  // The animators have their own folder setting; tests run from any working folder.
+  AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
+  setSettings(&store);
+  setPlatform(&platform);
+  Time::setTimeScale(1);
 }
 
 void FrontendTest::freshWorld() {
@@ -60,6 +48,7 @@ void FrontendTest::freshWorld() {
 
 void FrontendTest::relaunch() {
   world.reset();
+  runtime.reset();
   freshLaunch();
   freshWorld();
 }

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/MemorySettingsStore.h"
@@ -29,7 +31,8 @@ class FrontendTest : public ::testing::Test {
   FrontendTest();
   ~FrontendTest() override;
 
-  /// The game starting again with the same store: a new world, statics and stand-ins reset.
+  /// The game starting again with the same store: a new Runtime (statics and stand-ins at launch
+  /// values) and a new world.
   void relaunch();
   /// Loads the build-list scene now, as the executable does at launch.
   void launch(int sceneIndex = 0);
@@ -68,6 +71,8 @@ class FrontendTest : public ::testing::Test {
   engine::MemorySettingsStore store;
   engine::HeadlessPlatform platform;
   engine::LogCapture log;
+  /// This launch; the world below belongs to it and is always gone before it.
+  std::optional<engine::Runtime> runtime;
   std::unique_ptr<engine::World> world;
   /// Frames wait for loading threads to finish their work (off for tests that hold a load back).
   bool waitForLoads = true;
@@ -75,6 +80,7 @@ class FrontendTest : public ::testing::Test {
   engine::SceneManager* scenes = nullptr;
 
  private:
+  void freshLaunch();
   void freshWorld();
 };
 

@@ -41,8 +41,8 @@ TEST_F(LevelListsTest, ModePicksTheLayoutListAndLevelNumItsEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", level " + std::to_string(c.level));
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     store.clear();
     storeValue("Mode", c.mode);
     menuMangaer::LevelNum = c.level;
@@ -131,8 +131,8 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     store.clear();
     log.clear();
     menuMangaer::LevelNum = c.level;

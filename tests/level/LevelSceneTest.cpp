@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -97,8 +98,8 @@ TEST_F(LevelSceneTest, RewardByLevelIndexAndTheNextLevelOpenedOnlyFromTheHighest
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", unlockNum " + std::to_string(c.unlockBefore));
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     store.clear();
     log.clear();
     menuMangaer::LevelNum = c.level;
@@ -263,8 +264,8 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
   };
   for (auto c : {Case{0, "90", "89"}, Case{3, "120", "119"}, Case{9, "180", "179"}}) {
     SCOPED_TRACE(c.level);
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     menuMangaer::LevelNum = c.level;
     SceneLevel level(w);
     EXPECT_EQ(level.timerText->text, c.atStart);
@@ -310,8 +311,8 @@ TEST_F(LevelSceneTest, TimeOutFailsTheLevelOnceAndTheFailurePanelFollowsFourSeco
   // with only OnPause open, the same run asks for nothing the rules let through.
   for (auto [open, requests] : {std::pair{PlaceholderName::OnFailed, 1}, std::pair{PlaceholderName::OnPause, 0}}) {
     SCOPED_TRACE(placeholderNameText(open));
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     log.clear();
     SceneLevel level(w);
     OnlyPlacement rules(w, open);
@@ -371,8 +372,8 @@ TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
 TEST_F(LevelSceneTest, PauseAndResume) {
   for (auto [open, requests] : {std::pair{PlaceholderName::OnPause, 1}, std::pair{PlaceholderName::OnFailed, 0}}) {
     SCOPED_TRACE(placeholderNameText(open));
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     log.clear();
     SceneLevel level(w);
     OnlyPlacement rules(w, open);
@@ -406,7 +407,6 @@ TEST_F(LevelSceneTest, PanelButtons) {
   rate->setActive(true);
   HeadlessPlatform platform;
   setPlatform(&platform);
-  resetAppConfig();
   level.click("RateButton");
   EXPECT_TRUE(platform.openedURLs.empty()) << "the shipped rating address is empty";
   AppConfig config;
@@ -416,8 +416,7 @@ TEST_F(LevelSceneTest, PanelButtons) {
   level.successPanel->setActive(true);
   level.click("MoreGamesButton");
   EXPECT_EQ(platform.openedURLs, (std::vector<std::string>{"https://example.org/rate", "https://example.org/game1"}));
-  resetAppConfig();
-  setPlatform(nullptr);
+  setPlatform(nullptr);  // the world outlives this platform
   level.click("RateCross");
   EXPECT_FALSE(rate->activeSelf());
 }
@@ -438,8 +437,8 @@ TEST_F(LevelSceneTest, NavigationButtonsResetTheTimeScaleAndLoadTheirScene) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     SceneLevel level(w);
     w.runFrame(kFrame);
     GameObject* panel = level.find(c.panel);
@@ -548,7 +547,7 @@ TEST_F(HeroContactTest, WaterTwiceOrWaterThenTimeOutShowTheFailurePanelOnce) {
     EXPECT_TRUE(level_->gameOverPanel->activeSelf());
     runSeconds(world, 6);
     EXPECT_EQ(requestsWithoutManager(log), 1);
-    resetGameStatics();
+    engine::LaunchValue::resetAll();  // the next case plays as a new launch would
   }
 }
 

@@ -6,32 +6,37 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
-#include "game/GameStatics.h"
 #include "game/ads/PlaceholderName.h"
 
 namespace leveltest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-/// Every level test starts as a fresh launch: launch values for the statics, an empty store,
-/// the log captured.
+/// Every level test starts as a fresh launch: a Runtime of its own (statics at launch values),
+/// an empty store, the log captured. Worlds the tests make belong to the runtime.
 class FreshLaunch : public ::testing::Test {
  protected:
-  FreshLaunch() {
-    resetGameStatics();
-    engine::setSettings(&store);
-  }
-  ~FreshLaunch() override { engine::setSettings(nullptr); }
+  FreshLaunch() { engine::setSettings(&store); }
 
   int stored(const char* key) const { return store.getInt(key); }
   void storeValue(const char* key, int value) { store.setInt(key, value); }
 
+  engine::Runtime runtime;
   engine::MemorySettingsStore store;
   engine::LogCapture log;
+};
+
+/// A fresh launch inside one test (a table of cases) on the fixture's store: a Runtime of its own,
+/// so the case's statics, queues and stand-ins start at launch values. Declare it before the case's
+/// world, which must end first.
+struct CaseLaunch {
+  explicit CaseLaunch(engine::SettingsStore& store) { engine::setSettings(&store); }
+  engine::Runtime runtime;
 };
 
 /// Runs frames of 1/60 s until at least `seconds` of real time have passed.

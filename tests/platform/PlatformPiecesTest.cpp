@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/DesktopActivity.h"
@@ -65,7 +66,7 @@ TEST(AppConfigTest, AFileThatFailsToInstallKeepsTheConfigInUse) {
   TempDir dir;
   testsupport::writeFile(dir / "good.json", R"({"productName": "Hero", "addresses": {"rateUs": "https://r.example"}})");
   testsupport::writeFile(dir / "bad.json", R"({"productName": ["Hero"]})");
-  resetAppConfig();
+  Runtime launch;  // a fresh launch has nothing installed
   EXPECT_FALSE(appConfigInstalled());
   ASSERT_TRUE(installAppConfig(dir / "good.json"));
   LogCapture log;

@@ -43,8 +43,8 @@ TEST_F(PlayerHealthTest, StartShowsTheHealthOnTheBar) {
 TEST_F(PlayerHealthTest, TenHitsOfEitherKindKill) {
   for (bool byBlow : {false, true}) {
     SCOPED_TRACE(byBlow ? "melee blows" : "target contacts");
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     log.clear();
     CodeLevel l(w);
     OnlyPlacement onlyFailed(w, PlaceholderName::OnFailed);
@@ -103,8 +103,8 @@ TEST_F(PlayerHealthTest, ContactTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     CodeLevel l(w);
     w.runFrame(kFrame);
     for (const char* tag : c.contacts) {
@@ -150,8 +150,8 @@ TEST_F(PlayerHealthTest, FailurePanelAndItsAdComeOnceWhateverStartsThePathAgain)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    CaseLaunch launch(store);
     World w;
-    resetGameStatics();
     log.clear();
     CodeLevel l(w);
     OnlyPlacement onlyFailed(w, PlaceholderName::OnFailed);

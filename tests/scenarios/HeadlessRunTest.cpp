@@ -43,8 +43,8 @@ TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    CaseLaunch launch(store);
     World world;
-    resetGameStatics();
     store.clear();
     log.clear();
     applyLevelFlags(2, std::nullopt);

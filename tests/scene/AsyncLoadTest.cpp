@@ -53,7 +53,6 @@ class AsyncLoadTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    MainThreadQueue::instance().clear();
     writeScene("loading.json", R"({"objects": [{"id": 1, "name": "Loader", "components": [
       {"type": "ScWatcher", "fields": {"lookFor": "Arrival"}}]}]})");
     writeScene("level.json", R"({"objects": [{"id": 1, "name": "Arrival", "components": [

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EventBinding.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneError.h"
@@ -65,7 +66,8 @@ class ScWatcher : public engine::Behaviour {
   void Update() override;
 };
 
-/// A fresh assets folder for one test: scenes/, prefabs/, a build list; assetsRoot() points at it.
+/// A fresh launch (its own Runtime, which the fixtures' worlds belong to) and a fresh assets folder
+/// for one test: scenes/, prefabs/, a build list; assetsRoot() points at it.
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -77,6 +79,7 @@ class SceneTest : public ::testing::Test {
   void writeBuildList(const std::vector<std::pair<std::string, std::string>>& nameAndFile);
   std::filesystem::path root() const { return dir_.path(); }
 
+  engine::Runtime runtime_;
   testsupport::TempDir dir_;
 };
 

@@ -2,6 +2,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/MainThreadQueue.h"
 #include "sdk/ads/Delivery.h"
 #include "tests/sdk/SdkTestSupport.h"
 

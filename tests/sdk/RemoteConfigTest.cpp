@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "engine/platform/Platform.h"
+#include "sdk/ads/StandIns.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/support/TestSupport.h"

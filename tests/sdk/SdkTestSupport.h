@@ -5,31 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "sdk/ads/StandIns.h"
 
 namespace sdktest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-/// A fresh launch of the stand-ins, a headless platform that is online, a world to give them a
-/// clock and a main-thread queue to drain, and the log captured.
+/// A fresh launch (a Runtime, so the stand-ins start at launch values), a headless platform that
+/// is online, a world to give them a clock and a main-thread queue to drain, and the log captured.
 class SdkTest : public ::testing::Test {
  protected:
   SdkTest() {
-    engine::MainThreadQueue::instance().clear();
-    sdk::resetStandIns();
     engine::setPlatform(&platform);
     world = std::make_unique<engine::World>();
   }
-  ~SdkTest() override {
-    world.reset();
-    engine::MainThreadQueue::instance().clear();
-    sdk::resetStandIns();
-    engine::setPlatform(nullptr);
-  }
+  ~SdkTest() override { world.reset(); }
 
   void frame() { world->runFrame(kFrame); }
   void runFor(double seconds) {
@@ -42,6 +34,7 @@ class SdkTest : public ::testing::Test {
                                    : engine::NetworkReachability::NotReachable;
   }
 
+  engine::Runtime runtime;
   engine::HeadlessPlatform platform;
   engine::LogCapture log;
   std::unique_ptr<engine::World> world;

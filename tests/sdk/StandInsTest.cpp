@@ -1,6 +1,7 @@
 #include "sdk/ads/Delivery.h"
 #include "sdk/ads/PrimaryNetwork.h"
 #include "sdk/ads/SecondaryNetwork.h"
+#include "sdk/ads/StandIns.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 
@@ -8,10 +9,7 @@ namespace {
 
 class SettingsAccess : public testing::Test {
  protected:
-  ~SettingsAccess() override {
-    setSettings(nullptr);
-    static_cast<MemorySettingsStore&>(settings()).clear();
-  }
+  Runtime runtime;  // a fresh launch: its own memory-only stand-in
 };
 
 TEST_F(SettingsAccess, StandInIsAMemoryStoreUntilOneIsInstalled) {
