@@ -75,6 +75,18 @@ template <class T>
 void BM_GetComponent(benchmark::State& state) {
   World world;
   GameObject& go = eightParts(world);
+  // Every kind asked for once first, as the interface asks several of each element, so the
+  // one measured is not the only answer the object keeps.
+  benchmark::DoNotOptimize(go.getComponent<Part<1>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<2>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<3>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<4>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<5>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<6>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<7>>());
+  benchmark::DoNotOptimize(go.getComponent<Derived>());
+  benchmark::DoNotOptimize(go.getComponent<Base>());
+  benchmark::DoNotOptimize(go.getComponent<Counter>());
   for (auto _ : state) benchmark::DoNotOptimize(go.getComponent<T>());
 }
 BENCHMARK(BM_GetComponent<Part<1>>)->Name("BM_GetComponentFirstOfEight");
