@@ -62,7 +62,7 @@ Component* GameObject::addComponent(std::string_view typeName) {
 }
 
 const GameObject::Lookup& GameObject::addLookup(const void* key, CastFn cast) const {
-  Lookup l{key, nullptr, static_cast<uint32_t>(matches_.size()), 0};
+  Lookup l{nullptr, static_cast<uint32_t>(matches_.size()), 0};
   for (auto& c : components_) {
     if (void* as = cast(*c)) {
       matches_.push_back({as, c.get()});
@@ -70,11 +70,13 @@ const GameObject::Lookup& GameObject::addLookup(const void* key, CastFn cast) co
     }
   }
   if (l.count) l.first = matches_[l.begin].as;
+  lookupKeys_.push_back(key);
   lookups_.push_back(l);
   return lookups_.back();
 }
 
 void GameObject::componentsChanged() {
+  lookupKeys_.clear();
   lookups_.clear();
   matches_.clear();
 }

@@ -135,7 +135,6 @@ class GameObject : public Object {
   };
   // The answer to one type asked for: its first match (or nullptr) and where its matches lie.
   struct Lookup {
-    const void* key;
     void* first;
     uint32_t begin;
     uint32_t count;
@@ -153,8 +152,8 @@ class GameObject : public Object {
     return dynamic_cast<T*>(&c);
   }
   const Lookup& lookup(const void* key, CastFn cast) const {
-    for (const Lookup& l : lookups_)
-      if (l.key == key) return l;
+    for (size_t i = 0, n = lookupKeys_.size(); i < n; ++i)
+      if (lookupKeys_[i] == key) return lookups_[i];
     return addLookup(key, cast);
   }
   const Lookup& addLookup(const void* key, CastFn cast) const;
@@ -182,7 +181,9 @@ class GameObject : public Object {
   size_t worldSlot_ = 0;     // position in the world's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<Lookup> lookups_;  // one per type asked for since the last change
+  // One per type asked for since the last change; the keys apart, so the search reads little.
+  mutable std::vector<const void*> lookupKeys_;
+  mutable std::vector<Lookup> lookups_;
   mutable std::vector<Match> matches_;   // every lookup's matches, each lookup's side by side
 };
 

@@ -86,7 +86,12 @@ void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& directio
 
 CameraView Camera::view() const {
   CameraView v;
-  v.toLocal = transform().rotation().inverse();
+  // The inverse rotation as a matrix: a third of the work of a quaternion per point.
+  Quaternion toLocal = transform().rotation().inverse();
+  Vector3 cx = toLocal * Vector3{1, 0, 0}, cy = toLocal * Vector3{0, 1, 0}, cz = toLocal * Vector3{0, 0, 1};
+  v.toLocalX = {cx.x, cy.x, cz.x};
+  v.toLocalY = {cx.y, cy.y, cz.y};
+  v.toLocalZ = {cx.z, cy.z, cz.z};
   v.eye = transform().position();
   v.nearClip = nearClipPlane;
   v.farClip = farClipPlane;
@@ -103,7 +108,8 @@ CameraView Camera::view() const {
 }
 
 bool CameraView::seesSphere(Vector3 centre, float radius) const {
-  Vector3 local = toLocal * (centre - eye);
+  Vector3 d = centre - eye;
+  Vector3 local{Vector3::dot(toLocalX, d), Vector3::dot(toLocalY, d), Vector3::dot(toLocalZ, d)};
   if (local.z + radius < nearClip || local.z - radius > farClip) return false;
   if (orthographic) return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
   // Side planes through the eye: the sphere is outside when its centre lies further than

@@ -10,7 +10,7 @@ enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
 /// What the view-volume test needs of a camera, worked out once per pass so that testing many
 /// objects does not redo the rotation's inverse and the field of view's tangent for each one.
 struct CameraView {
-  Quaternion toLocal;
+  Vector3 toLocalX, toLocalY, toLocalZ;  // rows of the inverse rotation, world to camera axes
   Vector3 eye;
   float nearClip = 0;
   float farClip = 0;

@@ -54,7 +54,7 @@ void RenderScene::updateVisibility() {
   // Callbacks may enable or disable renderers; walk a copy so the list may change meanwhile.
   std::vector<Renderer*>& list = walked_;
   list = renderers_;
-  seen_.assign(list.size(), false);
+  seen_.assign(list.size(), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     Vector3 centre;
     float radius = 0;
@@ -62,7 +62,7 @@ void RenderScene::updateVisibility() {
     int layer = list[i]->gameObject().layer();
     for (const CameraView& v : views_)
       if (v.drawsLayer(layer) && v.seesSphere(centre, radius)) {
-        seen_[i] = true;
+        seen_[i] = 1;
         break;
       }
   }
@@ -70,7 +70,7 @@ void RenderScene::updateVisibility() {
   for (size_t i = 0; i < list.size(); ++i) {
     bool stale = removals_ != removalsBefore &&
                  std::find(renderers_.begin(), renderers_.end(), list[i]) == renderers_.end();
-    if (!stale) list[i]->setVisible(seen_[i]);
+    if (!stale) list[i]->setVisible(seen_[i] != 0);
   }
 }
 

@@ -52,7 +52,7 @@ class RenderScene : public WorldSystem {
   // The visibility pass's working lists, kept so a frame allocates nothing.
   std::vector<CameraView> views_;
   std::vector<Renderer*> walked_;
-  std::vector<bool> seen_;
+  std::vector<uint8_t> seen_;
   int64_t visibilityFrame_ = -1;
   uint64_t removals_ = 0;  // renderers that left, so a pass knows when its copy went stale
 };
