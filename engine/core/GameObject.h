@@ -141,7 +141,7 @@ class GameObject : public Object {
   };
   using CastFn = void* (*)(Component&);
 
-  // One address per type asked for; a type's key never equals a TypeInfo's address.
+  // One address per C++ type, naming that type's answers in an object's table.
   template <class T>
   static const void* typeKey() {
     static const char key = 0;
@@ -184,7 +184,7 @@ class GameObject : public Object {
   // One per type asked for since the last change; the keys apart, so the search reads little.
   mutable std::vector<const void*> lookupKeys_;
   mutable std::vector<Lookup> lookups_;
-  mutable std::vector<Match> matches_;   // every lookup's matches, each lookup's side by side
+  mutable std::vector<Match> matches_;  // every lookup's matches, each lookup's side by side
 };
 
 }  // namespace engine

@@ -25,7 +25,8 @@ const std::vector<Canvas*>& CanvasRegistry::drawingOrder() {
   order_.clear();
   for (Canvas* canvas : canvases_)
     if (!hasCanvasAbove(canvas->gameObject())) order_.push_back(canvas);
-  std::stable_sort(order_.begin(), order_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return order_;
 }
 
