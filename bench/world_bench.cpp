@@ -16,6 +16,28 @@ class Counter : public Behaviour {
   void Update() override { ++updates; }
 };
 
+// Eight distinct kinds on one object, as a hero with its animator, body, colliders and scripts.
+template <int N>
+class Part : public Component {
+ public:
+  int value = N;
+};
+class Base : public Component {};
+class Derived : public Base {};
+
+GameObject& eightParts(World& world) {
+  auto& go = world.createObject("hero");
+  go.addComponent<Part<1>>();
+  go.addComponent<Part<2>>();
+  go.addComponent<Part<3>>();
+  go.addComponent<Part<4>>();
+  go.addComponent<Part<5>>();
+  go.addComponent<Part<6>>();
+  go.addComponent<Part<7>>();
+  go.addComponent<Derived>();
+  return go;
+}
+
 void populate(World& world, int objects, int behaviours) {
   for (int i = 0; i < objects; ++i) {
     auto& go = world.createObject("object");
@@ -65,5 +87,28 @@ void BM_RefGet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(refs.size()));
 }
 BENCHMARK(BM_RefGet)->Unit(benchmark::kMicrosecond);
+
+template <class T>
+void BM_GetComponent(benchmark::State& state) {
+  World world;
+  GameObject& go = eightParts(world);
+  // Every kind asked for once first, as the interface asks several of each element, so the
+  // one measured is not the only answer the object keeps.
+  benchmark::DoNotOptimize(go.getComponent<Part<1>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<2>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<3>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<4>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<5>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<6>>());
+  benchmark::DoNotOptimize(go.getComponent<Part<7>>());
+  benchmark::DoNotOptimize(go.getComponent<Derived>());
+  benchmark::DoNotOptimize(go.getComponent<Base>());
+  benchmark::DoNotOptimize(go.getComponent<Counter>());
+  for (auto _ : state) benchmark::DoNotOptimize(go.getComponent<T>());
+}
+BENCHMARK(BM_GetComponent<Part<1>>)->Name("BM_GetComponentFirstOfEight");
+BENCHMARK(BM_GetComponent<Derived>)->Name("BM_GetComponentEighthOfEight");
+BENCHMARK(BM_GetComponent<Base>)->Name("BM_GetComponentEighthByBase");
+BENCHMARK(BM_GetComponent<Counter>)->Name("BM_GetComponentAbsent");
 
 }  // namespace

@@ -255,11 +255,10 @@ void Animator::update(float deltaTime) {
 
 void Animator::dispatchRootMotion(float deltaTime) {
   bool handled = false;
-  const auto& comps = gameObject().components();
-  for (size_t i = 0; i < comps.size(); ++i) {  // by index: a listener may add components
-    Component* c = comps[i].get();
-    auto* listener = dynamic_cast<AnimatorMoveListener*>(c);
-    if (!listener || !c->isActiveAndEnabled()) continue;
+  GameObject& go = gameObject();
+  // By index, asking again each time: a listener may add components to its object.
+  for (size_t i = 0; auto* listener = go.getComponentAt<AnimatorMoveListener>(i); ++i) {
+    if (!go.componentAt<AnimatorMoveListener>(i)->isActiveAndEnabled()) continue;
     handled = true;
     listener->OnAnimatorMove();
   }

@@ -48,6 +48,7 @@ void GameObject::attach(std::unique_ptr<Component> c, const std::type_info& type
   c->gameObject_ = this;
   c->typeInfo_ = Registry::instance().find(std::type_index(type));
   components_.push_back(std::move(c));
+  componentsChanged();
   world_->componentAttached(*components_.back());
 }
 
@@ -58,6 +59,26 @@ Component* GameObject::addComponent(std::string_view typeName) {
     return nullptr;
   }
   return &t->create(*this);
+}
+
+const GameObject::Lookup& GameObject::addLookup(const void* key, CastFn cast) const {
+  Lookup l{nullptr, static_cast<uint32_t>(matches_.size()), 0};
+  for (auto& c : components_) {
+    if (void* as = cast(*c)) {
+      matches_.push_back({as, c.get()});
+      ++l.count;
+    }
+  }
+  if (l.count) l.first = matches_[l.begin].as;
+  lookupKeys_.push_back(key);
+  lookups_.push_back(l);
+  return lookups_.back();
+}
+
+void GameObject::componentsChanged() {
+  lookupKeys_.clear();
+  lookups_.clear();
+  matches_.clear();
 }
 
 Component* GameObject::getComponent(const TypeInfo& type) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,18 +53,33 @@ class GameObject : public Object {
   /// Adds a component by its registered type name; nullptr (logged) for an unknown name.
   Component* addComponent(std::string_view typeName);
 
+  /// The first component that is a T (its type or one derived from it), enabled or not, or
+  /// nullptr. The answer for each type is worked out once and kept until a component is added
+  /// or removed, so a lookup every frame costs a short table walk, not a cast per component.
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    return static_cast<T*>(lookup(typeKey<T>(), &castsTo<T>).first);
   }
+  /// Every component that is a T, in the order they were added.
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    appendComponents<T>(out);
     return out;
+  }
+  /// The index-th component that is a T (order added), or nullptr past the last one. Lets a
+  /// caller walk the matches without a list while the components it calls add others.
+  template <class T>
+  T* getComponentAt(size_t index) const {
+    const Match* m = matchAt(lookup(typeKey<T>(), &castsTo<T>), index);
+    return m ? static_cast<T*>(m->as) : nullptr;
+  }
+  /// The same component as getComponentAt<T>(index), seen as a Component (for a T that is an
+  /// interface rather than a component type).
+  template <class T>
+  Component* componentAt(size_t index) const {
+    const Match* m = matchAt(lookup(typeKey<T>(), &castsTo<T>), index);
+    return m ? m->component : nullptr;
   }
   /// Searches this object, then its children depth first; inactive ones only when asked.
   template <class T>
@@ -108,10 +124,49 @@ class GameObject : public Object {
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    appendComponents<T>(out);
     for (Transform* c : transform_.children()) c->gameObject().collectInChildren<T>(out, includeInactive);
   }
+
+  // One component that answered a lookup: as the type asked for, and as itself.
+  struct Match {
+    void* as;
+    Component* component;
+  };
+  // The answer to one type asked for: its first match (or nullptr) and where its matches lie.
+  struct Lookup {
+    void* first;
+    uint32_t begin;
+    uint32_t count;
+  };
+  using CastFn = void* (*)(Component&);
+
+  // One address per C++ type, naming that type's answers in an object's table.
+  template <class T>
+  static const void* typeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  template <class T>
+  static void* castsTo(Component& c) {
+    return dynamic_cast<T*>(&c);
+  }
+  const Lookup& lookup(const void* key, CastFn cast) const {
+    for (size_t i = 0, n = lookupKeys_.size(); i < n; ++i)
+      if (lookupKeys_[i] == key) return lookups_[i];
+    return addLookup(key, cast);
+  }
+  const Lookup& addLookup(const void* key, CastFn cast) const;
+  const Match* matchAt(const Lookup& l, size_t index) const {
+    return index < l.count ? &matches_[l.begin + index] : nullptr;
+  }
+  template <class T>
+  void appendComponents(std::vector<T*>& out) const {
+    const Lookup& l = lookup(typeKey<T>(), &castsTo<T>);
+    for (uint32_t i = 0; i < l.count; ++i) out.push_back(static_cast<T*>(matches_[l.begin + i].as));
+  }
+  /// Forgets every kept answer; called whenever the component list changes.
+  void componentsChanged();
 
   World* world_;
   std::string name_;
@@ -126,6 +181,10 @@ class GameObject : public Object {
   size_t worldSlot_ = 0;     // position in the world's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  // One per type asked for since the last change; the keys apart, so the search reads little.
+  mutable std::vector<const void*> lookupKeys_;
+  mutable std::vector<Lookup> lookups_;
+  mutable std::vector<Match> matches_;  // every lookup's matches, each lookup's side by side
 };
 
 }  // namespace engine

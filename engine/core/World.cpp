@@ -319,8 +319,9 @@ void World::destroyComponentNow(Component& c) {
   }
   if (c.enableSent_) componentDisabled(c);
   if (c.awoken_) c.OnDestroy();
-  auto& list = c.gameObject_->components_;
-  std::erase_if(list, [&c](auto& p) { return p.get() == &c; });
+  GameObject& go = *c.gameObject_;
+  std::erase_if(go.components_, [&c](auto& p) { return p.get() == &c; });
+  go.componentsChanged();
 }
 
 void World::unloadSceneObjects() {

@@ -84,22 +84,38 @@ void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& directio
   direction = (far - origin).normalized();
 }
 
-bool Camera::seesSphere(Vector3 centre, float radius) const {
-  Vector3 local = transform().rotation().inverse() * (centre - transform().position());
-  if (local.z + radius < nearClipPlane || local.z - radius > farClipPlane) return false;
+CameraView Camera::view() const {
+  CameraView v;
+  // The inverse rotation as a matrix: a third of the work of a quaternion per point.
+  Quaternion toLocal = transform().rotation().inverse();
+  Vector3 cx = toLocal * Vector3{1, 0, 0}, cy = toLocal * Vector3{0, 1, 0}, cz = toLocal * Vector3{0, 0, 1};
+  v.toLocalX = {cx.x, cy.x, cz.x};
+  v.toLocalY = {cx.y, cy.y, cz.y};
+  v.toLocalZ = {cx.z, cy.z, cz.z};
+  v.eye = transform().position();
+  v.nearClip = nearClipPlane;
+  v.farClip = farClipPlane;
+  v.orthographic = orthographic;
+  v.cullingMask = cullingMask;
   float a = aspect();
-  if (orthographic) {
-    float h = orthographicSize, w = h * a;
-    return std::fabs(local.x) <= w + radius && std::fabs(local.y) <= h + radius;
-  }
+  v.halfHeight = orthographicSize;
+  v.halfWidth = orthographicSize * a;
+  v.tanY = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  v.tanX = v.tanY * a;
+  v.lenX = std::sqrt(1 + v.tanX * v.tanX);
+  v.lenY = std::sqrt(1 + v.tanY * v.tanY);
+  return v;
+}
+
+bool CameraView::seesSphere(Vector3 centre, float radius) const {
+  Vector3 d = centre - eye;
+  Vector3 local{Vector3::dot(toLocalX, d), Vector3::dot(toLocalY, d), Vector3::dot(toLocalZ, d)};
+  if (local.z + radius < nearClip || local.z - radius > farClip) return false;
+  if (orthographic) return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
   // Side planes through the eye: the sphere is outside when its centre lies further than
   // its radius beyond one of them.
-  float ty = std::tan(fieldOfView * kDeg2Rad * 0.5f), tx = ty * a;
-  auto outside = [&](float coord, float t) {
-    float len = std::sqrt(1 + t * t);
-    return (std::fabs(coord) - t * local.z) / len > radius;
-  };
-  return !outside(local.x, tx) && !outside(local.y, ty);
+  auto outside = [&](float coord, float t, float len) { return (std::fabs(coord) - t * local.z) / len > radius; };
+  return !outside(local.x, tanX, lenX) && !outside(local.y, tanY, lenY);
 }
 
 bool Camera::seesBox(Vector3 lo, Vector3 hi) const {

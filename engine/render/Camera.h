@@ -7,6 +7,24 @@ namespace engine {
 
 enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
 
+/// What the view-volume test needs of a camera, worked out once per pass so that testing many
+/// objects does not redo the rotation's inverse and the field of view's tangent for each one.
+struct CameraView {
+  Vector3 toLocalX, toLocalY, toLocalZ;  // rows of the inverse rotation, world to camera axes
+  Vector3 eye;
+  float nearClip = 0;
+  float farClip = 0;
+  bool orthographic = false;
+  float halfWidth = 0, halfHeight = 0;  // orthographic half sizes, world units
+  float tanX = 0, tanY = 0;             // perspective side slopes
+  float lenX = 1, lenY = 1;             // lengths of the side planes' normals before normalising
+  int cullingMask = -1;
+
+  /// Same answer as Camera::seesSphere for the camera this was taken from.
+  bool seesSphere(Vector3 centre, float radius) const;
+  bool drawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
+};
+
 /// A view of the world. Screen points are pixels with the origin at the top left of the
 /// screen (as user-interface rectangles and touches are) and z the distance in front of the
 /// camera in world units; viewport points are the same in 0..1 of the camera's rectangle.
@@ -45,7 +63,9 @@ class Camera : public Component {
   void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
 
   /// Whether a sphere is inside the view volume (for visibility and culling).
-  bool seesSphere(Vector3 centre, float radius) const;
+  bool seesSphere(Vector3 centre, float radius) const { return view().seesSphere(centre, radius); }
+  /// The camera as it stands now, for testing many spheres.
+  CameraView view() const;
   /// Whether a world-space box (axis aligned, lo..hi) may be inside the view volume: false
   /// only when all its corners lie beyond one side of it.
   bool seesBox(Vector3 lo, Vector3 hi) const;

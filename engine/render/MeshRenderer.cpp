@@ -19,9 +19,16 @@ Vector3 primitiveExtents(PrimitiveMesh mesh) {
 }
 
 void MeshRenderer::worldBounds(Vector3& centre, float& radius) const {
-  centre = transform().position();
-  Vector3 e = Vector3::scale(primitiveExtents(mesh), transform().lossyScale());
-  radius = e.magnitude();
+  uint32_t version = transform().version();
+  if (!boundsKnown_ || boundsVersion_ != version || boundsMesh_ != mesh) {
+    boundsCentre_ = transform().position();
+    boundsRadius_ = Vector3::scale(primitiveExtents(mesh), transform().lossyScale()).magnitude();
+    boundsVersion_ = version;
+    boundsMesh_ = mesh;
+    boundsKnown_ = true;
+  }
+  centre = boundsCentre_;
+  radius = boundsRadius_;
 }
 
 void MeshRenderer::appendDraws(DrawList& out, const Camera&) const {

@@ -24,6 +24,15 @@ class MeshRenderer : public Renderer {
   void worldBounds(Vector3& centre, float& radius) const override;
   void appendDraws(DrawList& out, const Camera& camera) const override;
   const MeshRenderer* asStaticMesh() const override { return this; }
+
+ private:
+  // Most shapes are buildings that never move: their bounds are worked out again only when
+  // the transform or the shape changed.
+  mutable Vector3 boundsCentre_;
+  mutable float boundsRadius_ = 0;
+  mutable uint32_t boundsVersion_ = 0;
+  mutable PrimitiveMesh boundsMesh_ = PrimitiveMesh::Box;
+  mutable bool boundsKnown_ = false;
 };
 
 /// Half-size of a primitive's local bounding box.

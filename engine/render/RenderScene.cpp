@@ -48,18 +48,21 @@ void RenderScene::updateVisibility() {
   int64_t frame = world_.clock().frameCount;
   if (frame == visibilityFrame_) return;
   visibilityFrame_ = frame;
-  std::vector<Camera*> cams = camerasByDepth();
+  views_.clear();
+  for (Camera* c : cameras_)
+    if (c->isActiveAndEnabled()) views_.push_back(c->view());
   // Callbacks may enable or disable renderers; walk a copy so the list may change meanwhile.
-  std::vector<Renderer*> list = renderers_;
-  std::vector<bool> seen(list.size());
+  std::vector<Renderer*>& list = walked_;
+  list = renderers_;
+  seen_.assign(list.size(), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     Vector3 centre;
     float radius = 0;
     list[i]->worldBounds(centre, radius);
     int layer = list[i]->gameObject().layer();
-    for (Camera* c : cams)
-      if (c->drawsLayer(layer) && c->seesSphere(centre, radius)) {
-        seen[i] = true;
+    for (const CameraView& v : views_)
+      if (v.drawsLayer(layer) && v.seesSphere(centre, radius)) {
+        seen_[i] = 1;
         break;
       }
   }
@@ -67,7 +70,7 @@ void RenderScene::updateVisibility() {
   for (size_t i = 0; i < list.size(); ++i) {
     bool stale = removals_ != removalsBefore &&
                  std::find(renderers_.begin(), renderers_.end(), list[i]) == renderers_.end();
-    if (!stale) list[i]->setVisible(seen[i]);
+    if (!stale) list[i]->setVisible(seen_[i] != 0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -48,6 +49,10 @@ class RenderScene : public WorldSystem {
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
+  // The visibility pass's working lists, kept so a frame allocates nothing.
+  std::vector<CameraView> views_;
+  std::vector<Renderer*> walked_;
+  std::vector<uint8_t> seen_;
   int64_t visibilityFrame_ = -1;
   uint64_t removals_ = 0;  // renderers that left, so a pass knows when its copy went stale
 };

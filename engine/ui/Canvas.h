@@ -16,6 +16,9 @@ class Canvas : public Component {
   float scaleFactor() const;
   /// The whole screen, in pixels.
   Rect screenRect() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 /// The screen the platform reports: pixels, changed when the window changes.

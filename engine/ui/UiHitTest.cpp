@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchButton.h"
@@ -13,12 +14,6 @@
 namespace engine {
 
 namespace {
-
-bool hasCanvasAbove(const GameObject& go) {
-  for (Transform* t = go.transform().parent(); t; t = t->parent())
-    if (t->gameObject().getComponent<Canvas>()) return true;
-  return false;
-}
 
 void collect(GameObject& go, std::vector<GameObject*>& out) {
   if (!go.activeInHierarchy()) return;
@@ -49,15 +44,10 @@ UiTarget handlerOf(GameObject& go) {
 
 }  // namespace
 
-std::vector<Canvas*> UiHitTest::canvases(World& world) {
-  std::vector<Canvas*> out;
-  for (auto& go : world.objects()) {
-    if (!go->activeInHierarchy()) continue;
-    auto* canvas = go->getComponent<Canvas>();
-    if (canvas && canvas->enabled() && !hasCanvasAbove(*go)) out.push_back(canvas);
-  }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+const std::vector<Canvas*>& UiHitTest::canvases(World& world) {
+  static const std::vector<Canvas*> kNone;
+  auto* registry = world.findService<CanvasRegistry>();
+  return registry ? registry->drawingOrder() : kNone;
 }
 
 void UiHitTest::drawOrder(Canvas& canvas, std::vector<GameObject*>& out) { collect(canvas.gameObject(), out); }

@@ -26,8 +26,9 @@ struct UiTarget {
 /// their parents and later siblings above earlier ones.
 class UiHitTest {
  public:
-  /// Canvases on active objects with no canvas above them, in drawing order.
-  static std::vector<Canvas*> canvases(World& world);
+  /// Enabled canvases on active objects with no canvas above them, in drawing order (by
+  /// sortingOrder, then the order they came on). The list lives until the next call.
+  static const std::vector<Canvas*>& canvases(World& world);
   /// Appends the canvas's active objects in drawing order, bottom first.
   static void drawOrder(Canvas& canvas, std::vector<GameObject*>& out);
   /// The control a press at p reaches. The topmost element under p that takes presses

@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -28,6 +30,12 @@ float Canvas::scaleFactor() const {
   float h = static_cast<float>(Screen::height()) / std::max(1.0f, referenceResolution.y);
   float t = mathf::clamp01(matchWidthOrHeight);
   return std::pow(2.0f, std::log2(w) * (1 - t) + std::log2(h) * t);
+}
+
+void Canvas::OnEnable() { gameObject().world().service<CanvasRegistry>().add(*this); }
+
+void Canvas::OnDisable() {
+  if (auto* registry = gameObject().world().findService<CanvasRegistry>()) registry->remove(*this);
 }
 
 Rect Canvas::screenRect() const {

@@ -125,3 +125,20 @@ TEST_F(RootMotionTest, BlendChildrenShareOneCycle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RootMotionTest, AHookAddedLaterTakesOverFromThatFrame) {
+  anim.applyRootMotion = true;
+  anim.setFloat("Forward", 0.5f);
+  frames(30);
+  Vector3 before = go.transform().position();
+  EXPECT_GT(before.x, 0) << "applied while nothing takes it";
+  auto& hook = go.addComponent<MoveHook>();
+  hook.anim = &anim;
+  frames(30);
+  EXPECT_EQ(hook.calls, 30);
+  EXPECT_EQ(go.transform().position(), before);
+}
+
+}  // namespace

@@ -70,6 +70,24 @@ TEST_F(VisibilityTest, AnyCameraCounts) {
   EXPECT_FALSE(renderer->isVisible());
 }
 
+// Bounds are kept between passes, so they must follow a moving parent and a changed shape.
+TEST_F(VisibilityTest, BoundsFollowAMovingParentAndAChangedShape) {
+  auto& parent = world.createObject("lift");
+  renderer->transform().setParent(&parent.transform());
+  frame();
+  EXPECT_TRUE(renderer->isVisible());
+  parent.transform().setPosition({0, 0, -20});
+  frame();
+  EXPECT_FALSE(renderer->isVisible());
+  parent.transform().setPosition({0, 0, 0});
+  renderer->transform().setPosition({0, 0, -3});  // just behind the eye: a box is out of view...
+  frame();
+  EXPECT_FALSE(renderer->isVisible());
+  renderer->mesh = PrimitiveMesh::Plane;  // ...a wide plane reaches in front of it
+  frame();
+  EXPECT_TRUE(renderer->isVisible());
+}
+
 TEST_F(VisibilityTest, CullingMaskHidesLayers) {
   renderer->gameObject().setLayer(5);
   camera->cullingMask = ~(1 << 5);
