@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -46,6 +47,7 @@ class EnemyFixture : public ::testing::Test {
  protected:
   EnemyFixture() {
     engine::setAssetsRoot(testsupport::sourceDir() / "assets");
+    engine::AnimatorControllerLibrary::instance().setDirectory(engine::assetsRoot() / "animators");
     nav.setCacheDir(cache.path());
     navtest::addGround(world, 200);
     hero = &world.createObject("Hero");
