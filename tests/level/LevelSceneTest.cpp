@@ -90,8 +90,9 @@ TEST_F(LevelSceneTest, RewardByLevelIndexAndTheNextLevelOpenedOnlyFromTheHighest
     int reward, unlockAfter;
   };
   const Case cases[] = {
-      {0, 0, 0, 100, 1}, {1, 1, 0, 100, 2},   {2, 2, 5000, 200, 3},
-      {3, 3, 0, 300, 4}, {9, 9, 70, 900, 10}, {1, 5, 40, 100, 5},  // below the highest open level: paid, nothing opened
+      {0, 0, 0, 100, 1},     {1, 1, 0, 100, 2},    {2, 2, 5000, 200, 3},
+      {3, 3, 0, 300, 4},     {9, 9, 70, 900, 10},
+      {1, 5, 40, 100, 5},    // below the highest open level: paid, nothing opened
       {0, 3, 0, 100, 3},
   };
   for (const auto& c : cases) {
@@ -537,10 +538,8 @@ TEST_F(HeroContactTest, WaterTwiceOrWaterThenTimeOutShowTheFailurePanelOnce) {
     EXPECT_TRUE(level_->overPanel->activeSelf());
     EXPECT_FLOAT_EQ(health(), 10);
     runSeconds(world, 1);
-    if (thenTimeOut)
-      level_->timer->currentTime = 0.1f;
-    else
-      visit(firstTagged("water"));
+    if (thenTimeOut) level_->timer->currentTime = 0.1f;
+    else visit(firstTagged("water"));
     runSeconds(world, 2.5);
     EXPECT_FALSE(level_->gameOverPanel->activeSelf());
     runSeconds(world, 0.5);
