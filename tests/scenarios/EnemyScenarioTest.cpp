@@ -13,6 +13,7 @@
 #include "game/frontend/menuMangaer.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 using namespace leveltest;
@@ -152,6 +153,33 @@ TEST_F(EnemyScenarioTest, ChasedRoundABuildingPunchedAndTheLevelWonByDefeatingBo
   EXPECT_FALSE(Object::alive(fighterHandle));
   EXPECT_TRUE(LevelController::completeTimer);
   EXPECT_EQ(world.countWithTag("medikit"), pickups + 1) << "it dropped a first-aid pickup";
+}
+
+}  // namespace
+
+namespace {
+
+class LevelNavMeshTest : public FreshLaunch {};
+
+// The city's mesh is baked once; every later load of the level takes it from the cache.
+TEST_F(LevelNavMeshTest, SecondLoadTakesTheCityMeshFromTheCache) {
+  testsupport::TempDir cache;
+  NavMeshBakeReport bakes[2];
+  for (auto& bake : bakes) {
+    CaseLaunch launch(store);
+    World w;
+    w.service<NavigationWorld>().setCacheDir(cache.path());
+    SceneLevel level(w);
+    ASSERT_TRUE(level.errors.empty());
+    w.runFrame(kFrame);
+    bake = w.service<NavigationWorld>().lastBake();
+  }
+  EXPECT_TRUE(bakes[0].ok);
+  EXPECT_FALSE(bakes[0].fromCache);
+  EXPECT_GT(bakes[0].polygons, 0);
+  EXPECT_TRUE(bakes[1].fromCache);
+  EXPECT_EQ(bakes[1].hash, bakes[0].hash);
+  EXPECT_EQ(bakes[1].polygons, bakes[0].polygons);
 }
 
 }  // namespace
