@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "game/enemies/HitPoints.h"
 #include "game/enemies/PatrolDice.h"
 #include "tests/enemies/EnemyFixture.h"
 
@@ -242,6 +243,24 @@ TEST_F(StickmanControllerTest, AnimationWrapperSetsOneParameterEach) {
   }
   s.animation->Attack();
   EXPECT_TRUE(s.animator->getBool("Attack"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StickmanControllerTest, HitPointsOnlyDescribeAGreenSphere) {
+  auto& go = world.createObject("Marker");
+  go.transform().setPosition({2, 0, 5});
+  auto& marker = go.addComponent<HitPoints>();
+  EXPECT_FLOAT_EQ(marker.lookRadius, 2);
+  marker.lookRadius = 3.5f;
+  const DebugSphere s = marker.debugSphere();
+  EXPECT_FLOAT_EQ(s.radius, 3.5f);
+  EXPECT_EQ(s.color, Color::green());
+  EXPECT_NEAR(Vector3::distance(s.center, {2, 0, 5}), 0, 1e-5f);
+  frames(5);
+  EXPECT_NEAR(Vector3::distance(go.transform().position(), {2, 0, 5}), 0, 1e-6f) << "nothing happens in play";
 }
 
 }  // namespace
