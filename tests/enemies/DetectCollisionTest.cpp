@@ -70,7 +70,7 @@ TEST_F(DetectCollisionTest, EachContactCostsItsShareAndTheLastOneKills) {
     EXPECT_NEAR(bar(m), std::clamp(c.left / 10, 0.0f, 1.0f), 1e-6);
     EXPECT_EQ(dying(m), c.killed);
     seconds(3.1);
-    EXPECT_EQ(Object::alive(m.body->handle()), !c.killed);
+    EXPECT_EQ(Object::alive(m.handle), !c.killed);
     if (!c.killed) world.destroy(*m.body);
     frames(1);
   }
@@ -115,9 +115,9 @@ TEST_F(DetectCollisionTest, HitPlaysBeforeDieAndTheEnemyGoesThreeSecondsAfter) {
   EXPECT_FALSE(m.controller->anim.get()->getBool("punch"));
   EXPECT_EQ(log.count("enemy Dead"), 1);
   seconds(1.8);
-  EXPECT_TRUE(Object::alive(m.body->handle()));
+  EXPECT_TRUE(Object::alive(m.handle));
   seconds(0.2);
-  EXPECT_FALSE(Object::alive(m.body->handle()));
+  EXPECT_FALSE(Object::alive(m.handle));
 }
 
 TEST_F(DetectCollisionTest, EachDeathStepDropsAPickupAtTheDropPoint) {

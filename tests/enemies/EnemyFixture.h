@@ -26,6 +26,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct Stickman {
   engine::GameObject* body = nullptr;
+  engine::ObjectHandle handle;  // what tells whether the body is still there
   StickmanController* controller = nullptr;
   stickmananimation* animation = nullptr;
   StickmanDie* health = nullptr;
@@ -35,6 +36,7 @@ struct Stickman {
 
 struct Melee {
   engine::GameObject* body = nullptr;
+  engine::ObjectHandle handle;
   EnemyController* controller = nullptr;
   DetectCollision* health = nullptr;
   engine::Animator* animator = nullptr;
@@ -58,6 +60,7 @@ class EnemyFixture : public ::testing::Test {
   Stickman stickman(engine::Vector3 at, bool withAgent = true, bool withHealth = true) {
     Stickman s;
     s.body = &world.createDormant("Stickman");
+    s.handle = s.body->handle();
     s.body->setTag("Target");
     s.body->transform().setPosition(at);
     if (withAgent) s.agent = &s.body->addComponent<engine::NavMeshAgent>();
@@ -74,6 +77,7 @@ class EnemyFixture : public ::testing::Test {
   Melee melee(engine::Vector3 at, float points = 10, float stopping = 1.5f, float lookRadius = 10) {
     Melee m;
     m.body = &world.createDormant("Melee");
+    m.handle = m.body->handle();
     m.body->setTag("Target");
     m.body->transform().setPosition(at);
     m.agent = &m.body->addComponent<engine::NavMeshAgent>();

@@ -48,7 +48,7 @@ TEST_F(StickmanDieTest, DeathAtZeroOrBelow) {
     EXPECT_FLOAT_EQ(s.health->health, c.health - 20.0f * c.contacts);
     EXPECT_EQ(s.animator->getBool("Laugh"), c.dying);
     seconds(2.1);
-    EXPECT_EQ(Object::alive(s.body->handle()), !c.dying);
+    EXPECT_EQ(Object::alive(s.handle), !c.dying);
     if (!c.dying) world.destroy(*s.body);
     frames(1);
   }
@@ -74,10 +74,10 @@ TEST_F(StickmanDieTest, BarEmptiesAndTheEnemyGoesTwoSecondsAfterTheFirstLethalHi
   EXPECT_EQ(s.health->CurrentHealth, -40);
   EXPECT_FLOAT_EQ(slider->value(), 0) << "the bar stays empty";
   seconds(0.95);
-  EXPECT_TRUE(Object::alive(s.body->handle()));
+  EXPECT_TRUE(Object::alive(s.handle));
   EXPECT_EQ(s.controller->enemy_State, PATROL) << "the controller runs on while it laughs";
   seconds(0.1);
-  EXPECT_FALSE(Object::alive(s.body->handle()));
+  EXPECT_FALSE(Object::alive(s.handle));
 }
 
 TEST_F(StickmanDieTest, DeathWaitsOnGameTime) {
@@ -85,10 +85,10 @@ TEST_F(StickmanDieTest, DeathWaitsOnGameTime) {
   swords(s, 1);
   Time::setTimeScale(0);
   seconds(5);
-  EXPECT_TRUE(Object::alive(s.body->handle()));
+  EXPECT_TRUE(Object::alive(s.handle));
   Time::setTimeScale(1);
   seconds(2.05);
-  EXPECT_FALSE(Object::alive(s.body->handle()));
+  EXPECT_FALSE(Object::alive(s.handle));
 }
 
 TEST_F(StickmanDieTest, TwoStickmenShareOneBarAndALaterOneFillsIt) {
