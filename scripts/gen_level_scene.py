@@ -3,12 +3,14 @@
 two heroes, the panels of the level screen and a small city. Edit here, run it, commit both."""
 import os
 import json
+import level_enemies
 
 objs = []
 nid = [0]
-def obj(name, parent=None, tag=None, active=True, pos=None, rot=None, scale=None, layer=None, comps=None):
+def obj(name, parent=None, tag=None, active=True, pos=None, rot=None, scale=None, layer=None, comps=None, prefab=None):
     nid[0] += 1
     o = {"id": nid[0], "name": name}
+    if prefab: o["prefab"] = prefab
     if tag: o["tag"] = tag
     if layer is not None: o["layer"] = layer
     if not active: o["active"] = False
@@ -192,11 +194,6 @@ selection = [obj("Character %d" % i, parent=heroes[0], active=False,
 
 # --- levels ------------------------------------------------------------------------------------
 levels, normal, hard, easy = [], [], [], []
-def target(name, parent, x, z):
-    return obj(name, parent=parent, tag="Target", pos=[x, 0, z],
-               comps=[c("StickmanRenderer", color="#c0392bff"),
-                      c("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0])])
-
 for i in range(LEVELS):
     lv = obj("Level %d" % (i + 1), active=False)
     side = 1 if i % 2 == 0 else -1
@@ -214,9 +211,7 @@ for i in range(LEVELS):
     for mode_name, count, lst in (("Easy", 1 + i // 3, easy), ("Normal", 2 + i // 3, normal),
                                   ("Hard", 3 + i // 2, hard)):
         lay = obj("%s Layout %d" % (mode_name, i + 1), active=False)
-        for t in range(count):
-            x = (t - (count - 1) / 2.0) * 4.0
-            target("Enemy %d" % (t + 1), lay, x, 18 + 3 * (t % 2))
+        level_enemies.place_layout(obj, lay, i, level_enemies.MODES.index(mode_name), count)
         lst.append(lay)
         target_counts.setdefault(i, []).append(count)
     e, n, hd = target_counts[i]
@@ -250,6 +245,9 @@ set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
 for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 0], 0.04)):
     obj(name, parent=city, pos=[0, height / 2, 0], rot=rot, scale=[12, height, 300],
         comps=[c("MeshRenderer", mesh=0, color="#3b3e44", texture=2, castShadows=False)])
+
+level_enemies.write_prefabs()
+level_enemies.add_scene(obj, c, rect, panel, hud, {"pos": [0, -0.5, 0], "size": [300, 1, 300]}, buildings, UI)
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

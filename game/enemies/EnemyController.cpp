@@ -1,9 +1,117 @@
 #include "game/enemies/EnemyController.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LaunchValue.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/DetectCollision.h"
+#include "game/player/PlayerHealht.h"
+#include "game/vehicles/myScript.h"
+
+using namespace engine;
 
 // A fresh Runtime is a fresh launch: this value starts over with it.
-static const engine::LaunchValue kCarButtonAtLaunch(EnemyController::carButton, false);
+static const LaunchValue kCarButtonAtLaunch(EnemyController::carButton, false);
 
-SC_COMPONENT(EnemyController) {}
+namespace {
+constexpr float kRunSpeed = 6;
+constexpr float kPunchReach = 2;
+constexpr float kFitToPunch = 2;
+constexpr float kTurnRate = 5;
+constexpr float kParkedSpeed = -1;
+}  // namespace
+
+void EnemyController::Start() {
+  target = GameObject::findWithTag("Player");
+  agent = getComponent<NavMeshAgent>();
+  anim = getComponent<Animator>();
+  if (!target.get())
+    Debug::LogWarning("EnemyController: no object tagged \"Player\"; " + gameObject().name() + " stands idle");
+}
+
+void EnemyController::setPunch(bool on) {
+  if (auto* a = anim.get()) a->setBool("punch", on);
+}
+
+void EnemyController::Update() {
+  GameObject* hero = target.get();
+  if (!hero) return;
+  if (carButton && myScript::inCar) leaveHeroInCar();
+  if (distance >= kPunchReach) setPunch(false);
+  hit = distance <= lookRadius;
+  NavMeshAgent* nav = agent.get();
+  if (hit && !myScript::inCar) pursue();
+  if (!hit && nav) nav->speed = kParkedSpeed;
+  if (auto* a = anim.get()) a->setFloat("Speed", nav ? nav->velocity().magnitude() : 0);
+  distance = Vector3::distance(hero->transform().position(), transform().position());
+}
+
+// Only the first enemy to run its frame sees the flag: it clears it for everyone.
+void EnemyController::leaveHeroInCar() {
+  hit = false;
+  setPunch(false);
+  auto* a = anim.get();
+  if (a) a->setFloat("Speed", 0);
+  carButton = false;
+  distance = 4;
+  Debug::Log(a && a->getBool("punch") ? "True" : "False");
+}
+
+void EnemyController::pursue() {
+  NavMeshAgent* nav = agent.get();
+  if (!nav) return;
+  nav->speed = kRunSpeed;
+  nav->setDestination(target.get()->transform().position());
+  if (distance > nav->stoppingDistance) return;
+  const DetectCollision* health = m_DetectCollision.get();
+  if (health && health->healthPoints > kFitToPunch) {
+    setPunch(true);
+    FaceTarget();
+    if (damgeOnce) StartCoroutine(WaitToDamagePlayer());
+  } else {
+    setPunch(false);
+  }
+}
+
+void EnemyController::FaceTarget() {
+  GameObject* hero = target.get();
+  if (!hero) return;
+  Vector3 direction = (hero->transform().position() - transform().position()).normalized();
+  direction.y = 0;
+  if (direction.sqrMagnitude() == 0) return;  // standing on the hero: no way to look
+  const Quaternion wanted = Quaternion::lookRotation(direction, Vector3::up());
+  transform().setRotation(Quaternion::slerp(transform().rotation(), wanted, Time::deltaTime() * kTurnRate));
+}
+
+Routine EnemyController::WaitToDamagePlayer() {
+  damgeOnce = false;
+  PlayerHealht::damagePlayer = true;
+  co_await WaitForSeconds{1};
+  damgeOnce = true;
+}
+
+void EnemyController::OnTriggerEnter(Collider& other) { onContact(other.gameObject()); }
+
+void EnemyController::onContact(GameObject& other) {
+  if (!other.compareTag("sword")) return;
+  Debug::Log("working in enemyController");
+  hit = true;
+}
+
+DebugSphere EnemyController::debugSphere() const { return {transform().position(), lookRadius, Color::red()}; }
+
+SC_COMPONENT(EnemyController) {
+  t.field("lookRadius", &EnemyController::lookRadius);
+  t.field("target", &EnemyController::target);
+  t.field("agent", &EnemyController::agent);
+  t.field("anim", &EnemyController::anim);
+  t.field("hit", &EnemyController::hit);
+  t.field("distance", &EnemyController::distance);
+  t.field("m_DetectCollision", &EnemyController::m_DetectCollision);
+  t.method("FaceTarget", &EnemyController::FaceTarget);
+  t.method("WaitToDamagePlayer", &EnemyController::WaitToDamagePlayer);
+}

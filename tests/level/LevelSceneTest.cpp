@@ -66,15 +66,14 @@ TEST_F(LevelSceneTest, SceneCoversEveryLevelIndexAndCharacter) {
     EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger(); }));
     EXPECT_NE(hero->getComponent<PlayerHealht>(), nullptr);
   }
-  // Every layout of every mode has targets with trigger colliders; every level has its hazards.
+  // Every layout of every mode has targets with trigger colliders (melee enemies also have a
+  // solid capsule); every level has its hazards.
   for (auto* list : {&level.normal, &level.hard, &level.vivive})
     for (auto* layout : *list) {
       auto colliders = layout->getComponentsInChildren<Collider>(true);
-      EXPECT_FALSE(colliders.empty()) << layout->name();
-      for (auto* c : colliders) {
-        EXPECT_EQ(c->gameObject().tag(), "Target");
-        EXPECT_TRUE(c->isTrigger());
-      }
+      EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger(); }))
+          << layout->name();
+      for (auto* c : colliders) EXPECT_EQ(c->gameObject().tag(), "Target");
     }
   for (auto* lv : level.levels) {
     std::vector<std::string> tags;

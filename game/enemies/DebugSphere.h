@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+/// A wire sphere a debug overlay draws around a selected enemy; nothing reads it during play.
+struct DebugSphere {
+  engine::Vector3 center;
+  float radius = 0;
+  engine::Color color;
+};

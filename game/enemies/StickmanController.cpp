@@ -1,0 +1,141 @@
+#include "game/enemies/StickmanController.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/enemies/stickmananimation.h"
+
+using namespace engine;
+
+void StickmanController::Awake() {
+  enemy_Anim = getComponent<stickmananimation>();
+  navAgent = getComponent<NavMeshAgent>();
+  target = GameObject::findWithTag("Player");
+  // Each enemy draws its own patrol, the same way every run of the scene.
+  dice_ = PatrolDice(gameObject().handle().index);
+}
+
+// The level switches its layout on before its hero, so a stickman created then looks once more
+// before its first frame; with no hero at all it stands idle.
+bool StickmanController::findTarget() {
+  if (target.get()) return true;
+  target = GameObject::findWithTag("Player");
+  if (target.get()) return true;
+  Debug::LogWarning("StickmanController: no object tagged \"Player\"; " + gameObject().name() + " stands idle");
+  return false;
+}
+
+void StickmanController::Start() {
+  enemy_State = PATROL;
+  patrol_Timer = patrol_For_This_Time;
+  attack_Timer = wait_Before_Attack;
+  current_Chase_Distance = chase_Distance;
+  if (!findTarget()) {
+    if (auto* agent = navAgent.get()) agent->isStopped = true;
+    if (auto* anim = enemy_Anim.get()) anim->Walk(false);
+  }
+}
+
+void StickmanController::Update() {
+  if (!target.get()) return;
+  if (enemy_State == PATROL) Patrol();
+  if (enemy_State == CHASE) Chase();
+  if (enemy_State == ATTACK) Attack();
+}
+
+float StickmanController::distanceToTarget() const {
+  const GameObject* hero = target.get();
+  return hero ? Vector3::distance(transform().position(), hero->transform().position()) : INFINITY;
+}
+
+bool StickmanController::agentMoving() const {
+  const NavMeshAgent* agent = navAgent.get();
+  return agent && agent->velocity().sqrMagnitude() > 0;
+}
+
+void StickmanController::Patrol() {
+  if (auto* agent = navAgent.get()) {
+    agent->isStopped = false;
+    agent->speed = walk_Speed;
+  }
+  patrol_Timer += Time::deltaTime();
+  if (patrol_Timer > patrol_For_This_Time) {
+    SetNewRandomDestination();
+    patrol_Timer = 0;
+  }
+  auto* anim = enemy_Anim.get();
+  if (anim) anim->Walk(agentMoving());
+  if (distanceToTarget() <= chase_Distance) {
+    if (anim) anim->Walk(false);
+    enemy_State = CHASE;
+  }
+}
+
+void StickmanController::Chase() {
+  auto* agent = navAgent.get();
+  if (agent) {
+    agent->isStopped = false;
+    agent->speed = run_Speed;
+    if (auto* hero = target.get()) agent->setDestination(hero->transform().position());
+  }
+  auto* anim = enemy_Anim.get();
+  if (anim) anim->Run(agentMoving());
+  const float distance = distanceToTarget();
+  if (distance <= attack_Distance) {
+    if (anim) {
+      anim->Run(false);
+      anim->Walk(false);
+    }
+    enemy_State = ATTACK;
+    chase_Distance = current_Chase_Distance;
+  } else if (distance > chase_Distance) {
+    if (anim) anim->Run(false);
+    enemy_State = PATROL;
+    patrol_Timer = patrol_For_This_Time;
+    chase_Distance = current_Chase_Distance;
+  }
+}
+
+void StickmanController::Attack() {
+  if (auto* agent = navAgent.get()) {
+    agent->setVelocity(Vector3::zero());
+    agent->isStopped = true;
+  }
+  attack_Timer += Time::deltaTime();
+  if (attack_Timer > wait_Before_Attack) {
+    if (auto* anim = enemy_Anim.get()) anim->Attack();
+    attack_Timer = 0;
+  }
+  if (distanceToTarget() > attack_Distance + chase_After_Attack_Distance) enemy_State = CHASE;
+}
+
+void StickmanController::SetNewRandomDestination() {
+  const float radius = dice_.range(patrol_Radius_Min, patrol_Radius_Max);
+  const Vector3 point = transform().position() + dice_.insideUnitSphere() * radius;
+  const NavMeshHit sample = NavMesh::samplePosition(point, radius, NavMesh::AllAreas);
+  if (!sample.hit) return;
+  if (auto* agent = navAgent.get()) agent->setDestination(sample.position);
+}
+
+SC_COMPONENT(StickmanController) {
+  t.field("enemy_Anim", &StickmanController::enemy_Anim);
+  t.field("navAgent", &StickmanController::navAgent);
+  t.field("enemy_State", &StickmanController::enemy_State);
+  t.field("walk_Speed", &StickmanController::walk_Speed);
+  t.field("run_Speed", &StickmanController::run_Speed);
+  t.field("chase_Distance", &StickmanController::chase_Distance);
+  t.field("attack_Distance", &StickmanController::attack_Distance);
+  t.field("chase_After_Attack_Distance", &StickmanController::chase_After_Attack_Distance);
+  t.field("patrol_Radius_Min", &StickmanController::patrol_Radius_Min);
+  t.field("patrol_Radius_Max", &StickmanController::patrol_Radius_Max);
+  t.field("patrol_For_This_Time", &StickmanController::patrol_For_This_Time);
+  t.field("wait_Before_Attack", &StickmanController::wait_Before_Attack);
+  t.field("attack_Point", &StickmanController::attack_Point);
+  t.method("Patrol", &StickmanController::Patrol);
+  t.method("Chase", &StickmanController::Chase);
+  t.method("Attack", &StickmanController::Attack);
+  t.method("SetNewRandomDestination", &StickmanController::SetNewRandomDestination);
+}

@@ -1,0 +1,49 @@
+#include "game/enemies/StickmanDie.h"
+
+#include "engine/core/Objects.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/stickmanSlider.h"
+#include "game/enemies/stickmananimation.h"
+
+using namespace engine;
+
+void StickmanDie::Start() {
+  enemy_Anim = getComponent<stickmananimation>();
+  StickmanSlider = findObjectOfType<stickmanSlider>();
+  CurrentHealth = maxHealth;
+  if (auto* s = StickmanSlider.get()) s->SetMaxHealth(maxHealth);
+}
+
+void StickmanDie::OnTriggerEnter(Collider& other) { onContact(other.gameObject()); }
+
+void StickmanDie::onContact(GameObject& other) {
+  if (!other.compareTag("sword")) return;
+  TakeDamage(kSwordDamage);
+  health -= kSwordDamage;
+  if (health <= 0) Die();
+}
+
+void StickmanDie::TakeDamage(int damage) {
+  CurrentHealth -= damage;
+  if (auto* s = StickmanSlider.get()) s->SetHealth(CurrentHealth);
+}
+
+void StickmanDie::Die() {
+  if (auto* anim = enemy_Anim.get()) anim->Laugh(true);
+  StartCoroutine(StickmanDeath());
+}
+
+Routine StickmanDie::StickmanDeath() {
+  co_await WaitForSeconds{2};
+  destroy(&gameObject());
+}
+
+SC_COMPONENT(StickmanDie) {
+  t.field("maxHealth", &StickmanDie::maxHealth);
+  t.field("CurrentHealth", &StickmanDie::CurrentHealth);
+  t.field("health", &StickmanDie::health);
+  t.method("TakeDamage", &StickmanDie::TakeDamage);
+  t.method("Die", &StickmanDie::Die);
+  t.method("StickmanDeath", &StickmanDie::StickmanDeath);
+}

@@ -1,0 +1,111 @@
+"""The level scene's enemies: the enemy prefabs in their tiers, the enemies of each layout, the
+navigation sources of the city and the one stickman health bar. Called by gen_level_scene.py."""
+import json
+import os
+
+PREFABS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs")
+MODES = ("Easy", "Normal", "Hard")
+
+# Tiers: the tough ones take more hits, notice the hero from farther and strike sooner.
+STICKMAN_TIERS = {
+    "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=7, run=4, wait=2),
+    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=10, run=5, wait=1.5),
+}
+MELEE_TIERS = {
+    "MeleeEnemy.json": dict(color="#8e44adff", points=10, look=12),
+    "MeleeEnemyTough.json": dict(color="#4a235aff", points=10, look=20),
+}
+
+
+def _write(name, objects):
+    with open(os.path.join(PREFABS, name), "w") as f:
+        f.write('{\n  "objects": [\n')
+        f.write(",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in objects))
+        f.write("\n  ]\n}\n")
+
+
+def _comp(type_, **fields):
+    d = {"type": type_}
+    if fields:
+        d["fields"] = fields
+    return d
+
+
+def stickman_prefab(t):
+    return [
+        {"id": 1, "name": "Stickman", "tag": "Target", "components": [
+            _comp("StickmanRenderer", color=t["color"]),
+            _comp("NavMeshAgent", speed=0.5, acceleration=12, radius=0.4, height=1.8),
+            _comp("Animator", controller="stickman"),
+            _comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
+            _comp("stickmananimation", Anim=1),
+            _comp("StickmanController", enemy_Anim=1, navAgent=1, chase_Distance=t["chase"],
+                  run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2),
+            _comp("StickmanDie", maxHealth=t["health"], health=t["health"]),
+            _comp("HitPoints", lookRadius=t["chase"])]},
+        {"id": 2, "name": "AttackPoint", "parent": 1, "position": [0, 1.2, 0.7]},
+    ]
+
+
+# The solid capsule is what a car or the hero bumps into; the wider sphere is the trigger the
+# hero's hits, the tornado and cars are told about.
+def melee_prefab(t):
+    return [
+        {"id": 1, "name": "MeleeEnemy", "tag": "Target", "components": [
+            _comp("StickmanRenderer", color=t["color"], thickness=0.09),
+            _comp("NavMeshAgent", speed=6, acceleration=16, stoppingDistance=1.6, radius=0.4, height=1.8),
+            _comp("Animator", controller="melee"),
+            _comp("RigidBody", mass=70, useGravity=False, constraints=126),
+            _comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0]),
+            _comp("SphereCollider", isTrigger=True, radius=0.75, center=[0, 1.0, 0]),
+            _comp("AudioSource", clip="hit", playOnAwake=False),
+            _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1),
+            _comp("DetectCollision", healthPoints=t["points"], anim=1, HealthReduse=3, mEnemyController=1, hit=1,
+                  PlayerHelthBox="FirstAid.json", EnemiPosition=2)]},
+        {"id": 2, "name": "DropPoint", "parent": 1, "position": [0, 0.5, 1.2]},
+        {"id": 3, "name": "HealthBar", "parent": 1, "position": [0, 2.3, 0], "components": [
+            _comp("Image", color="#e53935ff", type=1, fillMethod=0, fillAmount=1)]},
+    ]
+
+
+def write_prefabs():
+    for name, tier in STICKMAN_TIERS.items():
+        _write(name, stickman_prefab(tier))
+    for name, tier in MELEE_TIERS.items():
+        _write(name, melee_prefab(tier))
+
+
+def enemy_prefab(level, mode, index, count):
+    """Every other enemy is a melee one, never the first; the tough share grows with the level
+    and the mode."""
+    melee = index % 2 == 1
+    tough = index >= count - (level * (mode + 1)) // 6
+    if melee:
+        return "MeleeEnemyTough.json" if tough else "MeleeEnemy.json"
+    return "StickmanEnemyTough.json" if tough else "StickmanEnemy.json"
+
+
+def place_layout(obj, layout, level, mode, count):
+    """The enemies of one layout, in a row ahead of the start point."""
+    for t in range(count):
+        x = (t - (count - 1) / 2.0) * 4.0
+        obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, 18 + 3 * (t % 2)],
+            prefab=enemy_prefab(level, mode, t, count))
+
+
+def add_scene(obj, c, rect, panel, hud, floor, buildings, UI):
+    """What the enemies need of the level scene, added after everything else: the navigation
+    sources of the city (baked once per city, then taken from the cache) and the one stickman
+    health bar."""
+    nav = obj("City NavMesh")
+    obj("NavMesh Ground", parent=nav, pos=floor["pos"], comps=[c("NavMeshSource", size=floor["size"], walkable=True)])
+    for i, (x, z, w, h) in enumerate(buildings):
+        obj("NavMesh Building %d" % (i + 1), parent=nav, pos=[x, h / 2, z], comps=[c("NavMeshSource", size=[w, h, w])])
+    back = panel("StickmanHealthBack", hud, "#00000099", amin=(0.5, 1), amax=(0.5, 1), pos=(0, -250), size=(420, 28))
+    fill = obj("StickmanHealthFill", parent=back, layer=UI,
+               comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                      c("Image", color="#e53935ff", type=1, fillMethod=0, fillAmount=1)])
+    bar = obj("StickmanHealthBar", parent=back, layer=UI,
+              comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                     c("Slider", minValue=0, maxValue=100, value=100, fill=fill, interactable=False)])
+    obj("StickmanSlider", parent=back, layer=UI, comps=[c("stickmanSlider", slider=bar)])

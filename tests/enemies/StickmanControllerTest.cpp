@@ -1,0 +1,266 @@
+// The stickman's patrol, chase and attack: the distances that switch them, the strike interval
+// and what the animator is told.
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "game/enemies/HitPoints.h"
+#include "game/enemies/PatrolDice.h"
+#include "tests/enemies/EnemyFixture.h"
+
+using namespace engine;
+using namespace enemytest;
+
+namespace {
+
+class StickmanControllerTest : public EnemyFixture {
+ protected:
+  /// An agent-less stickman at the origin (nothing moves it) with the hero far away.
+  Stickman still() {
+    Stickman s = stickman({0, 0, 0}, false, false);
+    heroAt(*s.body, 50);
+    return s;
+  }
+  void attackFromStart(Stickman& s) {
+    heroAt(*s.body, 1);
+    world.runFrame(0.25f);
+    ASSERT_EQ(s.controller->enemy_State, ATTACK);
+  }
+};
+
+struct EntryCase {
+  float distance;
+  EnemyState after;
+};
+
+// One frame from a fresh start: a patrol that turns into a chase runs its chase step in the
+// same frame, and a chase that turns into an attack its attack step.
+TEST_F(StickmanControllerTest, FirstFrameFollowsTheStatesInOrder) {
+  const EntryCase cases[] = {{7.0f, CHASE}, {7.01f, PATROL}, {1.8f, ATTACK}, {1.81f, CHASE}, {0, ATTACK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    Stickman s = still();
+    heroAt(*s.body, c.distance);
+    world.runFrame(kFrame);
+    EXPECT_EQ(s.controller->enemy_State, c.after);
+    // The first attack step strikes at once: the timer started full.
+    EXPECT_EQ(s.controller->attackTimer() == 0, c.after == ATTACK);
+    world.destroy(*s.body);
+    frames(1);
+  }
+}
+
+TEST_F(StickmanControllerTest, AttackEndsOnlyBeyondTheMargin) {
+  for (float extra : {0.0f, 0.01f}) {
+    SCOPED_TRACE(extra);
+    Stickman s = still();
+    attackFromStart(s);
+    const float edge = s.controller->attack_Distance + s.controller->chase_After_Attack_Distance;
+    heroAt(*s.body, edge + extra);
+    world.runFrame(kFrame);
+    EXPECT_EQ(s.controller->enemy_State, extra > 0 ? CHASE : ATTACK);
+    world.destroy(*s.body);
+    frames(1);
+  }
+}
+
+TEST_F(StickmanControllerTest, ChaseGivesUpBeyondChaseDistanceOnTheNextFrame) {
+  Stickman s = still();
+  heroAt(*s.body, 5);
+  world.runFrame(kFrame);
+  ASSERT_EQ(s.controller->enemy_State, CHASE);
+  heroAt(*s.body, 7);
+  world.runFrame(kFrame);
+  EXPECT_EQ(s.controller->enemy_State, CHASE);
+  heroAt(*s.body, 7.5f);
+  world.runFrame(kFrame);
+  EXPECT_EQ(s.controller->enemy_State, PATROL);
+  EXPECT_FLOAT_EQ(s.controller->chase_Distance, 7);
+}
+
+// Frames of a quarter second add up exactly, so "more than 2 s" is checked to the frame.
+TEST_F(StickmanControllerTest, NextStrikeComesAfterMoreThanTheInterval) {
+  Stickman s = still();
+  attackFromStart(s);
+  for (int frame = 1; frame <= 8; ++frame) {
+    world.runFrame(0.25f);
+    EXPECT_FLOAT_EQ(s.controller->attackTimer(), 0.25f * frame) << "frame " << frame;
+  }
+  world.runFrame(0.25f);
+  EXPECT_EQ(s.controller->attackTimer(), 0) << "the ninth frame passes 2 s and strikes";
+}
+
+TEST_F(StickmanControllerTest, StrikeIntervalCarriesOverALeftAttack) {
+  Stickman s = still();
+  attackFromStart(s);
+  for (int i = 0; i < 3; ++i) world.runFrame(0.25f);  // 0.75 s counted
+  heroAt(*s.body, 5);
+  world.runFrame(0.25f);  // the attack step counts 1.0 s and turns to a chase
+  ASSERT_EQ(s.controller->enemy_State, CHASE);
+  world.runFrame(0.25f);  // chasing: the attack timer stands
+  EXPECT_FLOAT_EQ(s.controller->attackTimer(), 1.0f);
+  heroAt(*s.body, 1);
+  world.runFrame(0.25f);
+  ASSERT_EQ(s.controller->enemy_State, ATTACK);
+  EXPECT_FLOAT_EQ(s.controller->attackTimer(), 1.25f) << "neither restarted nor full again";
+  for (int i = 0; i < 3; ++i) world.runFrame(0.25f);
+  EXPECT_FLOAT_EQ(s.controller->attackTimer(), 2.0f);
+  world.runFrame(0.25f);
+  EXPECT_EQ(s.controller->attackTimer(), 0);
+}
+
+TEST_F(StickmanControllerTest, TimersStartFullAndChaseDistanceIsCaptured) {
+  Stickman s = stickman({0, 0, 0}, false, false);
+  s.controller->chase_Distance = 9;
+  s.controller->patrol_For_This_Time = 3;
+  heroAt(*s.body, 50);
+  world.runFrame(kFrame);
+  EXPECT_EQ(s.controller->patrolTimer(), 0) << "the first patrol frame drew a destination";
+  EXPECT_FLOAT_EQ(s.controller->attackTimer(), 2);
+  EXPECT_FLOAT_EQ(s.controller->currentChaseDistance(), 9);
+}
+
+// "Walk" follows the agent's own velocity: a destination on the spot leaves it standing.
+TEST_F(StickmanControllerTest, WalkShowsOnlyWhileTheAgentMoves) {
+  for (float radius : {0.0f, 20.0f}) {
+    SCOPED_TRACE(radius);
+    Stickman s = stickman({0, 0, 0});
+    s.controller->patrol_Radius_Min = s.controller->patrol_Radius_Max = radius;
+    heroAt(*s.body, 80);
+    frames(30);
+    EXPECT_EQ(s.controller->enemy_State, PATROL);
+    EXPECT_EQ(s.animator->getBool("Walk"), radius > 0);
+    world.destroy(*s.body);
+    frames(1);
+  }
+}
+
+// "Run" follows the agent's own velocity, not the state: an agent that cannot move (held at a
+// speed of 0) chases without running.
+TEST_F(StickmanControllerTest, RunShowsOnlyWhileTheChaseMoves) {
+  for (float speed : {4.0f, 0.0f}) {
+    SCOPED_TRACE(speed);
+    Stickman s = stickman({0, 0, 0});
+    s.controller->walk_Speed = 0;
+    s.controller->run_Speed = speed;
+    hero->transform().setPosition({6.5f, 0, 0});
+    frames(10);
+    ASSERT_EQ(s.controller->enemy_State, CHASE);
+    EXPECT_EQ(s.animator->getBool("Run"), speed > 0);
+    EXPECT_FALSE(s.animator->getBool("Walk"));
+    world.destroy(*s.body);
+    frames(1);
+  }
+}
+
+TEST_F(StickmanControllerTest, GivingUpAChaseDrawsAFreshDestinationAtOnce) {
+  Stickman s = stickman({0, 0, 0});
+  hero->transform().setPosition({5, 0, 0});
+  frames(2);
+  ASSERT_EQ(s.controller->enemy_State, CHASE);
+  const Vector3 far{60, 0, 0};
+  hero->transform().setPosition(far);
+  frames(1);
+  ASSERT_EQ(s.controller->enemy_State, PATROL);
+  EXPECT_NEAR(Vector3::distance(s.agent->destination(), far), 0, 0.5f) << "the last chase step aimed at the hero";
+  frames(1);
+  EXPECT_EQ(s.controller->patrolTimer(), 0) << "drawn in the first patrol frame";
+  EXPECT_GT(Vector3::distance(s.agent->destination(), far), 0.5f);
+}
+
+TEST_F(StickmanControllerTest, PatrolDestinationsStayWithinTheRadiusOnTheMesh) {
+  Stickman s = stickman({0, 0, 0});
+  s.controller->patrol_Radius_Min = s.controller->patrol_Radius_Max = 20;
+  heroAt(*s.body, 90);
+  frames(1);
+  for (int i = 0; i < 40; ++i) {
+    s.controller->SetNewRandomDestination();
+    const Vector3 d = s.agent->destination();
+    // The point lies within r of the enemy and the sample within r of the point.
+    EXPECT_LE(Vector3::distance(d, s.body->transform().position()), 40.01f);
+    EXPECT_NEAR(d.y, 0, 0.3f) << "on the ground";
+  }
+}
+
+TEST(PatrolDiceTest, RadiusRangeIncludesBothEnds) {
+  EXPECT_FLOAT_EQ(PatrolDice::rangeAt(20, 60, 0), 20);
+  EXPECT_FLOAT_EQ(PatrolDice::rangeAt(20, 60, PatrolDice::kSteps), 60);
+  EXPECT_FLOAT_EQ(PatrolDice::rangeAt(20, 60, PatrolDice::kSteps / 2), 40);
+  PatrolDice dice(7);
+  for (int i = 0; i < 1000; ++i) {
+    const float r = dice.range(20, 60);
+    EXPECT_GE(r, 20);
+    EXPECT_LE(r, 60);
+    EXPECT_LE(dice.insideUnitSphere().magnitude(), 1.0f);
+  }
+}
+
+TEST_F(StickmanControllerTest, WithoutAHeroItSaysSoOnceAndStandsIdle) {
+  hero->setTag("Untagged");
+  Stickman s = stickman({0, 0, 0});
+  frames(30);
+  EXPECT_EQ(log.count("StickmanController: no object tagged \"Player\"; Stickman stands idle"), 1);
+  EXPECT_EQ(s.controller->enemy_State, PATROL);
+  EXPECT_FALSE(s.controller->hasTarget());
+  EXPECT_FALSE(s.animator->getBool("Walk"));
+}
+
+// The level switches its layout on before its hero: the hero found before the first frame counts.
+TEST_F(StickmanControllerTest, AHeroSwitchedOnBeforeTheFirstFrameIsFound) {
+  hero->setActive(false);
+  Stickman s = stickman({0, 0, 0}, false, false);
+  hero->setActive(true);
+  heroAt(*s.body, 1);
+  frames(1);
+  EXPECT_TRUE(s.controller->hasTarget());
+  EXPECT_EQ(s.controller->enemy_State, ATTACK);
+  EXPECT_EQ(log.count("StickmanController: no object tagged \"Player\"; Stickman stands idle"), 0);
+}
+
+struct AnimCase {
+  const char* parameter;
+  void (*call)(stickmananimation&, bool);
+};
+
+TEST_F(StickmanControllerTest, AnimationWrapperSetsOneParameterEach) {
+  const AnimCase cases[] = {
+      {"Walk", [](stickmananimation& a, bool v) { a.Walk(v); }},
+      {"Run", [](stickmananimation& a, bool v) { a.Run(v); }},
+      {"Laugh", [](stickmananimation& a, bool v) { a.Laugh(v); }},
+      {"Hit", [](stickmananimation& a, bool v) { a.Hit(v); }},
+      {"Death", [](stickmananimation& a, bool v) { a.Death(v); }},
+  };
+  Stickman s = stickman({0, 0, 0}, false, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    c.call(*s.animation, true);
+    EXPECT_TRUE(s.animator->getBool(c.parameter));
+    for (const auto& other : cases)
+      if (other.parameter != c.parameter) {
+        EXPECT_FALSE(s.animator->getBool(other.parameter));
+      }
+    c.call(*s.animation, false);
+    EXPECT_FALSE(s.animator->getBool(c.parameter));
+  }
+  s.animation->Attack();
+  EXPECT_TRUE(s.animator->getBool("Attack"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StickmanControllerTest, HitPointsOnlyDescribeAGreenSphere) {
+  auto& go = world.createObject("Marker");
+  go.transform().setPosition({2, 0, 5});
+  auto& marker = go.addComponent<HitPoints>();
+  EXPECT_FLOAT_EQ(marker.lookRadius, 2);
+  marker.lookRadius = 3.5f;
+  const DebugSphere s = marker.debugSphere();
+  EXPECT_FLOAT_EQ(s.radius, 3.5f);
+  EXPECT_EQ(s.color, Color::green());
+  EXPECT_NEAR(Vector3::distance(s.center, {2, 0, 5}), 0, 1e-5f);
+  frames(5);
+  EXPECT_NEAR(Vector3::distance(go.transform().position(), {2, 0, 5}), 0, 1e-6f) << "nothing happens in play";
+}
+
+}  // namespace
