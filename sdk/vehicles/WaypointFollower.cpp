@@ -1,0 +1,67 @@
+#include "sdk/vehicles/WaypointFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+#include "sdk/vehicles/WaypointRoute.h"
+
+using namespace engine;
+
+namespace {
+Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+void WaypointFollower::Start() {
+  const WaypointRoute* r = route.get();
+  if (!r || r->pointCount() == 0) return;
+  const Vector3 here = flat(transform().position());
+  float best = INFINITY;
+  for (int i = 0; i < r->pointCount(); ++i) {
+    const float d = Vector3::distance(here, flat(r->point(i)));
+    if (d < best) best = d, target_ = i;
+  }
+  // Starting on a point means heading for the one after it.
+  if (best < reachDistance) target_ = r->next(target_);
+}
+
+void WaypointFollower::Update() {
+  if (paused_ && timed_ && Time::time() >= resumeAt_) paused_ = false;
+  if (paused_) return;
+  const WaypointRoute* r = route.get();
+  if (!r || r->pointCount() == 0) return;
+  steer(*r, Time::deltaTime());
+}
+
+void WaypointFollower::steer(const WaypointRoute& r, float dt) {
+  Transform& t = transform();
+  Vector3 toTarget = flat(r.point(target_) - t.position());
+  if (toTarget.magnitude() < reachDistance) {
+    target_ = r.next(target_);
+    toTarget = flat(r.point(target_) - t.position());
+  }
+  if (toTarget.magnitude() > 1e-4f) {
+    const Quaternion wanted = Quaternion::lookRotation(toTarget.normalized());
+    const float angle = Quaternion::angle(t.rotation(), wanted);
+    const float step = turnSpeed * dt;
+    t.setRotation(angle <= step ? wanted : Quaternion::slerp(t.rotation(), wanted, step / angle));
+  }
+  t.setPosition(t.position() + flat(t.forward()).normalized() * (speed * dt));
+}
+
+void WaypointFollower::pause(float duration) {
+  paused_ = true;
+  timed_ = duration > 0;
+  resumeAt_ = Time::time() + duration;
+}
+
+void WaypointFollower::resume() { paused_ = false; }
+
+SC_COMPONENT(WaypointFollower) {
+  t.field("route", &WaypointFollower::route);
+  t.field("speed", &WaypointFollower::speed);
+  t.field("turnSpeed", &WaypointFollower::turnSpeed);
+  t.field("reachDistance", &WaypointFollower::reachDistance);
+  t.method("resume", &WaypointFollower::resume);
+}
