@@ -93,7 +93,7 @@ void myScript::Car1InButton() {
   if (!car) {
     // The button is shown only beside a car, so this is a scene or timing fault; switching to
     // the car's controls with no car would leave the hero hidden with nothing to drive.
-    Debug::LogWarning("myScript: Car1InButton with no car held under parentOfCars; staying on foot");
+    Debug::LogWarning("myScript: no car is held under parentOfCars, so Car1InButton leaves the hero on foot");
     return;
   }
   showDriving(true);
@@ -135,7 +135,7 @@ void myScript::leaveHeldCar() {
   GameObject* car = heldCar();
   if (!car) {
     // The hero walked out of the car's zone without driving: the car is already let go.
-    Debug::LogWarning("myScript: getting out with no car held; the hero stays where it is");
+    Debug::LogWarning("myScript: no car is held under parentOfCars, so getting out leaves the hero where it is");
     return;
   }
   setKinematic(car, true);
