@@ -3,6 +3,10 @@
 two heroes, the panels of the level screen and a small city. Edit here, run it, commit both."""
 import os
 import json
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_vehicles
 
 objs = []
 nid = [0]
@@ -250,6 +254,8 @@ set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
 for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 0], 0.04)):
     obj(name, parent=city, pos=[0, height / 2, 0], rot=rot, scale=[12, height, 300],
         comps=[c("MeshRenderer", mesh=0, color="#3b3e44", texture=2, castShadows=False)])
+
+level_vehicles.add(globals())
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

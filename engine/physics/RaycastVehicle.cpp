@@ -62,7 +62,7 @@ void RaycastVehicle::follow() {
   btRaycastVehicle& v = action_->vehicle();
   for (int i = 0; i < 4; ++i) {
     const bool front = i < 2;
-    if (front) v.setSteeringValue(-steering_, i);  // Bullet turns left for positive values
+    if (front) v.setSteeringValue(steering_, i);
     else v.applyEngineForce(engineForce_, i);
     v.setBrake(front ? brakeFront_ : brakeRear_, i);
   }

@@ -9,8 +9,13 @@ using namespace engine;
 
 void FollowCamera::OnEnable() { placed_ = false; }
 
-Vector3 FollowCamera::wantedPosition() const {
-  const Transform& t = target->transform();
+GameObject* FollowCamera::followed() const {
+  GameObject* t = target.get();
+  if (!t || !followFirstChild) return t;
+  return t->transform().childCount() > 0 ? &t->transform().getChild(0)->gameObject() : nullptr;
+}
+
+Vector3 FollowCamera::wantedPosition(const Transform& t) const {
   Vector3 back = t.forward();
   back.y = 0;
   back = back.sqrMagnitude() > 1e-6f ? back.normalized() : Vector3::forward();
@@ -18,10 +23,11 @@ Vector3 FollowCamera::wantedPosition() const {
 }
 
 void FollowCamera::LateUpdate() {
-  if (!target.get()) return;
+  GameObject* vehicle = followed();
+  if (!vehicle) return;
   const float dt = Time::deltaTime();
-  const Vector3 here = target->transform().position();
-  const Vector3 wanted = wantedPosition();
+  const Vector3 here = vehicle->transform().position();
+  const Vector3 wanted = wantedPosition(vehicle->transform());
   // Switched on (getting in) it starts in place rather than sweeping in from where it was.
   if (!placed_ || dt <= 0) {
     transform().setPosition(wanted);
@@ -37,6 +43,7 @@ void FollowCamera::LateUpdate() {
 
 SC_COMPONENT(FollowCamera) {
   t.field("target", &FollowCamera::target);
+  t.field("followFirstChild", &FollowCamera::followFirstChild);
   t.field("distance", &FollowCamera::distance);
   t.field("height", &FollowCamera::height);
   t.field("damping", &FollowCamera::damping);

@@ -8,6 +8,9 @@
 class FollowCamera : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> target;
+  /// Follow the target's first child instead (a holder whose child is the vehicle in use); with
+  /// no child the camera stays where it is.
+  bool followFirstChild = false;
   /// Metres behind and above the target.
   float distance = 7;
   float height = 3;
@@ -21,7 +24,8 @@ class FollowCamera : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
-  engine::Vector3 wantedPosition() const;
+  engine::GameObject* followed() const;
+  engine::Vector3 wantedPosition(const engine::Transform& t) const;
   engine::Vector3 lastTarget_;
   bool placed_ = false;
 };
