@@ -12,7 +12,7 @@ def add(g):
 
     # --- cars: parked beside the streets, held under the holder while the hero stands by one ----
     holder = obj("CarHolder", tag="ParentObj")
-    for i, (prefab, pos, rot) in enumerate([("Car.json", [7.5, 0.75, 12], None),
+    for i, (prefab, pos, rot) in enumerate([("Car.json", [7.5, 0.75, -30], None),
                                             ("CarBlue.json", [-14, 0.75, -7.5], [0, 90, 0]),
                                             ("Car.json", [-7.5, 0.75, -40], [0, 180, 0])]):
         o = obj("Parked Car %d" % (i + 1), pos=pos, rot=rot)
@@ -21,16 +21,17 @@ def add(g):
     g["objs"][-1]["prefab"] = "Bike.json"
 
     # --- traffic: two lanes each way round each street, cars spread along the loops ------------
-    routes = {"Main Route": [(-3, 120), (-3, -120), (3, -120), (3, 120)],
-              "Cross Route": [(120, -3), (-120, -3), (-120, 3), (120, 3)]}
+    # Each street ends at a building: the loops turn short of them.
+    routes = {"Main Route": [(-3, 50), (-3, -44), (3, -44), (3, 50)],
+              "Cross Route": [(60, -3), (-60, -3), (-60, 3), (60, 3)]}
     traffic_colours = ["TrafficCar.json", "TrafficCarYellow.json"]
     n = 0
     for name, points in routes.items():
         route = obj(name, comps=[c("WaypointRoute")])
         for k, (x, z) in enumerate(points):
             obj("Waypoint %d" % (k + 1), parent=route, pos=[x, 0, z])
-        starts = [(points[0][0], 60), (points[0][0], -70), (points[2][0], 20)] if name == "Main Route" else \
-                 [(80, points[0][1]), (-50, points[0][1]), (10, points[2][1])]
+        starts = [(points[0][0], 30), (points[0][0], -30), (points[2][0], 20)] if name == "Main Route" else \
+                 [(45, points[0][1]), (-40, points[0][1]), (20, points[2][1])]
         for x, z in starts:
             n += 1
             heading = {"Main Route": 180 if x < 0 else 0, "Cross Route": 270 if z < 0 else 90}[name]
@@ -40,13 +41,13 @@ def add(g):
             g["objs"][-1]["prefab"] = traffic_colours[n % 2]
 
     # --- coins and props --------------------------------------------------------------------
-    for k in range(8):
-        obj("Coin %d" % (k + 1), pos=[0, 0, 24 + 8 * k])
+    for k in range(6):
+        obj("Coin %d" % (k + 1), pos=[0, 0, 6 + 8 * k])
         g["objs"][-1]["prefab"] = "Coin.json"
     for k, (x, z) in enumerate([(20, 8), (28, -8), (-24, 8), (-9, -20), (9, -28)]):
         obj("Alley Coin %d" % (k + 1), pos=[x, 0, z])
         g["objs"][-1]["prefab"] = "Coin.json"
-    props = [("PropCone.json", 5.2, z) for z in (30, 33, 36)] + [("PropBin.json", -6.8, z) for z in (18, 44)] + \
+    props = [("PropCone.json", 5.2, z) for z in (30, 33, 36)] + [("PropBin.json", -6.8, z) for z in (18, 40)] + \
             [("PropBench.json", 9.5, z) for z in (-16, 26)]
     for k, (prefab, x, z) in enumerate(props):
         obj("Prop %d" % (k + 1), pos=[x, 0.4, z])

@@ -13,17 +13,20 @@ namespace {
 Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
+// It joins the route on the nearest leg and heads for that leg's end, so a car placed between
+// two points drives on the way the route goes.
 void WaypointFollower::Start() {
   const WaypointRoute* r = route.get();
   if (!r || r->pointCount() == 0) return;
   const Vector3 here = flat(transform().position());
   float best = INFINITY;
   for (int i = 0; i < r->pointCount(); ++i) {
-    const float d = Vector3::distance(here, flat(r->point(i)));
-    if (d < best) best = d, target_ = i;
+    const Vector3 a = flat(r->point(i)), b = flat(r->point(r->next(i)));
+    const Vector3 leg = b - a;
+    const float along = leg.sqrMagnitude() > 0 ? std::clamp(Vector3::dot(here - a, leg) / leg.sqrMagnitude(), 0.0f, 1.0f) : 0;
+    const float d = Vector3::distance(here, a + leg * along);
+    if (d < best) best = d, target_ = r->next(i);
   }
-  // Starting on a point means heading for the one after it.
-  if (best < reachDistance) target_ = r->next(target_);
 }
 
 void WaypointFollower::Update() {

@@ -58,6 +58,22 @@ TEST_F(VehicleWaypointTest, DrivesAtItsSpeedTowardsTheNextPoint) {
   EXPECT_NEAR(position().x, 0, 0.01);
 }
 
+TEST_F(VehicleWaypointTest, APlacedCarJoinsTheNearestLegAndDrivesOnTheRoutesWay) {
+  struct Case {
+    Vector3 at;
+    int heading;  // the point it makes for
+  };
+  const Case cases[] = {{{20, 0, 41}, 2}, {{39, 0, 5}, 3}, {{1, 0, 30}, 1}, {{0, 0, 40}, 2}};
+  for (const auto& c : cases) {
+    auto& car = world.createObject("Placed");
+    car.transform().setPosition(c.at);
+    auto& f = car.addComponent<WaypointFollower>();
+    f.route = route;
+    world.runFrame(kFrame);
+    EXPECT_EQ(f.targetIndex(), c.heading) << c.at.x << ", " << c.at.z;
+  }
+}
+
 TEST_F(VehicleWaypointTest, GoesRoundTheLoopAndRoundsTheCorners) {
   float sharpest = 0;
   Quaternion last = follower->transform().rotation();
