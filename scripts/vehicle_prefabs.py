@@ -94,11 +94,13 @@ def bike():
 
 
 def traffic_car(colour):
-    """The body of a traffic car; the object that drives it round its route is in the scene."""
+    """The body of a traffic car; the object that drives it round its route is in the scene. It has
+    no rigid body: a trigger moved with its object meets the hero and driven cars all the same, and
+    a street of kinematic bodies costs far more to step."""
     p = Prefab()
     root = p.obj("TrafficBody", tag="Traffic", comps=[
-        c("RigidBody", mass=1200, isKinematic=True),
-        c("BoxCollider", isTrigger=True, size=[2.0, 1.6, 4.6], center=[0, 0.8, 0])])
+        # Clear of the road: a trigger lying on the ground would be tested against it every step.
+        c("BoxCollider", isTrigger=True, size=[2.0, 1.6, 4.6], center=[0, 0.95, 0])])
     box(p, "Chassis", root, [0, 0.6, 0], [1.8, 0.8, 4.2], colour)
     box(p, "Cabin", root, [0, 1.25, -0.3], [1.6, 0.6, 2.2], "#2a3440ff")
     return p

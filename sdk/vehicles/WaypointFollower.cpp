@@ -10,6 +10,8 @@
 using namespace engine;
 
 namespace {
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
 Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
@@ -37,20 +39,34 @@ void WaypointFollower::Update() {
   steer(*r, Time::deltaTime());
 }
 
+// The heading is kept as a yaw angle: on a straight leg nothing turns and the rotation is left
+// alone, so a street of traffic costs little more than moving its cars.
 void WaypointFollower::steer(const WaypointRoute& r, float dt) {
   Transform& t = transform();
-  Vector3 toTarget = flat(r.point(target_) - t.position());
-  if (toTarget.magnitude() < reachDistance) {
+  Vector3 here = t.position();
+  Vector3 toTarget = flat(r.point(target_) - here);
+  if (toTarget.sqrMagnitude() < reachDistance * reachDistance) {
     target_ = r.next(target_);
-    toTarget = flat(r.point(target_) - t.position());
+    toTarget = flat(r.point(target_) - here);
   }
-  if (toTarget.magnitude() > 1e-4f) {
-    const Quaternion wanted = Quaternion::lookRotation(toTarget.normalized());
-    const float angle = Quaternion::angle(t.rotation(), wanted);
-    const float step = turnSpeed * dt;
-    t.setRotation(angle <= step ? wanted : Quaternion::slerp(t.rotation(), wanted, step / angle));
+  if (!headingKnown_) {
+    const Vector3 f = t.forward();
+    yaw_ = std::atan2(f.x, f.z) * kRadToDeg;
+    headingKnown_ = true;
   }
-  t.setPosition(t.position() + flat(t.forward()).normalized() * (speed * dt));
+  if (toTarget.sqrMagnitude() > 1e-8f) {
+    const float wanted = std::atan2(toTarget.x, toTarget.z) * kRadToDeg;
+    const float turn = std::remainder(wanted - yaw_, 360.0f);
+    if (std::fabs(turn) > 1e-3f) {
+      const float step = turnSpeed * dt;
+      yaw_ += std::clamp(turn, -step, step);
+      t.setRotation(Quaternion::euler(0, yaw_, 0));
+    }
+  }
+  const float rad = yaw_ / kRadToDeg;
+  here.x += std::sin(rad) * speed * dt;
+  here.z += std::cos(rad) * speed * dt;
+  t.setPosition(here);
 }
 
 void WaypointFollower::pause(float duration) {

@@ -35,6 +35,8 @@ class WaypointFollower : public engine::Behaviour {
   void steer(const WaypointRoute& r, float dt);
 
   int target_ = 0;
+  float yaw_ = 0;  // degrees about y, the way it drives
+  bool headingKnown_ = false;
   bool paused_ = false;
   bool timed_ = false;
   float resumeAt_ = 0;
