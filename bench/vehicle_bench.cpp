@@ -3,9 +3,8 @@
 // full throttle in a wide turn, through our World; beside a bare Bullet world of the same bodies,
 // with the traffic moved along the same loops and the same Bullet raycast vehicle. Goal: ours at
 // most 1.3x the bare step.
-#include <benchmark/benchmark.h>
-
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -157,7 +156,7 @@ struct BareStreets {
     along[static_cast<size_t>(i)] = std::fmod(along[static_cast<size_t>(i)] + kTrafficSpeed * kStep, 612.0f);
     const float s = along[static_cast<size_t>(i)];
     const float x = kLanes[i % 2];
-    btVector3 p = s < 300 ? btVector3(x - 3, 0.95f, kHalf - s)
+    btVector3 p = s < 300   ? btVector3(x - 3, 0.95f, kHalf - s)
                   : s < 306 ? btVector3(x - 3 + (s - 300), 0.95f, -kHalf)
                   : s < 606 ? btVector3(x + 3, 0.95f, -kHalf + (s - 306))
                             : btVector3(x + 3 - (s - 606), 0.95f, kHalf);
@@ -168,8 +167,10 @@ struct BareStreets {
     for (int i = 0; i < kTraffic; ++i) placeTraffic(i);
     const float speed = vehicle->getCurrentSpeedKmHour() / 3.6f;
     for (int i = 0; i < 4; ++i) {
-      if (i < 2) vehicle->setSteeringValue(0.3f * 0.4f, i);
-      else vehicle->applyEngineForce(speed < 20 ? 2400.0f : 0.0f, i);
+      if (i < 2)
+        vehicle->setSteeringValue(0.3f * 0.4f, i);
+      else
+        vehicle->applyEngineForce(speed < 20 ? 2400.0f : 0.0f, i);
       vehicle->setBrake(0, i);
     }
     world.stepSimulation(kStep, 0, kStep);

@@ -37,8 +37,8 @@ bool RaycastVehicle::attached() const { return action_ != nullptr; }
 float RaycastVehicle::forwardSpeed() const {
   if (!action_) return 0;
   const btRigidBody& body = action_->body();
-  const btVector3 forward = body.getWorldTransform().getBasis() * action_->offset().getBasis().transpose() *
-                            btVector3(0, 0, 1);
+  const btVector3 forward =
+      body.getWorldTransform().getBasis() * action_->offset().getBasis().transpose() * btVector3(0, 0, 1);
   return body.getLinearVelocity().dot(forward);
 }
 
@@ -62,8 +62,10 @@ void RaycastVehicle::follow() {
   btRaycastVehicle& v = action_->vehicle();
   for (int i = 0; i < 4; ++i) {
     const bool front = i < 2;
-    if (front) v.setSteeringValue(steering_, i);
-    else v.applyEngineForce(engineForce_, i);
+    if (front)
+      v.setSteeringValue(steering_, i);
+    else
+      v.applyEngineForce(engineForce_, i);
     v.setBrake(front ? brakeFront_ : brakeRear_, i);
   }
 }

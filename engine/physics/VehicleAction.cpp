@@ -42,8 +42,8 @@ VehicleAction::VehicleAction(btDiscreteDynamicsWorld& world, btRigidBody& body, 
   const btTransform toBody = offset.inverse();
   const btVector3 down(0, -1, 0), axle(-1, 0, 0);
   const float x = s.trackWidth / 2, z = s.wheelBase / 2;
-  const btVector3 mounts[4] = {{-x, s.mountHeight, z}, {x, s.mountHeight, z}, {-x, s.mountHeight, -z},
-                               {x, s.mountHeight, -z}};
+  const btVector3 mounts[4] = {
+      {-x, s.mountHeight, z}, {x, s.mountHeight, z}, {-x, s.mountHeight, -z}, {x, s.mountHeight, -z}};
   for (int i = 0; i < 4; ++i) {
     btWheelInfo& w = vehicle_->addWheel(toBody * mounts[i], toBody.getBasis() * down, toBody.getBasis() * axle,
                                         s.suspensionRestLength, s.wheelRadius, tuning_, i < 2);

@@ -31,8 +31,8 @@ void BikeController::FixedUpdate() {
   const float share = std::clamp(std::fabs(speed_) / maxSpeed, 0.0f, 1.0f);
   const float turn = turnRate + (highSpeedTurnRate - turnRate) * share;
   // Turning comes from rolling forward: a standing bike does not spin on the spot.
-  heading_ += std::clamp(in.steer, -1.0f, 1.0f) * turn * std::min(1.0f, std::fabs(speed_)) * dt *
-              (speed_ < 0 ? -1.0f : 1.0f);
+  heading_ +=
+      std::clamp(in.steer, -1.0f, 1.0f) * turn * std::min(1.0f, std::fabs(speed_)) * dt * (speed_ < 0 ? -1.0f : 1.0f);
   const Quaternion facing = Quaternion::euler(0, heading_, 0);
   body->moveRotation(facing);
   body->setAngularVelocity(Vector3::zero());

@@ -51,11 +51,15 @@ void CarController::drive(RaycastVehicle& vehicle, const DriveInput& in, float d
 
   float force = 0, brake = 0;
   if (in.throttle > 0) {
-    if (v < -kCreep) brake = brakeForce * in.throttle;
-    else if (v < maxSpeed) force = maxMotorForce * in.throttle;
+    if (v < -kCreep)
+      brake = brakeForce * in.throttle;
+    else if (v < maxSpeed)
+      force = maxMotorForce * in.throttle;
   } else if (in.throttle < 0) {
-    if (v > kCreep) brake = brakeForce * -in.throttle;
-    else if (v > -maxReverseSpeed) force = maxReverseForce * in.throttle;
+    if (v > kCreep)
+      brake = brakeForce * -in.throttle;
+    else if (v > -maxReverseSpeed)
+      force = maxReverseForce * in.throttle;
   } else {
     brake = engineBraking;
   }

@@ -25,7 +25,8 @@ void WaypointFollower::Start() {
   for (int i = 0; i < r->pointCount(); ++i) {
     const Vector3 a = flat(r->point(i)), b = flat(r->point(r->next(i)));
     const Vector3 leg = b - a;
-    const float along = leg.sqrMagnitude() > 0 ? std::clamp(Vector3::dot(here - a, leg) / leg.sqrMagnitude(), 0.0f, 1.0f) : 0;
+    const float along =
+        leg.sqrMagnitude() > 0 ? std::clamp(Vector3::dot(here - a, leg) / leg.sqrMagnitude(), 0.0f, 1.0f) : 0;
     const float d = Vector3::distance(here, a + leg * along);
     if (d < best) best = d, target_ = r->next(i);
   }

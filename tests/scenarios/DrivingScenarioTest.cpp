@@ -1,11 +1,11 @@
 // The level scene played headless through a car ride: walk to a parked car, get in, drive down
 // the main street through the coins, get out at the car's exit point; then stand in the way of a
 // traffic car and step aside.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"

@@ -1,7 +1,7 @@
 // The motorbike kit and the chase camera.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"

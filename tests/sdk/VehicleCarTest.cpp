@@ -1,7 +1,7 @@
 // The car kit: a raycast car on the physics engine, driven by its controller.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/RigidBody.h"

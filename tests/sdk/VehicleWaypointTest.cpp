@@ -1,7 +1,7 @@
 // The waypoint kit: looped routes and the followers that drive along them.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"

@@ -24,8 +24,8 @@ class EnterExitTest : public FreshLaunch {
   /// What the player sees switched on: the canvases, cameras and buttons.
   std::string screen() const {
     std::string out;
-    for (const char* name : {"CarCanvas", "PlayerCanvas", "PlayerCamera", "CarCamera", "CarIn", "CarOut",
-                             "BikeCanvas", "BikeCamera", "BikeInButton", "BikeOutButton", "Hand", "Hero"})
+    for (const char* name : {"CarCanvas", "PlayerCanvas", "PlayerCamera", "CarCamera", "CarIn", "CarOut", "BikeCanvas",
+                             "BikeCamera", "BikeInButton", "BikeOutButton", "Hand", "Hero"})
       if (rig.shown(name)) out += std::string(out.empty() ? "" : " ") + name;
     return out;
   }
@@ -42,7 +42,9 @@ TEST_F(EnterExitTest, GetOutFromCarOnFootResetsTheScreenAndMovesNobody) {
   };
   const Case cases[] = {
       {"as the scene starts", {}, {}},
-      {"a scene left with the car's controls on", {"CarCanvas", "CarCamera", "CarOut"}, {"PlayerCanvas", "PlayerCamera"}},
+      {"a scene left with the car's controls on",
+       {"CarCanvas", "CarCamera", "CarOut"},
+       {"PlayerCanvas", "PlayerCamera"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // Coins on foot and by car, traffic that waits for the hero, and props that get knocked.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"
@@ -33,7 +33,8 @@ class PickupsTest : public FreshLaunch {
   WaypointFollower& trafficCar() {
     auto& route = rig.make("Route");
     route.addComponent<WaypointRoute>();
-    for (Vector3 p : {Vector3{50, 0, 0}, Vector3{50, 0, 200}}) rig.make("Point", p).transform().setParent(&route.transform());
+    for (Vector3 p : {Vector3{50, 0, 0}, Vector3{50, 0, 200}})
+      rig.make("Point", p).transform().setParent(&route.transform());
     auto& car = rig.make("TrafficCar", {50, 0, 0});
     auto& follower = car.addComponent<WaypointFollower>();
     follower.route = route.getComponent<WaypointRoute>();
