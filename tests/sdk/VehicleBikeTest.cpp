@@ -96,3 +96,33 @@ TEST_F(VehicleBikeTest, TheChaseCameraSitsBehindAndAboveAndCatchesUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleFollowCameraTest, AHolderCameraFollowsWhateverVehicleIsHeldAndWaitsWhenNoneIs) {
+  DrivingGround rig;
+  auto& holder = rig.world.createObject("Holder");
+  auto& cam = rig.world.createObject("Camera");
+  cam.transform().setPosition({100, 50, 100});
+  auto& follow = cam.addComponent<FollowCamera>();
+  follow.target = &holder;
+  follow.followFirstChild = true;
+  rig.steps(3);
+  EXPECT_EQ(cam.transform().position().x, 100) << "nothing held: it stays";
+  auto& car = rig.world.createObject("Car");
+  car.transform().setPosition({10, 0, 20});
+  car.transform().setEulerAngles({0, 90, 0});  // facing +x
+  car.transform().setParent(&holder.transform());
+  follow.setEnabled(false);
+  follow.setEnabled(true);  // switched on as the car is got into
+  rig.steps(1);
+  EXPECT_NEAR(cam.transform().position().x, 10 - follow.distance, 0.01) << "behind the held car";
+  EXPECT_NEAR(cam.transform().position().z, 20, 0.01);
+  EXPECT_NEAR(cam.transform().position().y, follow.height, 0.01);
+  car.transform().setParent(nullptr);
+  const Vector3 left = cam.transform().position();
+  rig.steps(5);
+  EXPECT_EQ(cam.transform().position().x, left.x) << "the car let go: it stays";
+}
+
+}  // namespace
