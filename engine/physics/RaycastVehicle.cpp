@@ -56,7 +56,7 @@ void RaycastVehicle::follow() {
   const bool wanted = isActiveAndEnabled() && rb && rb->simulated() && !rb->isKinematic();
   auto& scene = gameObject().world().service<PhysicsWorld>().scene();
   btRigidBody* body = wanted ? scene.bulletBody(*rb) : nullptr;
-  if (action_ && (&action_->body() != body || &action_->world() != &scene.dynamicsWorld())) action_.reset();
+  if (action_ && (&action_->body() != body || &action_->world() != &scene.dynamicsWorld())) detach();
   if (!body) return;
   if (!action_) action_ = std::make_unique<VehicleAction>(scene.dynamicsWorld(), *body, scene.bodyOffset(*rb), *this);
   btRaycastVehicle& v = action_->vehicle();
@@ -85,8 +85,18 @@ void RaycastVehicle::LateUpdate() {
   }
 }
 
-void RaycastVehicle::OnDisable() { action_.reset(); }
-void RaycastVehicle::OnDestroy() { action_.reset(); }
+// A body still in the simulation may sleep again; one that left it is gone and not touched.
+void RaycastVehicle::detach() {
+  if (!action_) return;
+  auto* rb = getComponent<RigidBody>();
+  if (rb && rb->simulated() &&
+      rb->gameObject().world().service<PhysicsWorld>().scene().bulletBody(*rb) == &action_->body())
+    action_->releaseBody();
+  action_.reset();
+}
+
+void RaycastVehicle::OnDisable() { detach(); }
+void RaycastVehicle::OnDestroy() { detach(); }
 
 void RaycastVehicle::reflect(TypeBuilder<RaycastVehicle>& t) {
   t.field("wheelBase", &RaycastVehicle::wheelBase);

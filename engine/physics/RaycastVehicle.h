@@ -65,6 +65,7 @@ class RaycastVehicle : public Behaviour {
 
  private:
   void follow();
+  void detach();
 
   std::unique_ptr<physics_detail::VehicleAction> action_;
   float engineForce_ = 0;

@@ -53,9 +53,9 @@ VehicleAction::VehicleAction(btDiscreteDynamicsWorld& world, btRigidBody& body, 
   world.addAction(vehicle_.get());
 }
 
-VehicleAction::~VehicleAction() {
-  world_.removeAction(vehicle_.get());
-  body_.forceActivationState(ACTIVE_TAG);
-}
+// The body may be gone already (its RigidBody left the simulation first), so it is not touched.
+VehicleAction::~VehicleAction() { world_.removeAction(vehicle_.get()); }
+
+void VehicleAction::releaseBody() { body_.forceActivationState(ACTIVE_TAG); }
 
 }  // namespace engine::physics_detail

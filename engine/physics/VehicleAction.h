@@ -36,6 +36,8 @@ class VehicleAction {
   VehicleAction(const VehicleAction&) = delete;
   VehicleAction& operator=(const VehicleAction&) = delete;
 
+  /// Lets the body sleep again; only while it is still in the simulation.
+  void releaseBody();
   btDiscreteDynamicsWorld& world() const { return world_; }
   btRigidBody& body() const { return body_; }
   btRaycastVehicle& vehicle() { return *vehicle_; }

@@ -141,3 +141,29 @@ TEST_F(VehicleCarTest, PlayerControlsDriveItWhenNoScriptDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleCarBodyTest, TheWheelsLetGoOfABodyThatLeavesTheSimulationAndTakeItBackAfter) {
+  DrivingGround rig;
+  GameObject& car = rig.car();
+  auto& controller = *car.getComponent<CarController>();
+  controller.setInput({0, 1, false});
+  rig.steps(50);
+  auto& body = *car.getComponent<RigidBody>();
+  auto& wheels = *car.getComponent<RaycastVehicle>();
+  ASSERT_TRUE(wheels.attached());
+  body.setEnabled(false);
+  rig.steps(10);
+  EXPECT_FALSE(wheels.attached());
+  EXPECT_EQ(wheels.forwardSpeed(), 0);
+  body.setEnabled(true);
+  rig.steps(60);
+  EXPECT_TRUE(wheels.attached());
+  EXPECT_GT(controller.speed(), 2) << "driving again on the new body";
+  car.setActive(false);  // body and wheels leave together, in component order
+  rig.steps(5);
+  EXPECT_FALSE(wheels.attached());
+}
+
+}  // namespace
