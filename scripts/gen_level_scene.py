@@ -4,6 +4,10 @@ two heroes, the panels of the level screen and a small city. Edit here, run it, 
 import os
 import json
 import level_enemies
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_vehicles
 
 objs = []
 nid = [0]
@@ -248,6 +252,7 @@ for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 
 
 level_enemies.write_prefabs()
 level_enemies.add_scene(obj, c, rect, panel, hud, {"pos": [0, -0.5, 0], "size": [300, 1, 300]}, buildings, UI)
+level_vehicles.add(globals())
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

@@ -100,6 +100,10 @@ class PhysicsScene {
   void bodyKindChanged(RigidBody& rb);
   void queueMove(RigidBody& rb, const Vector3* position, const Quaternion* rotation);
   btRigidBody* bulletBody(const RigidBody& rb);
+  /// The Bullet body's frame in the object's frame (its centre of mass).
+  btTransform bodyOffset(const RigidBody& rb) const;
+  /// Bullet's world itself, for actions that step with it (vehicles).
+  btDiscreteDynamicsWorld& dynamicsWorld() { return *dynamics_; }
   /// The object's pose as the simulation has it.
   btTransform objectPose(const RigidBody& rb);
   void addCollider(Collider& c);

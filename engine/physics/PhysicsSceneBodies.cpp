@@ -299,6 +299,10 @@ void PhysicsScene::queueMove(RigidBody& rb, const Vector3* position, const Quate
 
 btRigidBody* PhysicsScene::bulletBody(const RigidBody& rb) { return bodyRecords[static_cast<size_t>(rb.id_)].body.get(); }
 
+btTransform PhysicsScene::bodyOffset(const RigidBody& rb) const {
+  return bodyRecords[static_cast<size_t>(rb.id_)].offset;
+}
+
 btTransform PhysicsScene::objectPose(const RigidBody& rb) {
   const BodyRecord& b = bodyRecords[static_cast<size_t>(rb.id_)];
   return b.body->getWorldTransform() * b.offset.inverse();

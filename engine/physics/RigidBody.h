@@ -93,6 +93,9 @@ class RigidBody : public Component {
   bool isSleeping() const;
   void wakeUp();
 
+  /// Whether the body takes part in the simulation now (enabled on an active object).
+  bool simulated() const { return id_ >= 0; }
+
   void OnEnable() override;
   void OnDisable() override;
   /// Scene fields: "mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints".
