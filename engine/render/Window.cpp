@@ -38,6 +38,10 @@ KeyCode keyOf(SDL_Keycode k) {
     case SDLK_f: return KeyCode::F;
     case SDLK_q: return KeyCode::Q;
     case SDLK_r: return KeyCode::R;
+    case SDLK_t: return KeyCode::T;
+    case SDLK_g: return KeyCode::G;
+    case SDLK_j: return KeyCode::J;
+    case SDLK_k: return KeyCode::K;
     default: return KeyCode::None;
   }
 }

@@ -31,7 +31,8 @@ void WindowInput::apply(World& world, const DeviceEvent& e) {
       pointers_.cancelAll();
       for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Up, KeyCode::Down, KeyCode::Left,
                         KeyCode::Right, KeyCode::Space, KeyCode::C, KeyCode::Escape, KeyCode::LeftShift,
-                        KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R})
+                        KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R,
+                        KeyCode::T, KeyCode::G, KeyCode::J, KeyCode::K})
         applyKey(k, false);
       break;
   }
