@@ -31,9 +31,14 @@ void HeroKeyboard::Update() {
     }
   }
   if (Input::getKeyDown(KeyCode::T)) hero->TornadoON();
-  if (Input::getKeyDown(KeyCode::G)) {
-    if (auto* aim = flight.get()) aim->Shoot();
-  }
+  if (Input::getKeyDown(KeyCode::G)) Fly();
 }
 
-SC_COMPONENT(HeroKeyboard) { t.field("flight", &HeroKeyboard::flight); }
+void HeroKeyboard::Fly() {
+  if (auto* aim = flight.get()) aim->Shoot();
+}
+
+SC_COMPONENT(HeroKeyboard) {
+  t.field("flight", &HeroKeyboard::flight);
+  t.method("Fly", &HeroKeyboard::Fly);
+}

@@ -15,6 +15,8 @@ class HeroKeyboard : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  /// Starts a flight from the hero's aiming object (the on-screen flight button calls this).
+  void Fly();
 
  private:
   engine::Ref<ThirdPersonCharacter> character_;
