@@ -18,6 +18,8 @@
 using namespace engine;
 
 namespace {
+constexpr float kRisingSpeed = 0.1f;  // metres per second upwards that count as still rising
+
 void setActive(const Ref<GameObject>& object, bool active) {
   if (auto* go = object.get()) go->setActive(active);
 }
@@ -97,8 +99,10 @@ void ThirdPersonCharacter::handleAirborneMovement() {
   // An acceleration, so the hero falls with m_GravityMultiplier times gravity whatever its mass.
   const Vector3 g = Physics::gravity();
   body->addForce(g * m_GravityMultiplier - g, ForceMode::Acceleration);
-  // While rising the probe stays short, so the ground just left is not found again at once.
-  m_GroundCheckDistance = body->velocity().y < 0 ? m_OrigGroundCheckDistance : 0.01f;
+  // While rising the probe stays short, so the ground just left is not found again at once. A
+  // hero at rest can be left with a hair of upward speed by the contact solver; counting that as
+  // rising would keep the probe short and the hero airborne for good.
+  m_GroundCheckDistance = body->velocity().y < kRisingSpeed ? m_OrigGroundCheckDistance : 0.01f;
 }
 
 bool ThirdPersonCharacter::headroomBlocked() const {

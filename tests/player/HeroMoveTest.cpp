@@ -146,6 +146,17 @@ TEST_F(HeroMoveTest, AJumpLeavesTheGroundAndComesBackGrounded) {
   EXPECT_NEAR(top, 144 / (2 * 19.62f), 0.4f);
 }
 
+TEST_F(HeroMoveTest, AHairOfUpwardSpeedAtRestDoesNotKeepTheHeroAirborne) {
+  // As after a landing: the probe still short, the solver's leftover speed slightly upwards.
+  hero().m_GroundCheckDistance = 0.01f;
+  rig.body->setVelocity({0, 0.03f, 0});
+  hero().Move({}, false, false);
+  EXPECT_FALSE(hero().m_IsGrounded);
+  EXPECT_FLOAT_EQ(hero().m_GroundCheckDistance, 0.2f);
+  hero().Move({}, false, false);
+  EXPECT_TRUE(hero().m_IsGrounded);
+}
+
 TEST_F(HeroMoveTest, JumpsAreRefusedWhileCrouchedAirborneOrOutOfGrounded) {
   enum Why { Crouched, Airborne, Punching };
   for (Why why : {Crouched, Airborne, Punching}) {
