@@ -13,14 +13,14 @@ namespace engine {
 /// A device event of the window, already free of SDL types.
 struct DeviceEvent {
   enum class Kind { Key, PointerDown, PointerMove, PointerUp, PadAxis, PadButton, ReleaseAll };
-  enum class Pad { LeftX, LeftY, A, B, Start };
+  enum class Pad { LeftX, LeftY, A, B, Start, X, Y, LeftShoulder, RightShoulder, DPadUp, DPadDown };
   Kind kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;
   int64_t pointer = 0;
   Vector2 position;  // pixels, origin top left
   Pad pad = Pad::A;
-  float value = 0;   // pad axis, -1..1 (y down, as devices report it)
+  float value = 0;  // pad axis, -1..1 (y down, as devices report it)
 };
 
 /// Feeds the window's device events to the named input at step 1 of the next frame, after
