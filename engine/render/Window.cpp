@@ -1,11 +1,12 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <stb_image_write.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -20,84 +21,43 @@ namespace {
 
 KeyCode keyOf(SDL_Keycode k) {
   switch (k) {
-    case SDLK_SPACE:
-      return KeyCode::Space;
-    case SDLK_c:
-      return KeyCode::C;
-    case SDLK_ESCAPE:
-      return KeyCode::Escape;
-    case SDLK_w:
-      return KeyCode::W;
-    case SDLK_a:
-      return KeyCode::A;
-    case SDLK_s:
-      return KeyCode::S;
-    case SDLK_d:
-      return KeyCode::D;
-    case SDLK_UP:
-      return KeyCode::Up;
-    case SDLK_DOWN:
-      return KeyCode::Down;
-    case SDLK_LEFT:
-      return KeyCode::Left;
-    case SDLK_RIGHT:
-      return KeyCode::Right;
-    case SDLK_LSHIFT:
-      return KeyCode::LeftShift;
-    case SDLK_RETURN:
-      return KeyCode::Return;
-    case SDLK_e:
-      return KeyCode::E;
-    case SDLK_f:
-      return KeyCode::F;
-    case SDLK_q:
-      return KeyCode::Q;
-    case SDLK_r:
-      return KeyCode::R;
-    case SDLK_t:
-      return KeyCode::T;
-    case SDLK_g:
-      return KeyCode::G;
-    case SDLK_j:
-      return KeyCode::J;
-    case SDLK_k:
-      return KeyCode::K;
-    default:
-      return KeyCode::None;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_c: return KeyCode::C;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_e: return KeyCode::E;
+    case SDLK_f: return KeyCode::F;
+    case SDLK_q: return KeyCode::Q;
+    case SDLK_r: return KeyCode::R;
+    case SDLK_t: return KeyCode::T;
+    case SDLK_g: return KeyCode::G;
+    case SDLK_j: return KeyCode::J;
+    case SDLK_k: return KeyCode::K;
+    default: return KeyCode::None;
   }
 }
 
 bool padButton(Uint8 b, DeviceEvent::Pad& out) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A:
-      out = DeviceEvent::Pad::A;
-      return true;
-    case SDL_CONTROLLER_BUTTON_B:
-      out = DeviceEvent::Pad::B;
-      return true;
-    case SDL_CONTROLLER_BUTTON_START:
-      out = DeviceEvent::Pad::Start;
-      return true;
-    case SDL_CONTROLLER_BUTTON_X:
-      out = DeviceEvent::Pad::X;
-      return true;
-    case SDL_CONTROLLER_BUTTON_Y:
-      out = DeviceEvent::Pad::Y;
-      return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      out = DeviceEvent::Pad::LeftShoulder;
-      return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      out = DeviceEvent::Pad::RightShoulder;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      out = DeviceEvent::Pad::DPadUp;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      out = DeviceEvent::Pad::DPadDown;
-      return true;
-    default:
-      return false;
+    case SDL_CONTROLLER_BUTTON_A: out = DeviceEvent::Pad::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = DeviceEvent::Pad::B; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = DeviceEvent::Pad::Start; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = DeviceEvent::Pad::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = DeviceEvent::Pad::Y; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = DeviceEvent::Pad::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = DeviceEvent::Pad::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = DeviceEvent::Pad::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = DeviceEvent::Pad::DPadDown; return true;
+    default: return false;
   }
 }
 
@@ -127,8 +87,7 @@ bool Window::open(const std::string& title, int width, int height, WindowOptions
   }
   videoStarted_ = true;
   dialect_ = options.gles ? GlslDialect::Es300 : GlslDialect::Desktop330;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                      options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -192,19 +151,12 @@ void Window::handleWindowEvent(World& world, const void* sdlEvent) {
   const auto& e = *static_cast<const SDL_WindowEvent*>(sdlEvent);
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-      updateSize();
-      break;
+    case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_MINIMIZED:
-      setPaused(world, true);
-      break;
+    case SDL_WINDOWEVENT_MINIMIZED: setPaused(world, true); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED:
-      setPaused(world, false);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_RESTORED: setPaused(world, false); break;
+    default: break;
   }
 }
 
@@ -246,8 +198,7 @@ bool Window::translate(const SDL_Event& e, DeviceEvent& d) const {
       d.kind = DeviceEvent::Kind::PadButton;
       d.down = e.type == SDL_CONTROLLERBUTTONDOWN;
       return padButton(e.cbutton.button, d.pad);
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -259,18 +210,10 @@ bool Window::pumpEvents(World& world) {
   while (SDL_PollEvent(&e)) {
     DeviceEvent d;
     switch (e.type) {
-      case SDL_QUIT:
-        keepOpen = false;
-        break;
-      case SDL_WINDOWEVENT:
-        handleWindowEvent(world, &e.window);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        setPaused(world, true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        setPaused(world, false);
-        break;
+      case SDL_QUIT: keepOpen = false; break;
+      case SDL_WINDOWEVENT: handleWindowEvent(world, &e.window); break;
+      case SDL_APP_WILLENTERBACKGROUND: setPaused(world, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: setPaused(world, false); break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
         break;

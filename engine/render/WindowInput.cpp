@@ -21,29 +21,18 @@ void WindowInput::beginFrame(World& world) {
 
 void WindowInput::apply(World& world, const DeviceEvent& e) {
   switch (e.kind) {
-    case DeviceEvent::Kind::Key:
-      applyKey(e.key, e.down);
-      break;
-    case DeviceEvent::Kind::PointerDown:
-      pointers_.down(world, e.pointer, e.position);
-      break;
-    case DeviceEvent::Kind::PointerMove:
-      pointers_.move(e.pointer, e.position);
-      break;
-    case DeviceEvent::Kind::PointerUp:
-      pointers_.up(e.pointer, e.position);
-      break;
+    case DeviceEvent::Kind::Key: applyKey(e.key, e.down); break;
+    case DeviceEvent::Kind::PointerDown: pointers_.down(world, e.pointer, e.position); break;
+    case DeviceEvent::Kind::PointerMove: pointers_.move(e.pointer, e.position); break;
+    case DeviceEvent::Kind::PointerUp: pointers_.up(e.pointer, e.position); break;
     case DeviceEvent::Kind::PadAxis:
-    case DeviceEvent::Kind::PadButton:
-      applyPad(e);
-      break;
+    case DeviceEvent::Kind::PadButton: applyPad(e); break;
     case DeviceEvent::Kind::ReleaseAll:
       pointers_.cancelAll();
-      for (KeyCode k :
-           {KeyCode::W,      KeyCode::A,     KeyCode::S,     KeyCode::D, KeyCode::Up,     KeyCode::Down,
-            KeyCode::Left,   KeyCode::Right, KeyCode::Space, KeyCode::C, KeyCode::Escape, KeyCode::LeftShift,
-            KeyCode::Return, KeyCode::E,     KeyCode::F,     KeyCode::Q, KeyCode::R,      KeyCode::T,
-            KeyCode::G,      KeyCode::J,     KeyCode::K})
+      for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Up, KeyCode::Down, KeyCode::Left,
+                        KeyCode::Right, KeyCode::Space, KeyCode::C, KeyCode::Escape, KeyCode::LeftShift,
+                        KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R,
+                        KeyCode::T, KeyCode::G, KeyCode::J, KeyCode::K})
         applyKey(k, false);
       break;
   }
@@ -53,35 +42,16 @@ void WindowInput::applyKey(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
   InputState::setKey(InputSource::Keyboard, key, down);
   switch (key) {
-    case KeyCode::A:
-      left_ = down;
-      break;
-    case KeyCode::D:
-      right_ = down;
-      break;
-    case KeyCode::W:
-      up_ = down;
-      break;
-    case KeyCode::S:
-      down_ = down;
-      break;
-    case KeyCode::Left:
-      arrowLeft_ = down;
-      break;
-    case KeyCode::Right:
-      arrowRight_ = down;
-      break;
-    case KeyCode::Up:
-      arrowUp_ = down;
-      break;
-    case KeyCode::Down:
-      arrowDown_ = down;
-      break;
-    case KeyCode::Space:
-      InputState::setButton(InputSource::Keyboard, "Jump", down);
-      break;
-    default:
-      break;
+    case KeyCode::A: left_ = down; break;
+    case KeyCode::D: right_ = down; break;
+    case KeyCode::W: up_ = down; break;
+    case KeyCode::S: down_ = down; break;
+    case KeyCode::Left: arrowLeft_ = down; break;
+    case KeyCode::Right: arrowRight_ = down; break;
+    case KeyCode::Up: arrowUp_ = down; break;
+    case KeyCode::Down: arrowDown_ = down; break;
+    case KeyCode::Space: InputState::setButton(InputSource::Keyboard, "Jump", down); break;
+    default: break;
   }
   publishKeyboardAxes();
 }
@@ -99,40 +69,20 @@ void WindowInput::applyPad(const DeviceEvent& e) {
     case DeviceEvent::Pad::LeftX:
     case DeviceEvent::Pad::LeftY: {
       float v = std::fabs(e.value) < kDeadZone ? 0.0f : e.value;
-      if (e.pad == DeviceEvent::Pad::LeftX)
-        InputState::setAxis(InputSource::Gamepad, "Horizontal", v);
-      else
-        InputState::setAxis(InputSource::Gamepad, "Vertical", -v);  // sticks report down as positive
+      if (e.pad == DeviceEvent::Pad::LeftX) InputState::setAxis(InputSource::Gamepad, "Horizontal", v);
+      else InputState::setAxis(InputSource::Gamepad, "Vertical", -v);  // sticks report down as positive
       break;
     }
-    case DeviceEvent::Pad::A:
-      InputState::setButton(InputSource::Gamepad, "Jump", e.down);
-      break;
-    case DeviceEvent::Pad::B:
-      InputState::setKey(InputSource::Gamepad, KeyCode::C, e.down);
-      break;
-    case DeviceEvent::Pad::Start:
-      InputState::setKey(InputSource::Gamepad, KeyCode::Escape, e.down);
-      break;
+    case DeviceEvent::Pad::A: InputState::setButton(InputSource::Gamepad, "Jump", e.down); break;
+    case DeviceEvent::Pad::B: InputState::setKey(InputSource::Gamepad, KeyCode::C, e.down); break;
+    case DeviceEvent::Pad::Start: InputState::setKey(InputSource::Gamepad, KeyCode::Escape, e.down); break;
     // The other face buttons, shoulders and the pad's up and down stand for the hero's action keys.
-    case DeviceEvent::Pad::X:
-      InputState::setKey(InputSource::Gamepad, KeyCode::J, e.down);
-      break;
-    case DeviceEvent::Pad::Y:
-      InputState::setKey(InputSource::Gamepad, KeyCode::K, e.down);
-      break;
-    case DeviceEvent::Pad::RightShoulder:
-      InputState::setKey(InputSource::Gamepad, KeyCode::LeftShift, e.down);
-      break;
-    case DeviceEvent::Pad::LeftShoulder:
-      InputState::setKey(InputSource::Gamepad, KeyCode::R, e.down);
-      break;
-    case DeviceEvent::Pad::DPadUp:
-      InputState::setKey(InputSource::Gamepad, KeyCode::T, e.down);
-      break;
-    case DeviceEvent::Pad::DPadDown:
-      InputState::setKey(InputSource::Gamepad, KeyCode::G, e.down);
-      break;
+    case DeviceEvent::Pad::X: InputState::setKey(InputSource::Gamepad, KeyCode::J, e.down); break;
+    case DeviceEvent::Pad::Y: InputState::setKey(InputSource::Gamepad, KeyCode::K, e.down); break;
+    case DeviceEvent::Pad::RightShoulder: InputState::setKey(InputSource::Gamepad, KeyCode::LeftShift, e.down); break;
+    case DeviceEvent::Pad::LeftShoulder: InputState::setKey(InputSource::Gamepad, KeyCode::R, e.down); break;
+    case DeviceEvent::Pad::DPadUp: InputState::setKey(InputSource::Gamepad, KeyCode::T, e.down); break;
+    case DeviceEvent::Pad::DPadDown: InputState::setKey(InputSource::Gamepad, KeyCode::G, e.down); break;
   }
 }
 

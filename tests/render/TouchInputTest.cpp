@@ -83,8 +83,7 @@ class TouchInputTest : public testing::Test {
 };
 
 TEST_F(TouchInputTest, FingerDownAndUpClickTheButtonOnce) {
-  Button& punch =
-      cityscene::button(world, canvas->transform(), "Punch", {1, 0}, {-200, 260}, {230, 230}, Color::white(), "P");
+  Button& punch = cityscene::button(world, canvas->transform(), "Punch", {1, 0}, {-200, 260}, {230, 230}, Color::white(), "P");
   bind(punch.onPointerDown, "Pressed");
   bind(punch.onPointerUp, "Released");
   bind(punch.onClick, "Clicked");
@@ -101,8 +100,7 @@ TEST_F(TouchInputTest, FingerDownAndUpClickTheButtonOnce) {
 }
 
 TEST_F(TouchInputTest, ReleasingAwayFromTheButtonIsNoClick) {
-  Button& b =
-      cityscene::button(world, canvas->transform(), "Get In", {0.5f, 0.5f}, {0, 0}, {300, 120}, Color::white(), "IN");
+  Button& b = cityscene::button(world, canvas->transform(), "Get In", {0.5f, 0.5f}, {0, 0}, {300, 120}, Color::white(), "IN");
   bind(b.onClick, "Clicked");
   bind(b.onPointerUp, "Released");
   event(DeviceEvent::Kind::PointerDown, centreOf(b));
@@ -146,8 +144,7 @@ TEST_F(TouchInputTest, StickIgnoresTinyDrags) {
 TEST_F(TouchInputTest, TouchButtonsHoldJumpAndCrouch) {
   auto& jumpObject = cityscene::uiElement(world, "JumpButton", canvas->transform(), {1, 0}, {-150, 150}, {200, 200});
   auto& jump = jumpObject.addComponent<TouchButton>();
-  auto& crouchObject =
-      cityscene::uiElement(world, "CrouchButton", canvas->transform(), {1, 0}, {-400, 150}, {200, 200});
+  auto& crouchObject = cityscene::uiElement(world, "CrouchButton", canvas->transform(), {1, 0}, {-400, 150}, {200, 200});
   auto& crouch = crouchObject.addComponent<TouchButton>();
   crouch.buttonName.clear();
   crouch.keyName = "C";
@@ -248,8 +245,7 @@ TEST_F(TouchInputTest, GamepadActionButtonsHoldTheHerosKeys) {
 }
 
 TEST_F(TouchInputTest, ReleaseAllLetsGoOfEverything) {
-  Button& b =
-      cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {300, 300}, Color::white(), "P");
+  Button& b = cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {300, 300}, Color::white(), "P");
   bind(b.onClick, "Clicked");
   event(DeviceEvent::Kind::PointerDown, centreOf(b));
   key(KeyCode::W, true);
