@@ -16,13 +16,11 @@ struct Control {
   KeyCode key = KeyCode::None;
   std::array<float, kSources> axis{};
   std::array<bool, kSources> held{};
-  bool wasHeld = false;  // at the start of this frame
+  bool wasHeld = false;   // at the start of this frame
   bool pressedThisFrame = false;
   bool releasedThisFrame = false;
 
-  bool anyHeld() const {
-    return std::any_of(held.begin(), held.end(), [](bool b) { return b; });
-  }
+  bool anyHeld() const { return std::any_of(held.begin(), held.end(), [](bool b) { return b; }); }
 };
 
 // A handful of named controls: a flat list beats a map at this size.
@@ -110,7 +108,9 @@ void InputState::setAxis(InputSource source, std::string_view name, float value)
   named(name).axis[static_cast<size_t>(source)] = value;
 }
 
-void InputState::setButton(InputSource source, std::string_view name, bool held) { setHeld(named(name), source, held); }
+void InputState::setButton(InputSource source, std::string_view name, bool held) {
+  setHeld(named(name), source, held);
+}
 
 void InputState::setKey(InputSource source, KeyCode key, bool held) { setHeld(keyed(key), source, held); }
 
@@ -129,14 +129,13 @@ KeyCode InputState::keyFromName(std::string_view name) {
     const char* name;
     KeyCode key;
   };
-  static const Entry kNames[] = {
-      {"Space", KeyCode::Space},   {"C", KeyCode::C},         {"Escape", KeyCode::Escape},
-      {"W", KeyCode::W},           {"A", KeyCode::A},         {"S", KeyCode::S},
-      {"D", KeyCode::D},           {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
-      {"Left", KeyCode::Left},     {"Right", KeyCode::Right}, {"LeftShift", KeyCode::LeftShift},
-      {"Return", KeyCode::Return}, {"E", KeyCode::E},         {"F", KeyCode::F},
-      {"Q", KeyCode::Q},           {"R", KeyCode::R},         {"T", KeyCode::T},
-      {"G", KeyCode::G},           {"J", KeyCode::J},         {"K", KeyCode::K}};
+  static const Entry kNames[] = {{"Space", KeyCode::Space}, {"C", KeyCode::C}, {"Escape", KeyCode::Escape},
+                                 {"W", KeyCode::W},         {"A", KeyCode::A}, {"S", KeyCode::S},
+                                 {"D", KeyCode::D},         {"Up", KeyCode::Up}, {"Down", KeyCode::Down},
+                                 {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
+                                 {"LeftShift", KeyCode::LeftShift}, {"Return", KeyCode::Return},
+                                 {"E", KeyCode::E}, {"F", KeyCode::F}, {"Q", KeyCode::Q}, {"R", KeyCode::R},
+                                 {"T", KeyCode::T}, {"G", KeyCode::G}, {"J", KeyCode::J}, {"K", KeyCode::K}};
   for (auto& e : kNames)
     if (name == e.name) return e.key;
   return KeyCode::None;
