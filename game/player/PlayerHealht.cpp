@@ -6,8 +6,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
-#include "game/ads/RUZ_AdsManager.h"
 #include "game/enemies/EnemyController.h"
+#include "game/ads/RUZ_AdsManager.h"
 
 // A fresh Runtime is a fresh launch: this value starts over with it.
 static const engine::LaunchValue kDamagePlayerAtLaunch(PlayerHealht::damagePlayer, false);
