@@ -12,9 +12,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/PlayerSelectionManger.h"
+#include "game/player/RaycastHitting.h"
 #include "game/player/ThirdPersonCharacter.h"
+#include "game/player/TornadoScript.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
 
@@ -51,6 +54,11 @@ class HeroStreetRunTest : public FreshLaunch {
   void send(ScriptedInput::Action action, const char* name, float value = 0) {
     if (input.scriptFinished()) pending.clear();
     pending.push_back({0, action, name, KeyCode::None, value});
+    input.setScript(pending);
+  }
+  void tap(KeyCode key) {
+    if (input.scriptFinished()) pending.clear();
+    pending.push_back({0, ScriptedInput::Action::Key, "", key});
     input.setScript(pending);
   }
   void stick(float h, float v) {
@@ -145,6 +153,37 @@ TEST_F(HeroStreetRunTest, WalksTheStreetTurnsJumpsOntoAKerbAndPunches) {
   punch->pointerUp();
   runSeconds(world, 0.4);
   EXPECT_TRUE(inState("Grounded"));
+}
+
+TEST_F(HeroStreetRunTest, TheTornadoKeyCatchesACarAheadAndTheFlightKeyAimsAtABuilding) {
+  start(0);
+  auto& car = world.createObject("Traffic Car");
+  car.setTag("Traffic");
+  car.transform().setPosition(position() + facing() * 4.5f);
+  auto& trigger = car.addComponent<SphereCollider>();
+  trigger.setIsTrigger(true);
+  trigger.setRadius(1);
+  car.addComponent<TornadoScript>();
+  Ref<GameObject> caught(&car);
+  tap(KeyCode::T);
+  runSeconds(world, 0.5);
+  EXPECT_TRUE(log.has("Traffic Hit"));
+  ASSERT_TRUE(caught.get());
+  ASSERT_NE(car.transform().parent(), nullptr);
+  EXPECT_EQ(car.transform().parent()->gameObject().name(), "Rotate ");
+  runSeconds(world, 4);
+  EXPECT_FALSE(caught.get()) << "removed four seconds after the catch";
+
+  // The street runs at a building on the flight layer; the aim rises a little above ahead.
+  runSeconds(world, 5);
+  const Vector3 from = position();
+  tap(KeyCode::G);
+  runSeconds(world, 1);
+  auto* aim = hero->getComponentInChildren<RaycastHitting>();
+  ASSERT_NE(aim, nullptr);
+  EXPECT_NEAR(aim->flightTarget().z, 55, 0.5) << "the near wall of the building at the street's end";
+  EXPECT_GT(position().z - from.z, 10) << "gliding towards the building's wall";
+  EXPECT_GT(position().y, from.y + 2);
 }
 
 TEST_F(HeroStreetRunTest, TheSecondHeroPlaysWithTheChosenLook) {
