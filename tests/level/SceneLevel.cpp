@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,7 @@ std::vector<GameObject*> objects(const std::vector<Ref<T>>& refs) {
 
 SceneLevel::SceneLevel(World& w) : LevelHandles(w) {
   setAssetsRoot(testsupport::sourceDir() / "assets");
+  AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");  // as the game does
   errors = errorTexts(world.service<SceneManager>().loadSceneNow(kLevelScene));
   refresh();
 }

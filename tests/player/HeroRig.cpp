@@ -1,10 +1,12 @@
 #include "tests/player/HeroRig.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -39,6 +41,7 @@ void HeroRig::key(KeyCode k, bool held) {
 // The input system starts each frame of input, as the game's does.
 HeroRig::HeroRig(World& w) : world(w), input(w.service<InputSystem>()) {
   InputState::reset();
+  AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
   box(world, "Floor", {0, -0.5f, 0}, {200, 1, 200});
   auto& h = world.createObject("Player");
   h.setTag("Player");
