@@ -14,6 +14,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/player/RaycastHitting.h"
 #include "game/player/ThirdPersonCharacter.h"
@@ -191,6 +192,13 @@ TEST_F(HeroStreetRunTest, TheSecondHeroPlaysWithTheChosenLook) {
   start(1);
   auto* look = level.selection.at(2);
   EXPECT_EQ(look->transform().parent(), &hero->transform());
+  // Its rope button, label, panel and notice are the ones of its own control set.
+  GameObject* controls = level.heroButtons.at(1);
+  ASSERT_TRUE(controls->activeInHierarchy());
+  for (GameObject* part : {&character->FlyBhuuto.get()->gameObject(), &character->RopeCount.get()->gameObject(),
+                           character->Panel.get(), character->NotEnoughCash.get()}) {
+    EXPECT_EQ(part->transform().parent(), &controls->transform()) << part->name();
+  }
   EXPECT_TRUE(look->activeInHierarchy());
   const Vector3 from = position();
   stick(0, 1);
