@@ -253,6 +253,8 @@ for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 
 level_enemies.write_prefabs()
 level_enemies.add_scene(obj, c, rect, panel, hud, {"pos": [0, -0.5, 0], "size": [300, 1, 300]}, buildings, UI)
 level_vehicles.add(globals())
+import level_hero
+level_hero.apply(globals())
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

@@ -134,7 +134,8 @@ KeyCode InputState::keyFromName(std::string_view name) {
                                  {"D", KeyCode::D},         {"Up", KeyCode::Up}, {"Down", KeyCode::Down},
                                  {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
                                  {"LeftShift", KeyCode::LeftShift}, {"Return", KeyCode::Return},
-                                 {"E", KeyCode::E}, {"F", KeyCode::F}, {"Q", KeyCode::Q}, {"R", KeyCode::R}};
+                                 {"E", KeyCode::E}, {"F", KeyCode::F}, {"Q", KeyCode::Q}, {"R", KeyCode::R},
+                                 {"T", KeyCode::T}, {"G", KeyCode::G}, {"J", KeyCode::J}, {"K", KeyCode::K}};
   for (auto& e : kNames)
     if (name == e.name) return e.key;
   return KeyCode::None;

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-enum class KeyCode { None, Space, C, Escape, W, A, S, D, Up, Down, Left, Right, LeftShift, Return, E, F, Q, R };
+enum class KeyCode { None, Space, C, Escape, W, A, S, D, Up, Down, Left, Right, LeftShift, Return, E, F, Q, R,
+                     T, G, J, K };
 
 /// The game reads input here by name: axes "Horizontal" and "Vertical" (-1..1), buttons such as
 /// "Jump", and keys. Devices and scripts feed it through InputState; a press seen in a frame

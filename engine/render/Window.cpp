@@ -38,6 +38,10 @@ KeyCode keyOf(SDL_Keycode k) {
     case SDLK_f: return KeyCode::F;
     case SDLK_q: return KeyCode::Q;
     case SDLK_r: return KeyCode::R;
+    case SDLK_t: return KeyCode::T;
+    case SDLK_g: return KeyCode::G;
+    case SDLK_j: return KeyCode::J;
+    case SDLK_k: return KeyCode::K;
     default: return KeyCode::None;
   }
 }
@@ -47,6 +51,12 @@ bool padButton(Uint8 b, DeviceEvent::Pad& out) {
     case SDL_CONTROLLER_BUTTON_A: out = DeviceEvent::Pad::A; return true;
     case SDL_CONTROLLER_BUTTON_B: out = DeviceEvent::Pad::B; return true;
     case SDL_CONTROLLER_BUTTON_START: out = DeviceEvent::Pad::Start; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = DeviceEvent::Pad::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = DeviceEvent::Pad::Y; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = DeviceEvent::Pad::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = DeviceEvent::Pad::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = DeviceEvent::Pad::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = DeviceEvent::Pad::DPadDown; return true;
     default: return false;
   }
 }

@@ -31,7 +31,8 @@ void WindowInput::apply(World& world, const DeviceEvent& e) {
       pointers_.cancelAll();
       for (KeyCode k : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::Up, KeyCode::Down, KeyCode::Left,
                         KeyCode::Right, KeyCode::Space, KeyCode::C, KeyCode::Escape, KeyCode::LeftShift,
-                        KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R})
+                        KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R,
+                        KeyCode::T, KeyCode::G, KeyCode::J, KeyCode::K})
         applyKey(k, false);
       break;
   }
@@ -75,6 +76,13 @@ void WindowInput::applyPad(const DeviceEvent& e) {
     case DeviceEvent::Pad::A: InputState::setButton(InputSource::Gamepad, "Jump", e.down); break;
     case DeviceEvent::Pad::B: InputState::setKey(InputSource::Gamepad, KeyCode::C, e.down); break;
     case DeviceEvent::Pad::Start: InputState::setKey(InputSource::Gamepad, KeyCode::Escape, e.down); break;
+    // The other face buttons, shoulders and the pad's up and down stand for the hero's action keys.
+    case DeviceEvent::Pad::X: InputState::setKey(InputSource::Gamepad, KeyCode::J, e.down); break;
+    case DeviceEvent::Pad::Y: InputState::setKey(InputSource::Gamepad, KeyCode::K, e.down); break;
+    case DeviceEvent::Pad::RightShoulder: InputState::setKey(InputSource::Gamepad, KeyCode::LeftShift, e.down); break;
+    case DeviceEvent::Pad::LeftShoulder: InputState::setKey(InputSource::Gamepad, KeyCode::R, e.down); break;
+    case DeviceEvent::Pad::DPadUp: InputState::setKey(InputSource::Gamepad, KeyCode::T, e.down); break;
+    case DeviceEvent::Pad::DPadDown: InputState::setKey(InputSource::Gamepad, KeyCode::G, e.down); break;
   }
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 /// A device event of the window, already free of SDL types.
 struct DeviceEvent {
   enum class Kind { Key, PointerDown, PointerMove, PointerUp, PadAxis, PadButton, ReleaseAll };
-  enum class Pad { LeftX, LeftY, A, B, Start };
+  enum class Pad { LeftX, LeftY, A, B, Start, X, Y, LeftShoulder, RightShoulder, DPadUp, DPadDown };
   Kind kind = Kind::Key;
   KeyCode key = KeyCode::None;
   bool down = false;

@@ -166,6 +166,28 @@ TEST_F(TouchInputTest, TouchButtonsHoldJumpAndCrouch) {
   EXPECT_FALSE(Input::getKey(KeyCode::C)) << "a hidden control lets go";
 }
 
+TEST_F(TouchInputTest, StickAndButtonsWorkWithSeveralFingersAtOnce) {
+  auto& stick = cityscene::uiElement(world, "Joystick", canvas->transform(), {0, 0}, {260, 300}, {400, 400})
+                    .addComponent<TouchJoystick>();
+  auto& jump = cityscene::uiElement(world, "JumpButton", canvas->transform(), {1, 0}, {-150, 150}, {200, 200})
+                   .addComponent<TouchButton>();
+  Button& punch =
+      cityscene::button(world, canvas->transform(), "Punch", {1, 0}, {-150, 450}, {200, 200}, Color::white(), "P");
+  const Vector2 c = centreOf(stick);
+  event(DeviceEvent::Kind::PointerDown, c, 1);
+  event(DeviceEvent::Kind::PointerMove, c + Vector2{0, -200}, 1);
+  event(DeviceEvent::Kind::PointerDown, centreOf(jump), 2);
+  event(DeviceEvent::Kind::PointerDown, centreOf(punch), 3);
+  frame();
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1.0f);
+  EXPECT_TRUE(Input::getButtonDown("Jump"));
+  EXPECT_TRUE(punch.isPressed());
+  event(DeviceEvent::Kind::PointerUp, centreOf(jump), 2);
+  frame();
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1.0f) << "the stick's finger is still down";
+  EXPECT_TRUE(punch.isPressed());
+}
+
 TEST_F(TouchInputTest, KeyboardDrivesTheSameNames) {
   key(KeyCode::W, true);
   key(KeyCode::Left, true);
@@ -199,6 +221,27 @@ TEST_F(TouchInputTest, GamepadStickAndButtons) {
   frame();
   EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f) << "inside the dead zone";
   EXPECT_TRUE(Input::getKey(KeyCode::C));
+}
+
+TEST_F(TouchInputTest, GamepadActionButtonsHoldTheHerosKeys) {
+  struct Case {
+    DeviceEvent::Pad button;
+    KeyCode key;
+  };
+  const Case cases[] = {{DeviceEvent::Pad::X, KeyCode::J},
+                        {DeviceEvent::Pad::Y, KeyCode::K},
+                        {DeviceEvent::Pad::RightShoulder, KeyCode::LeftShift},
+                        {DeviceEvent::Pad::LeftShoulder, KeyCode::R},
+                        {DeviceEvent::Pad::DPadUp, KeyCode::T},
+                        {DeviceEvent::Pad::DPadDown, KeyCode::G}};
+  for (const Case& c : cases) {
+    pad(c.button, 0, true);
+    frame();
+    EXPECT_TRUE(Input::getKeyDown(c.key)) << static_cast<int>(c.key);
+    pad(c.button, 0, false);
+    frame();
+    EXPECT_FALSE(Input::getKey(c.key)) << static_cast<int>(c.key);
+  }
 }
 
 TEST_F(TouchInputTest, ReleaseAllLetsGoOfEverything) {
