@@ -147,6 +147,29 @@ TEST_F(WindowScene, MinimapCameraDrawsInItsCornerOverTheMainView) {
   EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and nowhere else";
 }
 
+TEST_F(WindowScene, CameraDrawnIntoATextureShowsWhereItsRawImageIs) {
+  open(640, 360);
+  cityscene::city(world, 3, 3, false);
+  cityscene::mainCamera(world, {0, 6, -30}, {0, 4, 0});
+  Camera& map = cityscene::minimapCamera(world, {0, 0, 1, 1}, {1, 0, 1, 1});
+  map.targetTexture = "map";
+  map.targetSize = {128, 128};
+  Canvas& hud = cityscene::canvas(world, "Hud");
+  // Anchored at the top left corner: 200 x 200 pixels from (20, 20).
+  auto& frameGo = cityscene::uiElement(world, "Map", hud.transform(), {0, 1}, {120, -120}, {200, 200});
+  frameGo.addComponent<RawImage>().texture = "map";
+  frame();
+  const RenderStats& stats = world.service<RenderSystem>().stats();
+  EXPECT_EQ(stats.cameras, 2);
+  Png png = shoot("minimap_texture.png");
+  Rect shown = frameGo.getComponent<RectTransform>()->screenRect();
+  Rect elsewhere{shown.x + shown.width + 10, 0, 640 - shown.x - shown.width - 10, 360};
+  const int magenta = png.count(shown, {1, 0, 1, 1}, 0.05f);
+  EXPECT_GT(magenta, 100) << "the map's clear colour shows around the city";
+  EXPECT_LT(magenta, static_cast<int>(shown.width * shown.height)) << "and the roofs lie on it";
+  EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and it is not drawn on the screen itself";
+}
+
 TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
   open(480, 360);
   cityscene::city(world, 3, 3);
