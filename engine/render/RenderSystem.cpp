@@ -55,6 +55,8 @@ void RenderSystem::render(World& world) {
   batches_.update(scene);
   scene_->beginFrame(batches_);
   const std::vector<Camera*> cameras = scene.camerasByDepth();
+  // Render textures first, while the window has nothing queued; the user interface shows the
+  // ones finished in the frame before (see RenderTargets).
   for (Camera* camera : cameras) {
     if (!camera->drawsToTexture()) continue;
     const int tw = static_cast<int>(camera->targetSize.x), th = static_cast<int>(camera->targetSize.y);
@@ -64,6 +66,7 @@ void RenderSystem::render(World& world) {
       glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       scene_->draw(*camera, scene, batches_, tw, th, stats_);
+      targets_->finished(camera->targetTexture);
     }
     RenderTargets::bindWindow();
   }
@@ -77,6 +80,7 @@ void RenderSystem::render(World& world) {
   Gui::runPass(world);
   uiList_->build(world, Gui::commands());
   ui_->draw(*uiList_, *targets_, w, h, stats_);
+  glViewport(0, 0, w, h);
   stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

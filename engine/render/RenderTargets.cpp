@@ -7,26 +7,33 @@
 namespace engine {
 
 bool RenderTargets::make(Target& t, int width, int height) {
-  GLuint fbo = 0, rb = 0;
-  glGenFramebuffers(1, &fbo);
+  GLuint rb = 0;
   glGenRenderbuffers(1, &rb);
-  t.framebuffer = GlFramebuffer(fbo);
   t.depth = GlRenderbuffer(rb);
-  t.colour = makeTexture();
-  glBindTexture(GL_TEXTURE_2D, t.colour.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depth.id());
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour.id(), 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.id());
+  bool complete = true;
+  for (int i = 0; i < 2; ++i) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    t.framebuffer[i] = GlFramebuffer(fbo);
+    t.colour[i] = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, t.colour[i].id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour[i].id(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   t.width = width;
   t.height = height;
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  t.back = 0;
+  t.shown = false;
+  return complete;
 }
 
 bool RenderTargets::bind(const std::string& name, int width, int height) {
@@ -36,7 +43,7 @@ bool RenderTargets::bind(const std::string& name, int width, int height) {
   if (it == targets_.end()) it = targets_.emplace(name, Target{}).first;
   Target& t = it->second;
   if (t.failed) return false;
-  if (t.width != width || t.height != height || !t.framebuffer) {
+  if (t.width != width || t.height != height || !t.framebuffer[0]) {
     if (!make(t, width, height)) {
       Debug::LogError("Render: cannot make the render texture '" + name + "'; its camera is not drawn");
       t = Target{};
@@ -44,17 +51,24 @@ bool RenderTargets::bind(const std::string& name, int width, int height) {
       bindWindow();
       return false;
     }
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.id());
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer[t.back].id());
   return true;
+}
+
+void RenderTargets::finished(const std::string& name) {
+  auto it = targets_.find(name);
+  if (it == targets_.end() || it->second.failed) return;
+  it->second.back = 1 - it->second.back;
+  it->second.shown = true;
 }
 
 void RenderTargets::bindWindow() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 GLuint RenderTargets::texture(const std::string& name) const {
   auto it = targets_.find(name);
-  return it == targets_.end() || it->second.failed ? 0 : it->second.colour.id();
+  if (it == targets_.end() || it->second.failed || !it->second.shown) return 0;
+  return it->second.colour[1 - it->second.back].id();
 }
 
 }  // namespace engine
