@@ -32,7 +32,7 @@ bool RenderTargets::make(Target& t, int width, int height) {
   t.width = width;
   t.height = height;
   t.back = 0;
-  t.shown = false;
+  t.finishedCount = 0;
   return complete;
 }
 
@@ -59,16 +59,19 @@ bool RenderTargets::bind(const std::string& name, int width, int height) {
 void RenderTargets::finished(const std::string& name) {
   auto it = targets_.find(name);
   if (it == targets_.end() || it->second.failed) return;
-  it->second.back = 1 - it->second.back;
-  it->second.shown = true;
+  Target& t = it->second;
+  t.back = 1 - t.back;
+  t.finishedCount = std::min(t.finishedCount + 1, 2);
 }
 
 void RenderTargets::bindWindow() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 GLuint RenderTargets::texture(const std::string& name) const {
   auto it = targets_.find(name);
-  if (it == targets_.end() || it->second.failed || !it->second.shown) return 0;
-  return it->second.colour[1 - it->second.back].id();
+  if (it == targets_.end() || it->second.failed || it->second.finishedCount == 0) return 0;
+  const Target& t = it->second;
+  // After finished() flipped it, back is the texture drawn before the latest.
+  return t.colour[t.finishedCount == 2 ? t.back : 1 - t.back].id();
 }
 
 }  // namespace engine

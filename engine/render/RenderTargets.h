@@ -8,19 +8,21 @@
 namespace engine {
 
 /// The render textures cameras draw into, by name, made on first use and remade when the size
-/// changes. Each has two colour textures: a camera draws into one while the user interface
-/// shows the other, drawn the frame before, so no draw waits for the texture it reads to be
-/// finished (software drivers would finish the whole frame there). Needs a current GL context.
+/// changes. Each has two colour textures used in turn: the user interface shows the one drawn
+/// the frame before while this frame's is drawn, so no draw reads a texture the same frame
+/// wrote (software drivers finish the whole frame's drawing before such a read). What is shown
+/// is one frame old, the same for the map and everything on it. Needs a current GL context.
 class RenderTargets {
  public:
   /// Makes the named target's back texture the framebuffer drawn into; false (logged once per
   /// name) when the driver cannot make it, and drawing then stays on the window.
   bool bind(const std::string& name, int width, int height);
-  /// Marks the back texture drawn: it is shown from now on, and the other one is drawn next.
+  /// Marks the back texture drawn; the other one is drawn into next.
   void finished(const std::string& name);
   /// Draws into the window again.
   static void bindWindow();
-  /// The colour texture last finished under this name, or 0 when there is none yet.
+  /// The texture to show: the one finished before the latest (the latest while there is only
+  /// one), or 0 when none is finished yet.
   GLuint texture(const std::string& name) const;
 
  private:
@@ -30,7 +32,7 @@ class RenderTargets {
     GlRenderbuffer depth;
     int width = 0, height = 0;
     int back = 0;
-    bool shown = false;  // the front texture (1 - back) has been drawn
+    int finishedCount = 0;  // up to 2
     bool failed = false;
   };
   static bool make(Target& target, int width, int height);

@@ -158,10 +158,11 @@ TEST_F(WindowScene, CameraDrawnIntoATextureShowsWhereItsRawImageIs) {
   // Anchored at the top left corner: 200 x 200 pixels from (20, 20).
   auto& frameGo = cityscene::uiElement(world, "Map", hud.transform(), {0, 1}, {120, -120}, {200, 200});
   frameGo.addComponent<RawImage>().texture = "map";
-  // The texture is drawn after the screen: the first frame has none to show yet.
+  // The first frame shows the texture it drew; later ones the one drawn the frame before.
   frame();
   Png first = shoot("minimap_texture_first.png");
-  EXPECT_EQ(first.count(frameGo.getComponent<RectTransform>()->screenRect(), {1, 0, 1, 1}, 0.05f), 0);
+  EXPECT_GT(first.count(frameGo.getComponent<RectTransform>()->screenRect(), {1, 0, 1, 1}, 0.05f), 100);
+  frame();
   frame();
   const RenderStats& stats = world.service<RenderSystem>().stats();
   EXPECT_EQ(stats.cameras, 2);
