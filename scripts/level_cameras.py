@@ -80,8 +80,9 @@ def add(g):
     # --- targets: a ring and an arrow while on screen, an edge icon while not, a map marker ----
     for t in [o for o in g["objs"] if o.get("tag") == "Target"]:
         tid = t["id"]
-        arrow = obj("Target Arrow", parent=tid, pos=[0, 2.6, 0], rot=[90, 0, 0], layer=SCREEN_LAYER)
-        _arrow(g, "Target Arrow Body", arrow, [0, 0, 0], "#ff3b3bff", SCREEN_LAYER, scale=0.8)
+        # A diamond over the head while the target is on screen.
+        arrow = obj("Target Arrow", parent=tid, pos=[0, 2.5, 0], rot=[0, 0, 45], scale=[0.45, 0.45, 0.12],
+                    layer=SCREEN_LAYER, comps=[c("MeshRenderer", mesh=0, color="#ff3b3bff", castShadows=False)])
         obj("Target Ring", parent=tid, pos=[0, 0.03, 0], scale=[1.6, 0.02, 1.6], layer=SCREEN_LAYER,
             comps=[c("MeshRenderer", mesh=3, color="#ff3b3b99", castShadows=False),
                    c("ScreenIndicator", Arrow=arrow, icon="arrow", iconSize=50)])
