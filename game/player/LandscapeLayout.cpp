@@ -21,8 +21,10 @@ void LandscapeLayout::fit(int width, int height) {
   fittedHeight = height;
   auto* rt = getComponent<RectTransform>();
   if (!rt) return;
-  if (width > height) apply(*rt, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
-  else apply(*rt, portrait);
+  if (width > height)
+    apply(*rt, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
+  else
+    apply(*rt, portrait);
 }
 
 void LandscapeLayout::apply(RectTransform& rt, const Placement& p) {

@@ -38,8 +38,10 @@ std::u16string fromUtf8(const std::string& text) {
     bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
     for (int k = 1; ok && k <= extra; ++k) {
       const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (next & 0x3F);
     }
     if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
       out += static_cast<char16_t>(kReplacement);
@@ -67,8 +69,10 @@ std::string appendUnit(char16_t& pendingHigh, char16_t unit) {
   if (isHigh(unit)) {
     pendingHigh = unit;
   } else if (isLow(unit)) {
-    if (pendingHigh) putUtf8(out, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
-    else putUtf8(out, kReplacement);
+    if (pendingHigh)
+      putUtf8(out, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
+    else
+      putUtf8(out, kReplacement);
     pendingHigh = 0;
   } else {
     putUtf8(out, unit);

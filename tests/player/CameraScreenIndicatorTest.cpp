@@ -57,8 +57,10 @@ TEST_F(CameraScreenIndicatorTest, SizesComeFromTheScreen) {
     float scale;
     Vector2 range;
   };
-  const Case cases[] = {{1080, 1920, 2, {450, 823}}, {1920, 1080, 3, {800, 463}},
-                        {480, 800, 0, {200, 343}},   {1000, 500, 2, {417, 214.5f}}};
+  const Case cases[] = {{1080, 1920, 2, {450, 823}},
+                        {1920, 1080, 3, {800, 463}},
+                        {480, 800, 0, {200, 343}},
+                        {1000, 500, 2, {417, 214.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Screen::setSize(c.w, c.h);
@@ -129,8 +131,8 @@ TEST_F(CameraScreenIndicatorTest, EdgeIconAgreesWithTheCamerasOwnScreenPoints) {
   Camera& cam = mainCamera({0, 0, 0}, 30);
   auto& ind = marked({0, 0, 0});
   world.runFrame(kFrame);
-  const Vector3 object = cam.transform().position() + cam.transform().forward() * 10 +
-                         cam.transform().right() * 12 + cam.transform().up() * 3;
+  const Vector3 object = cam.transform().position() + cam.transform().forward() * 10 + cam.transform().right() * 12 +
+                         cam.transform().up() * 3;
   const Vector3 projected = cam.worldToScreenPoint(object);
   ASSERT_GT(projected.x, 1080) << "off the right edge";
   Vector2 at;

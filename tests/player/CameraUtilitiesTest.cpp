@@ -145,8 +145,7 @@ TEST_F(CameraUtilitiesTest, TypewriterWithoutALabelDoesNothing) {
 TEST_F(CameraUtilitiesTest, TypewriterStepsOneUtf16UnitAtATime) {
   // "é" is one unit, "😀" two: the pair shows whole on its second step, never half of it.
   Text& label = typed("a\xC3\xA9\xF0\x9F\x98\x80z");
-  const char* expected[] = {"a", "a\xC3\xA9", "a\xC3\xA9", "a\xC3\xA9\xF0\x9F\x98\x80",
-                            "a\xC3\xA9\xF0\x9F\x98\x80z"};
+  const char* expected[] = {"a", "a\xC3\xA9", "a\xC3\xA9", "a\xC3\xA9\xF0\x9F\x98\x80", "a\xC3\xA9\xF0\x9F\x98\x80z"};
   for (const char* shown : expected) {
     EXPECT_EQ(label.text, shown);
     world.runFrame(0.07f);
@@ -155,7 +154,9 @@ TEST_F(CameraUtilitiesTest, TypewriterStepsOneUtf16UnitAtATime) {
 
 TEST(Utf16UnitsTest, ReadsUtf8AndShowsLoneHalvesAsReplacements) {
   EXPECT_EQ(utf16::fromUtf8("a\xC3\xA9\xF0\x9F\x98\x80"), (std::u16string{u'a', 0xE9, 0xD83D, 0xDE00}));
-  EXPECT_EQ(utf16::fromUtf8("\xFF" "b"), (std::u16string{0xFFFD, u'b'}));
+  EXPECT_EQ(utf16::fromUtf8("\xFF"
+                            "b"),
+            (std::u16string{0xFFFD, u'b'}));
   EXPECT_EQ(utf16::fromUtf8("\xE2\x82"), (std::u16string{0xFFFD, 0xFFFD}));
   char16_t pending = 0;
   EXPECT_EQ(utf16::appendUnit(pending, 0xDE00), "\xEF\xBF\xBD");
