@@ -64,7 +64,7 @@ def add(g):
         cam = obj("Minimap Camera %d" % (h + 1), parent=controls[h], pos=[0, 80, 0], rot=[90, 0, 0],
                   comps=[c("Camera", orthographic=True, orthographicSize=28, nearClipPlane=1, farClipPlane=200,
                            clearFlags=1, backgroundColor="#3a3f46ff", cullingMask=minimap_only, depth=-1,
-                           targetTexture=MINIMAP_TEXTURE, targetSize=[256, 256]),
+                           targetTexture=MINIMAP_TEXTURE, targetSize=[256, 256], targetInterval=2),
                          c("miniMapcam", player=hero)])
         _add_comp(_find_id(g, cam), c("ZoomMap", orthographic=cam))
         button("Minimap Zoom In", controls[h], "+", [0, 1], [410, -290], [90, 90],

@@ -169,4 +169,5 @@ SC_COMPONENT(Camera) {
   t.field("cullingMask", &Camera::cullingMask);
   t.field("targetTexture", &Camera::targetTexture);
   t.field("targetSize", &Camera::targetSize);
+  t.field("targetInterval", &Camera::targetInterval);
 }

@@ -29,6 +29,9 @@ class Camera : public Component {
   /// instead of the screen (a RawImage shows it); its screen points are then that texture's.
   std::string targetTexture;
   Vector2 targetSize{256, 256};
+  /// Frames from one drawing of the render texture to the next (1: every frame); what is
+  /// shown between two drawings is the latest one.
+  int targetInterval = 1;
 
   /// Whether this camera draws into a render texture rather than the screen.
   bool drawsToTexture() const { return !targetTexture.empty(); }

@@ -55,10 +55,14 @@ void RenderSystem::render(World& world) {
   batches_.update(scene);
   scene_->beginFrame(batches_);
   const std::vector<Camera*> cameras = scene.camerasByDepth();
+  const int64_t frame = world.clock().frameCount;
+  targets_->beginFrame(frame);
   // Render textures first, while the window has nothing queued; the user interface shows the
   // ones finished in the frame before (see RenderTargets).
   for (Camera* camera : cameras) {
     if (!camera->drawsToTexture()) continue;
+    if (camera->targetInterval > 1 && frame % camera->targetInterval != 0 && targets_->texture(camera->targetTexture))
+      continue;
     const int tw = static_cast<int>(camera->targetSize.x), th = static_cast<int>(camera->targetSize.y);
     if (targets_->bind(camera->targetTexture, tw, th)) {
       glDisable(GL_SCISSOR_TEST);

@@ -33,6 +33,7 @@ bool RenderTargets::make(Target& t, int width, int height) {
   t.height = height;
   t.back = 0;
   t.finishedCount = 0;
+  t.finishedFrame[0] = t.finishedFrame[1] = -1;
   return complete;
 }
 
@@ -60,6 +61,7 @@ void RenderTargets::finished(const std::string& name) {
   auto it = targets_.find(name);
   if (it == targets_.end() || it->second.failed) return;
   Target& t = it->second;
+  t.finishedFrame[t.back] = frame_;
   t.back = 1 - t.back;
   t.finishedCount = std::min(t.finishedCount + 1, 2);
 }
@@ -71,7 +73,9 @@ GLuint RenderTargets::texture(const std::string& name) const {
   if (it == targets_.end() || it->second.failed || it->second.finishedCount == 0) return 0;
   const Target& t = it->second;
   // After finished() flipped it, back is the texture drawn before the latest.
-  return t.colour[t.finishedCount == 2 ? t.back : 1 - t.back].id();
+  const int latest = 1 - t.back;
+  const bool latestIsThisFrames = t.finishedFrame[latest] == frame_;
+  return t.colour[latestIsThisFrames && t.finishedCount == 2 ? t.back : latest].id();
 }
 
 }  // namespace engine

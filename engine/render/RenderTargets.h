@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace engine {
 /// is one frame old, the same for the map and everything on it. Needs a current GL context.
 class RenderTargets {
  public:
+  /// Starts a frame: textures finished from now on belong to it.
+  void beginFrame(int64_t frame) { frame_ = frame; }
   /// Makes the named target's back texture the framebuffer drawn into; false (logged once per
   /// name) when the driver cannot make it, and drawing then stays on the window.
   bool bind(const std::string& name, int width, int height);
@@ -21,8 +24,8 @@ class RenderTargets {
   void finished(const std::string& name);
   /// Draws into the window again.
   static void bindWindow();
-  /// The texture to show: the one finished before the latest (the latest while there is only
-  /// one), or 0 when none is finished yet.
+  /// The texture to show: the latest finished, unless it was finished in this frame; then the
+  /// one before it (the latest while there is only one). 0 when none is finished yet.
   GLuint texture(const std::string& name) const;
 
  private:
@@ -33,11 +36,13 @@ class RenderTargets {
     int width = 0, height = 0;
     int back = 0;
     int finishedCount = 0;  // up to 2
+    int64_t finishedFrame[2] = {-1, -1};
     bool failed = false;
   };
   static bool make(Target& target, int width, int height);
 
   std::map<std::string, Target, std::less<>> targets_;
+  int64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -173,6 +174,32 @@ TEST_F(WindowScene, CameraDrawnIntoATextureShowsWhereItsRawImageIs) {
   EXPECT_GT(magenta, 100) << "the map's clear colour shows around the city";
   EXPECT_LT(magenta, static_cast<int>(shown.width * shown.height)) << "and the roofs lie on it";
   EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and it is not drawn on the screen itself";
+}
+
+TEST_F(WindowScene, ATextureCameraWithAnIntervalDrawsEveryOtherFrameAndStaysShown) {
+  open(320, 240);
+  cityscene::city(world, 2, 2, false);
+  cityscene::mainCamera(world, {0, 6, -30}, {0, 4, 0});
+  Camera& map = cityscene::minimapCamera(world, {0, 0, 1, 1}, {1, 0, 1, 1});
+  map.targetTexture = "map";
+  map.targetSize = {64, 64};
+  map.targetInterval = 2;
+  Canvas& hud = cityscene::canvas(world, "Hud");
+  auto& shown = cityscene::uiElement(world, "Map", hud.transform(), {0, 1}, {120, -120}, {200, 200});
+  shown.addComponent<RawImage>().texture = "map";
+  std::vector<int> cameras;
+  for (int i = 0; i < 6; ++i) {
+    frame();
+    cameras.push_back(world.service<RenderSystem>().stats().cameras);
+    Png png = shoot("minimap_interval.png");
+    EXPECT_GT(png.count(shown.getComponent<RectTransform>()->screenRect(), {1, 0, 1, 1}, 0.05f), 20)
+        << "frame " << i << ": the map shows whether or not it was drawn again";
+  }
+  // Drawn at once (nothing to show before), then on every other frame.
+  EXPECT_EQ(cameras.front(), 2);
+  EXPECT_GE(std::count(cameras.begin(), cameras.end(), 1), 2);
+  for (size_t i = 1; i < cameras.size(); ++i)
+    if (cameras[i - 1] == 1) EXPECT_EQ(cameras[i], 2) << "frame " << i << ": never two frames without drawing";
 }
 
 TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
