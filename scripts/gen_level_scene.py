@@ -255,6 +255,8 @@ level_enemies.add_scene(obj, c, rect, panel, hud, {"pos": [0, -0.5, 0], "size": 
 level_vehicles.add(globals())
 import level_hero
 level_hero.apply(globals())
+import level_cameras
+level_cameras.add(globals())
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

@@ -22,6 +22,7 @@ Camera* Camera::main() {
 
 Rect Camera::pixelRect() const {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  if (drawsToTexture()) w = targetSize.x, h = targetSize.y;
   float x0 = mathf::clamp01(rect.x), y0 = mathf::clamp01(rect.y);
   float x1 = mathf::clamp01(rect.x + rect.width), y1 = mathf::clamp01(rect.y + rect.height);
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
@@ -182,4 +183,7 @@ SC_COMPONENT(Camera) {
   t.field("clearFlags", &Camera::clearFlags);
   t.field("backgroundColor", &Camera::backgroundColor);
   t.field("cullingMask", &Camera::cullingMask);
+  t.field("targetTexture", &Camera::targetTexture);
+  t.field("targetSize", &Camera::targetSize);
+  t.field("targetInterval", &Camera::targetInterval);
 }

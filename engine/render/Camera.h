@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -41,6 +43,16 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   int cullingMask = -1;         // layers drawn, one bit per layer
+  /// When named, the camera draws into the render texture of that name, targetSize pixels,
+  /// instead of the screen (a RawImage shows it); its screen points are then that texture's.
+  std::string targetTexture;
+  Vector2 targetSize{256, 256};
+  /// Frames from one drawing of the render texture to the next (1: every frame); what is
+  /// shown between two drawings is the latest one.
+  int targetInterval = 1;
+
+  /// Whether this camera draws into a render texture rather than the screen.
+  bool drawsToTexture() const { return !targetTexture.empty(); }
 
   /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

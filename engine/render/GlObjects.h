@@ -41,6 +41,8 @@ inline void deleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
 inline void deleteTexture(GLuint id) { glDeleteTextures(1, &id); }
 inline void deleteProgram(GLuint id) { glDeleteProgram(id); }
 inline void deleteShader(GLuint id) { glDeleteShader(id); }
+inline void deleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
+inline void deleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
 }  // namespace gl_detail
 
 using GlBuffer = GlName<gl_detail::deleteBuffer>;
@@ -48,6 +50,8 @@ using GlVertexArray = GlName<gl_detail::deleteVertexArray>;
 using GlTexture = GlName<gl_detail::deleteTexture>;
 using GlProgram = GlName<gl_detail::deleteProgram>;
 using GlShader = GlName<gl_detail::deleteShader>;
+using GlFramebuffer = GlName<gl_detail::deleteFramebuffer>;
+using GlRenderbuffer = GlName<gl_detail::deleteRenderbuffer>;
 
 inline GlBuffer makeBuffer() {
   GLuint id = 0;

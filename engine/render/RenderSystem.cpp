@@ -26,6 +26,7 @@ bool RenderSystem::attach(Window& window) {
   uiList_ = std::make_unique<UiDrawList>(*atlas_);
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
+  targets_ = std::make_unique<RenderTargets>();
   ready_ = scene_->init(window.dialect()) && ui_->init(window.dialect(), *atlas_);
   if (!ready_) {
     Debug::LogError("Render: drawing is off for this run; the game goes on");
@@ -37,6 +38,7 @@ bool RenderSystem::attach(Window& window) {
 void RenderSystem::detach() {
   ready_ = false;
   ui_.reset();
+  targets_.reset();
   scene_.reset();
   uiList_.reset();
   atlas_.reset();
@@ -50,17 +52,39 @@ void RenderSystem::render(World& world) {
   int w = window_->pixelWidth(), h = window_->pixelHeight();
   RenderScene& scene = world.service<RenderScene>();
   scene.updateVisibility();
+  batches_.update(scene);
+  scene_->beginFrame(batches_);
+  const std::vector<Camera*> cameras = scene.camerasByDepth();
+  const int64_t frame = world.clock().frameCount;
+  targets_->beginFrame(frame);
+  // Render textures first, while the window has nothing queued; the user interface shows the
+  // ones finished in the frame before (see RenderTargets).
+  for (Camera* camera : cameras) {
+    if (!camera->drawsToTexture()) continue;
+    if (camera->targetInterval > 1 && frame % camera->targetInterval != 0 && targets_->texture(camera->targetTexture))
+      continue;
+    const int tw = static_cast<int>(camera->targetSize.x), th = static_cast<int>(camera->targetSize.y);
+    if (targets_->bind(camera->targetTexture, tw, th)) {
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(GL_TRUE);
+      glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      scene_->draw(*camera, scene, batches_, tw, th, stats_);
+      targets_->finished(camera->targetTexture);
+    }
+    RenderTargets::bindWindow();
+  }
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.08f, 0.1f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  batches_.update(scene);
-  scene_->beginFrame(batches_);
-  for (Camera* camera : scene.camerasByDepth()) scene_->draw(*camera, scene, batches_, w, h, stats_);
+  for (Camera* camera : cameras)
+    if (!camera->drawsToTexture()) scene_->draw(*camera, scene, batches_, w, h, stats_);
   Gui::runPass(world);
   uiList_->build(world, Gui::commands());
-  ui_->draw(uiList_->vertices(), w, h, stats_);
+  ui_->draw(*uiList_, *targets_, w, h, stats_);
+  glViewport(0, 0, w, h);
   stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/render/RenderTargets.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/UiAtlas.h"
@@ -13,9 +14,9 @@ namespace engine {
 
 class Window;
 
-/// Step 7 of a windowed frame: every enabled camera by depth (each in its viewport, so a
-/// minimap draws over the main view), then the GUI pass (OnGUI) and the user interface over
-/// it. Until attached to an open window it draws nothing, as in a headless run.
+/// Step 7 of a windowed frame: the cameras that draw into render textures first, then every
+/// other enabled camera by depth (each in its viewport, so a minimap may also draw over the
+/// main view), then the GUI pass (OnGUI) and the user interface over it. Until attached to an open window it draws nothing, as in a headless run.
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(World&);
@@ -42,6 +43,7 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<UiDrawList> uiList_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<RenderTargets> targets_;
   StaticBatches batches_;
   RenderStats stats_;
 };

@@ -263,9 +263,11 @@ inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform int uWholeColour;  // 1: a colour texture (render target); 0: the atlas's coverage
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  vec4 t = texture(uAtlas, vUv);
+  fragColor = uWholeColour == 1 ? vec4(t.rgb * vColor.rgb, vColor.a) : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 

@@ -42,6 +42,20 @@ AtlasRegion UiDrawList::spriteOrWhite(const std::string& name) {
   return atlas_.white();
 }
 
+void UiDrawList::closeBatch() {
+  if (batches_.empty()) return;
+  UiBatch& last = batches_.back();
+  last.count = vertices_.size() - last.first;
+  if (last.count == 0) batches_.pop_back();
+}
+
+void UiDrawList::useTexture(const std::string& name) {
+  if (!batches_.empty() && batches_.back().texture == name) return;
+  closeBatch();
+  if (!batches_.empty() && batches_.back().texture == name) return;
+  batches_.push_back({name, vertices_.size(), 0});
+}
+
 void UiDrawList::addQuad(Rect r, AtlasRegion uv, Color c, const float* m) {
   Vector2 a = through(m, r.x, r.y), b = through(m, r.x + r.width, r.y);
   Vector2 d = through(m, r.x, r.y + r.height), e = through(m, r.x + r.width, r.y + r.height);
@@ -96,6 +110,12 @@ void UiDrawList::drawObject(GameObject& go) {
     if (image->type == ImageType::Filled) addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
     else addQuad(r, uv, c);
   }
+  if (auto* raw = go.getComponent<RawImage>(); raw && raw->enabled() && !raw->texture.empty()) {
+    // Render textures have their first row at the bottom.
+    useTexture(raw->texture);
+    addQuad(r, {0, 1, 1, 0}, raw->color);
+    useTexture({});
+  }
   if (auto* stick = go.getComponent<TouchJoystick>(); stick && stick->enabled()) {
     float side = std::min(r.width, r.height);
     Rect base{r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
@@ -122,12 +142,15 @@ void UiDrawList::drawCommand(const GuiDrawCommand& cmd) {
 
 void UiDrawList::build(World& world, const std::vector<GuiDrawCommand>& gui) {
   vertices_.clear();
+  batches_.clear();
+  useTexture({});
   for (Canvas* canvas : UiHitTest::canvases(world)) {
     order_.clear();
     UiHitTest::drawOrder(*canvas, order_);
     for (GameObject* go : order_) drawObject(*go);
   }
   for (const GuiDrawCommand& cmd : gui) drawCommand(cmd);
+  closeBatch();
 }
 
 }  // namespace engine

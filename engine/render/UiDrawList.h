@@ -19,7 +19,14 @@ struct UiVertex {
   Color color;
 };
 
-/// The whole user interface of a frame as triangles from the one atlas: canvases in order
+/// A run of consecutive triangles drawn from one texture: the atlas (empty name) or a render
+/// texture that a RawImage shows.
+struct UiBatch {
+  std::string texture;
+  size_t first = 0, count = 0;
+};
+
+/// The whole user interface of a frame as triangles, from the atlas but for raw images: canvases in order
 /// (images with their fill, labels, sticks, buttons tinted while pressed or unavailable),
 /// then the immediate-mode GUI commands with their rotation. No GL: tests read it.
 class UiDrawList {
@@ -29,6 +36,8 @@ class UiDrawList {
   void build(World& world, const std::vector<GuiDrawCommand>& gui);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   size_t quadCount() const { return vertices_.size() / 6; }
+  /// The vertices split by texture, in drawing order; empty runs are left out.
+  const std::vector<UiBatch>& batches() const { return batches_; }
 
   /// Appends a rectangle of one atlas region, corners mapped through a GUI matrix.
   void addQuad(Rect r, AtlasRegion uv, Color c, const float* matrix = nullptr);
@@ -41,9 +50,13 @@ class UiDrawList {
   void drawObject(GameObject& go);
   void drawCommand(const GuiDrawCommand& cmd);
   AtlasRegion spriteOrWhite(const std::string& name);
+  /// Starts a new run when what follows comes from another texture.
+  void useTexture(const std::string& name);
+  void closeBatch();
 
   const UiAtlas& atlas_;
   std::vector<UiVertex> vertices_;
+  std::vector<UiBatch> batches_;
   std::vector<GameObject*> order_;
   std::set<std::string> warned_;
 };

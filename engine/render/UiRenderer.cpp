@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/render/RenderTargets.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ShaderSources.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas) {
   if (!program_.build("ui", dialect, shaders::kUiVertex, shaders::kUiFragment)) return false;
   screenAt_ = program_.uniform("uScreen");
+  wholeColourAt_ = program_.uniform("uWholeColour");
   program_.use();
   glUniform1i(program_.uniform("uAtlas"), 0);  // the atlas is always on texture unit 0
   atlas_ = makeTexture();
@@ -36,7 +38,9 @@ bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas) {
   return true;
 }
 
-void UiRenderer::draw(const std::vector<UiVertex>& vertices, int screenWidth, int screenHeight, RenderStats& stats) {
+void UiRenderer::draw(const UiDrawList& list, const RenderTargets& targets, int screenWidth, int screenHeight,
+                      RenderStats& stats) {
+  const std::vector<UiVertex>& vertices = list.vertices();
   if (vertices.empty()) return;
   glViewport(0, 0, screenWidth, screenHeight);
   glDisable(GL_DEPTH_TEST);
@@ -46,14 +50,20 @@ void UiRenderer::draw(const std::vector<UiVertex>& vertices, int screenWidth, in
   program_.use();
   glUniform2f(screenAt_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_.id());
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  for (const UiBatch& batch : list.batches()) {
+    const bool atlas = batch.texture.empty();
+    const GLuint texture = atlas ? atlas_.id() : targets.texture(batch.texture);
+    if (texture == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(wholeColourAt_, atlas ? 0 : 1);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
-  ++stats.drawCalls;
   stats.uiQuads += vertices.size() / 6;
 }
 

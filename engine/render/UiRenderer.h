@@ -10,17 +10,22 @@ namespace engine {
 
 struct RenderStats;
 
-/// Draws a frame's user interface in one call from the atlas texture. Needs a current GL
-/// context.
+class RenderTargets;
+
+/// Draws a frame's user interface: one call from the atlas texture, plus one for each raw
+/// image's render texture and one for the atlas after it. Needs a current GL context.
 class UiRenderer {
  public:
   /// Builds the shader and uploads the atlas; false (logged) when the driver refuses.
   bool init(GlslDialect dialect, const UiAtlas& atlas);
-  void draw(const std::vector<UiVertex>& vertices, int screenWidth, int screenHeight, RenderStats& stats);
+  /// Raw images whose render texture was never drawn are left out.
+  void draw(const UiDrawList& list, const RenderTargets& targets, int screenWidth, int screenHeight,
+            RenderStats& stats);
 
  private:
   ShaderProgram program_;
   GLint screenAt_ = -1;
+  GLint wholeColourAt_ = -1;
   GlTexture atlas_;
   GlVertexArray vao_;
   GlBuffer buffer_;

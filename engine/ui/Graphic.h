@@ -41,4 +41,10 @@ class Image : public Graphic {
   void setFillAmount(float f) { fillAmount = mathf::clamp01(f); }
 };
 
+/// Shows a whole texture that is not in the atlas, such as a camera's render texture.
+class RawImage : public Graphic {
+ public:
+  std::string texture;  // the render texture's name
+};
+
 }  // namespace engine

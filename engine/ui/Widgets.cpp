@@ -151,6 +151,8 @@ SC_COMPONENT_BASED(Image, Graphic) {
   t.field("fillAmount", &Image::fillAmount);
 }
 
+SC_COMPONENT_BASED(RawImage, Graphic) { t.field("texture", &RawImage::texture); }
+
 SC_COMPONENT(Slider) {
   t.field("minValue", &Slider::minValue);
   t.field("maxValue", &Slider::maxValue);

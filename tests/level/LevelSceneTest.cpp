@@ -81,6 +81,8 @@ TEST_F(LevelSceneTest, SceneCoversEveryLevelIndexAndCharacter) {
     for (const char* tag : {"water", "DeathArea", "medikit"})
       EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << lv->name() << " has no " << tag;
   }
+  // The follow camera is switched on with the chosen hero.
+  frame();
   ASSERT_NE(world.findWithTag("MainCamera"), nullptr);
 }
 

@@ -129,6 +129,46 @@ TEST_F(UiDrawListTest, HiddenElementsAndLowerCanvasesOrder) {
   EXPECT_EQ(list.quadCount(), 1u);
 }
 
+TEST_F(UiDrawListTest, RawImagesSplitTheDrawIntoRunsByTexture) {
+  struct Case {
+    const char* texture;
+    size_t runs;
+  };
+  // A raw image between two panels: atlas, its texture, atlas again. Without a texture name
+  // it shows nothing and the panels stay one run.
+  for (Case c : {Case{"minimap", 3}, Case{"", 1}}) {
+    SCOPED_TRACE(c.texture);
+    World w;
+    Canvas& root = cityscene::canvas(w, "Canvas");
+    cityscene::uiElement(w, "Below", root.transform(), {0.5f, 0.5f}, {0, 0}, {300, 300}).addComponent<Image>();
+    auto& mapGo = cityscene::uiElement(w, "Map", root.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
+    mapGo.addComponent<RawImage>().texture = c.texture;
+    cityscene::uiElement(w, "Above", root.transform(), {0.5f, 0.5f}, {0, 0}, {50, 50}).addComponent<Image>();
+    UiDrawList l{atlas()};
+    l.build(w, {});
+    ASSERT_EQ(l.batches().size(), c.runs);
+    size_t total = 0;
+    for (const UiBatch& b : l.batches()) {
+      EXPECT_EQ(b.first, total) << "runs follow each other";
+      total += b.count;
+    }
+    EXPECT_EQ(total, l.vertices().size());
+    if (c.runs != 3) continue;
+    const UiBatch& map = l.batches()[1];
+    EXPECT_EQ(l.batches()[0].texture, "");
+    EXPECT_EQ(map.texture, "minimap");
+    EXPECT_EQ(l.batches()[2].texture, "");
+    ASSERT_EQ(map.count, 6u);
+    // The whole texture, its bottom row (v = 0) at the bottom of the rectangle.
+    Rect r = mapGo.getComponent<RectTransform>()->screenRect();
+    for (size_t i = map.first; i < map.first + map.count; ++i) {
+      const UiVertex& v = l.vertices()[i];
+      EXPECT_FLOAT_EQ(v.u, v.x > r.x + r.width / 2 ? 1.0f : 0.0f);
+      EXPECT_FLOAT_EQ(v.v, v.y > r.y + r.height / 2 ? 0.0f : 1.0f);
+    }
+  }
+}
+
 TEST_F(UiDrawListTest, GuiBoxesTurnAboutTheirPivot) {
   Gui::beginPass();
   Gui::rotateAroundPivot(90, {500, 500});

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -145,6 +146,60 @@ TEST_F(WindowScene, MinimapCameraDrawsInItsCornerOverTheMainView) {
   EXPECT_GT(png.count(corner, {1, 0, 1, 1}, 0.05f), 100) << "the minimap's clear colour shows around the city";
   EXPECT_LT(png.count(corner, {1, 0, 1, 1}, 0.05f), 160 * 108) << "and the roofs lie on it";
   EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and nowhere else";
+}
+
+TEST_F(WindowScene, CameraDrawnIntoATextureShowsWhereItsRawImageIs) {
+  open(640, 360);
+  cityscene::city(world, 3, 3, false);
+  cityscene::mainCamera(world, {0, 6, -30}, {0, 4, 0});
+  Camera& map = cityscene::minimapCamera(world, {0, 0, 1, 1}, {1, 0, 1, 1});
+  map.targetTexture = "map";
+  map.targetSize = {128, 128};
+  Canvas& hud = cityscene::canvas(world, "Hud");
+  // Anchored at the top left corner: 200 x 200 pixels from (20, 20).
+  auto& frameGo = cityscene::uiElement(world, "Map", hud.transform(), {0, 1}, {120, -120}, {200, 200});
+  frameGo.addComponent<RawImage>().texture = "map";
+  // The first frame shows the texture it drew; later ones the one drawn the frame before.
+  frame();
+  Png first = shoot("minimap_texture_first.png");
+  EXPECT_GT(first.count(frameGo.getComponent<RectTransform>()->screenRect(), {1, 0, 1, 1}, 0.05f), 100);
+  frame();
+  frame();
+  const RenderStats& stats = world.service<RenderSystem>().stats();
+  EXPECT_EQ(stats.cameras, 2);
+  Png png = shoot("minimap_texture.png");
+  Rect shown = frameGo.getComponent<RectTransform>()->screenRect();
+  Rect elsewhere{shown.x + shown.width + 10, 0, 640 - shown.x - shown.width - 10, 360};
+  const int magenta = png.count(shown, {1, 0, 1, 1}, 0.05f);
+  EXPECT_GT(magenta, 100) << "the map's clear colour shows around the city";
+  EXPECT_LT(magenta, static_cast<int>(shown.width * shown.height)) << "and the roofs lie on it";
+  EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and it is not drawn on the screen itself";
+}
+
+TEST_F(WindowScene, ATextureCameraWithAnIntervalDrawsEveryOtherFrameAndStaysShown) {
+  open(320, 240);
+  cityscene::city(world, 2, 2, false);
+  cityscene::mainCamera(world, {0, 6, -30}, {0, 4, 0});
+  Camera& map = cityscene::minimapCamera(world, {0, 0, 1, 1}, {1, 0, 1, 1});
+  map.targetTexture = "map";
+  map.targetSize = {64, 64};
+  map.targetInterval = 2;
+  Canvas& hud = cityscene::canvas(world, "Hud");
+  auto& shown = cityscene::uiElement(world, "Map", hud.transform(), {0, 1}, {120, -120}, {200, 200});
+  shown.addComponent<RawImage>().texture = "map";
+  std::vector<int> cameras;
+  for (int i = 0; i < 6; ++i) {
+    frame();
+    cameras.push_back(world.service<RenderSystem>().stats().cameras);
+    Png png = shoot("minimap_interval.png");
+    EXPECT_GT(png.count(shown.getComponent<RectTransform>()->screenRect(), {1, 0, 1, 1}, 0.05f), 20)
+        << "frame " << i << ": the map shows whether or not it was drawn again";
+  }
+  // Drawn at once (nothing to show before), then on every other frame.
+  EXPECT_EQ(cameras.front(), 2);
+  EXPECT_GE(std::count(cameras.begin(), cameras.end(), 1), 2);
+  for (size_t i = 1; i < cameras.size(); ++i)
+    if (cameras[i - 1] == 1) EXPECT_EQ(cameras[i], 2) << "frame " << i << ": never two frames without drawing";
 }
 
 TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {

@@ -1,0 +1,29 @@
+#include "game/player/Playermanagers.h"
+
+#include "engine/core/LaunchValue.h"
+#include "engine/core/TypeBuilder.h"
+#include "game/frontend/PlayerSelectionManger.h"
+
+using namespace engine;
+
+namespace {
+const LaunchValue kNoInstanceAtLaunch(Playermanagers::instance, static_cast<Playermanagers*>(nullptr));
+}
+
+void Playermanagers::Awake() { instance = this; }
+
+void Playermanagers::Start() {
+  const int num = PlayerSelectionManger::playerNum;
+  Player = nullptr;
+  if (num >= 0 && static_cast<size_t>(num) < players.size()) Player = players[static_cast<size_t>(num)];
+}
+
+// A destroyed manager must not stay reachable through the static.
+void Playermanagers::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+SC_COMPONENT(Playermanagers) {
+  t.field("players", &Playermanagers::players);
+  t.field("Player", &Playermanagers::Player);
+}

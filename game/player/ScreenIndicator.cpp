@@ -1,0 +1,80 @@
+#include "game/player/ScreenIndicator.h"
+
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDegrees = 57.29578f;
+// Below this sideways share of the direction the object is taken as dead ahead or behind.
+constexpr float kNoSideways = 1e-4f;
+
+void setShown(const Ref<GameObject>& object, bool shown) {
+  if (auto* go = object.get()) go->setActive(shown);
+}
+}  // namespace
+
+void ScreenIndicator::Awake() {
+  scaleRes = static_cast<float>(Screen::width() / 500);
+  visible = true;
+}
+
+void ScreenIndicator::Start() {
+  Debug::Log("workings");
+  auto* sprite = getComponent<Renderer>();
+  visible = sprite ? sprite->isVisible() : true;
+  cam = Camera::main();
+  const int w = Screen::width(), h = Screen::height();
+  indRange = {static_cast<float>(w - w / 6) * 0.5f, static_cast<float>(h - h / 7) * 0.5f};
+  gooeyTextColor = {0, 0, 0, 0};
+}
+
+void ScreenIndicator::OnBecameVisible() {
+  visible = true;
+  setShown(Arrow, true);
+}
+
+void ScreenIndicator::OnBecameInvisible() {
+  visible = false;
+  setShown(Arrow, false);
+}
+
+bool ScreenIndicator::edgePoint(Vector3 world, Vector2& centre, float& angleDegrees) const {
+  auto* camera = cam.get();
+  if (!camera) return false;
+  const Transform& view = camera->transform();
+  const Vector3 to = (world - view.position()).normalized();
+  Vector2 d{Vector3::dot(to, view.right()), Vector3::dot(to, view.up())};
+  const float side = d.magnitude();
+  d = side < kNoSideways ? Vector2{0, -1} : d * (1 / side);
+  const int w = Screen::width(), h = Screen::height();
+  centre = {indRange.x * d.x + static_cast<float>(w / 2), static_cast<float>(h / 2) - d.y * indRange.y};
+  angleDegrees = std::atan2(d.x, d.y) * kDegrees;
+  return true;
+}
+
+void ScreenIndicator::OnGUI() {
+  if (visible) return;
+  Vector2 at;
+  float angle = 0;
+  if (!edgePoint(transform().position(), at, angle)) return;
+  const float side = scaleRes * iconSize;
+  Gui::rotateAroundPivot(angle, at);
+  Gui::box({at.x - side / 2, at.y - side / 2, side, side}, icon, gooey);
+  // Undo the turn so later boxes in this pass are drawn upright.
+  Gui::rotateAroundPivot(-angle, at);
+}
+
+SC_COMPONENT(ScreenIndicator) {
+  t.field("Arrow", &ScreenIndicator::Arrow);
+  t.field("icon", &ScreenIndicator::icon);
+  t.field("iconSize", &ScreenIndicator::iconSize);
+  t.field("gooey", &ScreenIndicator::gooey);
+}

@@ -1,0 +1,114 @@
+"""The level scene's cameras, minimap, markers and HUD placement, added by gen_level_scene.py.
+
+Each hero's controls set also carries that hero's follow camera, minimap camera and zoom
+buttons, so the level switches them on with the hero. Markers the minimap shows live on a
+layer only the minimap camera draws; the rings and arrows around targets on one only the
+main camera draws, so being seen on the minimap does not count as being on screen.
+"""
+
+MINIMAP_LAYER = 8   # drawn by the minimap camera only
+SCREEN_LAYER = 10   # drawn by the follow camera only
+MINIMAP_TEXTURE = "minimap"
+
+
+def _find(g, name):
+    return next(o for o in g["objs"] if o["name"] == name)
+
+
+def _find_id(g, oid):
+    return next(o for o in g["objs"] if o["id"] == oid)
+
+
+def _add_comp(o, comp):
+    o.setdefault("components", []).append(comp)
+
+
+def _arrow(g, name, parent, pos, colour, layer, scale=1.0):
+    """A flat arrow pointing along its object's forward (+z)."""
+    obj, c = g["obj"], g["c"]
+    a = obj(name, parent=parent, pos=pos, layer=layer)
+    obj(name + " Shaft", parent=a, pos=[0, 0, 0.0], scale=[0.25 * scale, 0.12 * scale, 1.0 * scale], layer=layer,
+        comps=[c("MeshRenderer", mesh=0, color=colour, castShadows=False)])
+    obj(name + " Head", parent=a, pos=[0, 0, 0.55 * scale], rot=[0, 45, 0],
+        scale=[0.55 * scale, 0.12 * scale, 0.55 * scale], layer=layer,
+        comps=[c("MeshRenderer", mesh=0, color=colour, castShadows=False)])
+    return a
+
+
+def add(g):
+    obj, c, rect, panel, text, button, call = g["obj"], g["c"], g["rect"], g["panel"], g["text"], g["button"], g["call"]
+    heroes, controls, hud, UI = g["heroes"], g["controls"], g["hud"], g["UI"]
+    not_minimap = -1 & ~(1 << MINIMAP_LAYER)
+    minimap_only = -1 & ~((1 << SCREEN_LAYER) | (1 << UI))
+
+    # --- follow cameras: behind and above the hero, as the level has always been seen --------
+    main_cam = _find(g, "Main Camera")
+    main_cam["parent"] = controls[0]
+    cam_pos, cam_rot = main_cam["position"], main_cam["rotation"]
+    for comp in main_cam["components"]:
+        if comp["type"] == "Camera": comp["fields"]["cullingMask"] = not_minimap
+    _add_comp(main_cam, c("follow", player=heroes[0]))
+    for h in range(1, len(heroes)):
+        obj("Main Camera %d" % (h + 1), parent=controls[h], tag="MainCamera", pos=cam_pos, rot=cam_rot,
+            comps=[c("Camera", fieldOfView=60, farClipPlane=400, cullingMask=not_minimap),
+                   c("follow", player=heroes[h])])
+
+    # --- the minimap: a camera straight above the hero drawing into a texture -----------------
+    frame = panel("Minimap Frame", hud, "#101418dd", amin=(0, 1), amax=(0, 1), pos=(200, -340), size=(330, 330))
+    obj("Minimap", parent=frame, layer=UI,
+        comps=[rect([0, 0], [1, 1], [0, 0], [-16, -16]), c("RawImage", texture=MINIMAP_TEXTURE)])
+    # North of the map is where the hero faces; this pip marks the top.
+    obj("Minimap Heading", parent=frame, layer=UI,
+        comps=[rect([0.5, 1], [0.5, 1], [0, -6], [40, 40]), c("Image", sprite="arrow", color="#ffd23fff")])
+    for h, hero in enumerate(heroes):
+        cam = obj("Minimap Camera %d" % (h + 1), parent=controls[h], pos=[0, 80, 0], rot=[90, 0, 0],
+                  comps=[c("Camera", orthographic=True, orthographicSize=28, nearClipPlane=1, farClipPlane=200,
+                           clearFlags=1, backgroundColor="#3a3f46ff", cullingMask=minimap_only, depth=-1,
+                           targetTexture=MINIMAP_TEXTURE, targetSize=[256, 256], targetInterval=2),
+                         c("miniMapcam", player=hero)])
+        _add_comp(_find_id(g, cam), c("ZoomMap", orthographic=cam))
+        button("Minimap Zoom In", controls[h], "+", [0, 1], [410, -290], [90, 90],
+               [call(cam, "ZoomIn", comp="ZoomMap")], color="#2f6fdcdd")
+        button("Minimap Zoom Out", controls[h], "-", [0, 1], [410, -450], [90, 90],
+               [call(cam, "ZoomOut", comp="ZoomMap")], color="#2f6fdcdd")
+        # The hero on the map: an arrow along its heading, big enough to read at any zoom.
+        _arrow(g, "Minimap Hero Marker", hero, [0, 30, 0], "#ffd23fff", MINIMAP_LAYER, scale=4.0)
+        # Over the hero's head, an arrow that points at a target.
+        pointer = _arrow(g, "Target Pointer", hero, [0, 2.7, 0], "#ffd23fff", SCREEN_LAYER, scale=0.9)
+        _add_comp(_find_id(g, pointer), c("arrowFollow", arrow=pointer))
+
+    # --- targets: a ring and an arrow while on screen, an edge icon while not, a map marker ----
+    for t in [o for o in g["objs"] if o.get("tag") == "Target"]:
+        tid = t["id"]
+        # A diamond over the head while the target is on screen.
+        arrow = obj("Target Arrow", parent=tid, pos=[0, 2.5, 0], rot=[0, 0, 45], scale=[0.45, 0.45, 0.12],
+                    layer=SCREEN_LAYER, comps=[c("MeshRenderer", mesh=0, color="#ff3b3bff", castShadows=False)])
+        obj("Target Ring", parent=tid, pos=[0, 0.03, 0], scale=[1.6, 0.02, 1.6], layer=SCREEN_LAYER,
+            comps=[c("MeshRenderer", mesh=3, color="#ff3b3b99", castShadows=False),
+                   c("ScreenIndicator", Arrow=arrow, icon="arrow", iconSize=50)])
+        obj("Minimap Target Marker", parent=tid, pos=[0, 25, 0], scale=[3, 0.2, 3], layer=MINIMAP_LAYER,
+            comps=[c("MeshRenderer", mesh=3, color="#ff3b3bff", castShadows=False)])
+
+    # --- who is playing, and a hint that types itself out and goes ----------------------------
+    obj("Playermanagers", comps=[c("Playermanagers", players=heroes)])
+    hint = obj("Hint", parent=hud, layer=UI,
+               comps=[rect([0.5, 0], [0.5, 0], [0, 560], [900, 100]),
+                      c("Text", text="Follow the arrow to the enemies", fontSize=48, bold=True),
+                      c("UITextTypeWriter"), c("DisableGameObject", wait=6),
+                      c("LandscapeLayout", anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 200],
+                        sizeDelta=[900, 100])])
+
+    # --- typed texts and the landscape placements ---------------------------------------------
+    for o in g["objs"]:
+        if o["name"].startswith("Objective ") and o["name"][10:].isdigit():
+            _add_comp(o, c("UITextTypeWriter"))
+            _add_comp(o, c("LandscapeLayout", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, -30],
+                            sizeDelta=[560, 300]))
+    _add_comp(_find(g, "LevelComplete"), c("UITextTypeWriter"))
+    # On a wide screen the objective sits at the right, clear of the middle of the view.
+    _add_comp(_find(g, "ObjectivePanel"),
+              c("LandscapeLayout", anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5], anchoredPosition=[-40, 40],
+                sizeDelta=[620, 380]))
+    _add_comp(_find(g, "ObjectiveTitle"),
+              c("LandscapeLayout", anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -50],
+                sizeDelta=[560, 80]))
