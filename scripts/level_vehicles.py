@@ -35,9 +35,11 @@ def add(g):
         for x, z in starts:
             n += 1
             heading = {"Main Route": 180 if x < 0 else 0, "Cross Route": 270 if z < 0 else 90}[name]
-            car = obj("Traffic %d" % n, pos=[x, 0, z], rot=[0, heading, 0],
-                      comps=[c("WaypointFollower", route=route, speed=7, turnSpeed=60, reachDistance=3)])
-            obj("Traffic Body %d" % n, parent=car)
+            # The instance's components join the prefab root's, so the follower, the tornado's
+            # catch and the body's trigger share one object.
+            obj("Traffic %d" % n, pos=[x, 0, z], rot=[0, heading, 0],
+                comps=[c("WaypointFollower", route=route, speed=7, turnSpeed=60, reachDistance=3),
+                       c("TornadoScript")])
             g["objs"][-1]["prefab"] = traffic_colours[n % 2]
 
     # --- coins and props --------------------------------------------------------------------

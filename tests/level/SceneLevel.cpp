@@ -23,7 +23,6 @@ std::vector<GameObject*> objects(const std::vector<Ref<T>>& refs) {
 
 SceneLevel::SceneLevel(World& w) : LevelHandles(w) {
   setAssetsRoot(testsupport::sourceDir() / "assets");
-  AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");  // the enemies' animators
   AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");  // as the game does
   errors = errorTexts(world.service<SceneManager>().loadSceneNow(kLevelScene));
   refresh();
