@@ -6,14 +6,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/player/TornadoScript.h"
+#include "sdk/vehicles/WaypointFollower.h"
 #include "tests/player/HeroRig.h"
 
 using namespace engine;
 using namespace herotest;
-
-// Stands in for the traffic kit's waypoint follower on a car.
-class CarPathFollower : public Behaviour {};
-SC_COMPONENT(CarPathFollower) {}
 
 namespace {
 
@@ -152,7 +149,7 @@ class TornadoCatchTest : public leveltest::FreshLaunch {
     car = &world.createObject("Traffic Car");
     car->setTag("Traffic");
     car->addComponent<SphereCollider>().setIsTrigger(true);
-    follower = &car->addComponent<CarPathFollower>();
+    follower = &car->addComponent<WaypointFollower>();
     script = &car->addComponent<TornadoScript>();
     world.runFrame(kFrame);
   }
@@ -160,7 +157,7 @@ class TornadoCatchTest : public leveltest::FreshLaunch {
   World world;
   GameObject* spinner = nullptr;
   GameObject* car = nullptr;
-  CarPathFollower* follower = nullptr;
+  WaypointFollower* follower = nullptr;
   TornadoScript* script = nullptr;
 };
 
