@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiHitTest.h"
 #include "game/ads/MyAdsManager.h"
 #include "sdk/ads/AdsScript.h"
 #include "sdk/ads/PrimaryNetwork.h"
@@ -26,7 +29,28 @@ class MenuAdsTest : public FrontendTest {
     launch(0);
     ASSERT_TRUE(runUntilScene("Menu", 15));
     frame();
+    // The app-open advertisement of the launch covers the menu until the player closes it.
+    closeAds();
     click("Easy");
+  }
+  /// Closes every full-screen advertisement on screen, topmost first, by its close button, as a
+  /// player does before tapping what lies below. Several close buttons share their name, so the
+  /// press goes to the topmost one after checking a finger reaches it.
+  void closeAds() {
+    for (int guard = 0; guard < 8; ++guard) {
+      engine::Button* close = nullptr;
+      const auto& drawn = engine::UiHitTest::canvases(*world);
+      for (auto it = drawn.rbegin(); it != drawn.rend() && !close; ++it) {
+        engine::GameObject& overlay = (*it)->gameObject();
+        engine::Transform* button = overlay.transform().find("Close");
+        if (overlay.name().rfind("Ad: ", 0) == 0 && button) close = button->gameObject().getComponent<engine::Button>();
+      }
+      if (!close) return;
+      ASSERT_TRUE(engine::UiHitTest::reach(*world, *close).reaches);
+      engine::Ref<engine::GameObject> open = &close->gameObject();
+      close->click();
+      ASSERT_TRUE(runUntil([&] { return !open || !open->activeInHierarchy(); }, 2));
+    }
   }
   static void scriptRewarded(sdk::ShowStep::Outcome primary, sdk::PlacementShowStep::Outcome secondary) {
     sdk::ShowStep p;
@@ -102,6 +126,7 @@ TEST_F(MenuAdsTest, TheWayIntoALevelAsksForTheModeSelectionInterstitialOnlyOnThe
   launch(5);
   frame();
   std::vector<std::string> road{scene()};
+  closeAds();
   click("PauseButton");
   log.clear();
   click("RestartButton");
