@@ -251,6 +251,9 @@ for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 
     obj(name, parent=city, pos=[0, height / 2, 0], rot=rot, scale=[12, height, 300],
         comps=[c("MeshRenderer", mesh=0, color="#3b3e44", texture=2, castShadows=False)])
 
+from level_fit import add_fit
+add_fit(obj, c)
+
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes", "level.json")
