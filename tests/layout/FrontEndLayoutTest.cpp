@@ -83,6 +83,9 @@ class FrontEndLayoutTest : public FrontendTest {
     size_t front = 0;
     for (size_t i = 0; i < drawn.size(); ++i)
       if (coversScreen(*drawn[i])) front = i;
+    if (front > 0 || (!drawn.empty() && coversScreen(*drawn[0])))
+      EXPECT_GE(drawn[front]->getComponent<Image>()->color.a, 0.99f)
+          << "what lies behind '" << drawn[front]->name() << "' shows through it";
     drawn.erase(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(front));
     for (GameObject* go : drawn) {
       auto* rt = go->getComponent<RectTransform>();
@@ -173,6 +176,11 @@ TEST_F(FrontEndLayoutTest, LoadingScreens) {
     SCOPED_TRACE(scene);
     checkScreens(scene, {{"loading", [&] { runFor(0.5); }}});
   }
+  // The first loading screen's own privacy-terms panel.
+  checkScreens(1, {{"privacy panel over the loading bar", [&] {
+                      ASSERT_NE(findAny("PrivacyP"), nullptr);
+                      findAny("PrivacyP")->setActive(true);
+                    }}});
 }
 
 TEST_F(FrontEndLayoutTest, MenuPanels) {
@@ -187,7 +195,8 @@ TEST_F(FrontEndLayoutTest, MenuPanels) {
                    {"level selection", [&] {
                       click("Previous");
                       click("Select");
-                    }}});
+                    }},
+                   {"a locked level's notice", [&] { click("Level Lock 2"); }}});
 }
 
 TEST_F(FrontEndLayoutTest, CutSceneCaption) {
