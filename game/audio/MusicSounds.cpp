@@ -39,7 +39,8 @@ void kick(std::vector<float>& s, int rate, float start) {
   for (size_t i = 0; i < count && from + i < s.size(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rate);
     phase += kTwoPi * (50.0f + 90.0f * std::exp(-t * 30.0f)) / static_cast<float>(rate);
-    s[from + i] += 0.5f * std::sin(phase) * std::exp(-t * 18.0f) * std::min(1.0f, static_cast<float>(count - i) / 200.0f);
+    s[from + i] +=
+        0.5f * std::sin(phase) * std::exp(-t * 18.0f) * std::min(1.0f, static_cast<float>(count - i) / 200.0f);
   }
 }
 
@@ -73,7 +74,9 @@ std::vector<float> play(const Song& song, int rate) {
 }
 
 // C, A minor, F, G: an easy-going loop for choosing.
-std::vector<float> menuMusic(int rate) { return play({96, {{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}}, false}, rate); }
+std::vector<float> menuMusic(int rate) {
+  return play({96, {{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}}, false}, rate);
+}
 
 // A minor, F, C, G over a steady pulse: the city at speed.
 std::vector<float> levelMusic(int rate) {

@@ -80,11 +80,13 @@ TEST_F(SplashTest, ThePanelsLinksOpenTheShippedPagesUnlessAnAddressIsConfigured)
   // A published build names its pages in the config; those open instead.
   platform.openedURLs.clear();
   engine::AppConfig config;
-  config.addresses = {{"privacyPolicy", "https://example.org/privacy"}, {"termsAndConditions", "https://example.org/terms"}};
+  config.addresses = {{"privacyPolicy", "https://example.org/privacy"},
+                      {"termsAndConditions", "https://example.org/terms"}};
   engine::setAppConfig(config);
   click("Privacy Policy");
   click("Terms and Conditions");
-  EXPECT_EQ(platform.openedURLs, (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
+  EXPECT_EQ(platform.openedURLs,
+            (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
 }
 
 struct ConsentCase {

@@ -61,9 +61,7 @@ const Image* backgroundOf(GameObject& text) {
 
 class FrontEndLayoutTest : public FrontendTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(atlas.build()) << "the layout check measures text with the game's own font";
-  }
+  void SetUp() override { ASSERT_TRUE(atlas.build()) << "the layout check measures text with the game's own font"; }
   void TearDown() override { Screen::setSize(width0, height0); }
 
   /// Checks what is on screen now; where names the screen and the size in the messages.
@@ -83,9 +81,10 @@ class FrontEndLayoutTest : public FrontendTest {
     size_t front = 0;
     for (size_t i = 0; i < drawn.size(); ++i)
       if (coversScreen(*drawn[i])) front = i;
-    if (front > 0 || (!drawn.empty() && coversScreen(*drawn[0])))
+    if (front > 0 || (!drawn.empty() && coversScreen(*drawn[0]))) {
       EXPECT_GE(drawn[front]->getComponent<Image>()->color.a, 0.99f)
           << "what lies behind '" << drawn[front]->name() << "' shows through it";
+    }
     drawn.erase(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(front));
     for (GameObject* go : drawn) {
       auto* rt = go->getComponent<RectTransform>();
@@ -129,8 +128,9 @@ class FrontEndLayoutTest : public FrontendTest {
         }
       }
       EXPECT_FALSE(overlaps(r, strip)) << "the text '" << go->name() << "' is under the banner";
-      if (const Image* back = backgroundOf(*go))
+      if (const Image* back = backgroundOf(*go)) {
         EXPECT_GE(contrast(text->color, back->color), 3.0f) << "'" << go->name() << "' is hard to read on its panel";
+      }
     }
   }
 
@@ -192,7 +192,8 @@ TEST_F(FrontEndLayoutTest, MenuPanels) {
                    {"a locked character", [&] { click("Next"); }},
                    {"not enough coins", [&] { click("Buy 1"); }},
                    {"character selection again", [&] { click("Not Enough OK"); }},
-                   {"level selection", [&] {
+                   {"level selection",
+                    [&] {
                       click("Previous");
                       click("Select");
                     }},

@@ -27,9 +27,10 @@ TEST_F(SoundSettingsTest, StoredPercentagesSetEachGroupAndAnAbsentKeyIsFullVolum
     bool warned;
   };
   const Case cases[] = {
-      {{}, {}, 1, 1, false},    // a fresh install hears everything
-      {40, {}, 0.4f, 1, false}, {0, 100, 0, 1, false},
-      {150, -5, 1, 0, true},    // out of range: clamped and said
+      {{}, {}, 1, 1, false},  // a fresh install hears everything
+      {40, {}, 0.4f, 1, false},
+      {0, 100, 0, 1, false},
+      {150, -5, 1, 0, true},  // out of range: clamped and said
   };
   for (const Case& c : cases) {
     CaseLaunch launch(store);
