@@ -24,6 +24,7 @@
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/level/LevelFlags.h"
+#include "game/level/SoundSettings.h"
 #include "sdk/ads/StandIns.h"
 #include "sdk/consent/ConsentBehaviour.h"
 #include "sdk/consent/ConsentInformation.h"
@@ -88,6 +89,7 @@ int play(const AppOptions& o) {
   engine::Runtime runtime;
   engine::setSettings(&runtime.adopt(engine::SqliteSettingsStore::open(engine::settingsFilePath(dataDirOf(o)))));
   for (auto& [key, value] : o.settings) engine::settings().setInt(key, value);
+  applySoundSettings();
 
   bool windowed = !o.headless && engine::Window::displayAvailable();
   if (!o.headless && !windowed) std::cerr << "stickcity: no display here; running headless\n";

@@ -257,6 +257,8 @@ import level_hero
 level_hero.apply(globals())
 import level_cameras
 level_cameras.add(globals())
+from level_fit import add_fit
+add_fit(obj, c)
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

@@ -108,6 +108,7 @@ SC_COMPONENT(AudioSource) {
   t.field("loop", &AudioSource::loop);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("mute", &AudioSource::mute);
+  t.field("music", &AudioSource::music);
   t.method("play", &AudioSource::play);
   t.method("stop", &AudioSource::stop);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerVolumes.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
+  /// Plays through the music group instead of the effects group (see MixerVolumes).
+  bool music = false;
 
   /// Plays clip from its start (restarting it when already playing). Refused (logged) on an
   /// inactive source or without a clip.
@@ -46,7 +49,9 @@ class AudioSource : public Component {
     float sentVolume = 1;
     bool looping = false;  // as the output was told at the start
   };
-  float effectiveVolume(const Voice& v) const { return mute ? 0.0f : volume * v.volumeScale; }
+  float effectiveVolume(const Voice& v) const {
+    return mute ? 0.0f : volume * v.volumeScale * MixerVolumes::get(music ? MixerGroup::Music : MixerGroup::Effects);
+  }
   Voice startVoice(const AudioClipPtr& c, float volumeScale, bool looping);
   void refuse(const char* what);
 

@@ -1,10 +1,31 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "engine/core/Debug.h"
 
 namespace engine {
+
+namespace {
+
+// The sound library's own error printer takes variadic arguments; ours drops every message.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card the sound library prints a handful of lines of its own
+// before the device fails to open; the one line we write says all a player needs. The library
+// is the one SDL already loaded, so nothing is loaded here that was not in use.
+void quietSoundLibraries() {
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    setHandler(&dropAlsaMessage);
+  dlclose(alsa);
+}
+
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 
@@ -16,6 +37,7 @@ bool SdlAudioDevice::open() {
       return false;
     }
     subsystemStarted_ = true;
+    quietSoundLibraries();
   }
   SDL_AudioSpec want{};
   want.freq = AudioClip::kSampleRate;

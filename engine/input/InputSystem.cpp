@@ -6,8 +6,24 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiHitTest.h"
 
 namespace engine {
+
+namespace {
+
+// Names the element that took the tap and the top-level object it belongs to (an ad overlay's
+// panel is told by its overlay's name).
+std::string coverText(GameObject* cover) {
+  if (!cover) return "not on screen";
+  Transform* root = &cover->transform();
+  while (root->parent()) root = root->parent();
+  std::string text = "covered by '" + cover->name() + "'";
+  if (&root->gameObject() != cover) text += " of '" + root->gameObject().name() + "'";
+  return text;
+}
+
+}  // namespace
 
 std::vector<std::string> InputSystem::parse(const std::string& text, std::vector<ScriptedInput>& out) {
   std::vector<std::string> errors;
@@ -91,6 +107,11 @@ void InputSystem::apply(World& world, const ScriptedInput& e) {
       Button* b = go ? go->getComponent<Button>() : nullptr;
       if (!b || !b->canPress()) {
         Debug::LogWarning("Input: no pressable button named '" + e.name + "' to click");
+        return;
+      }
+      // A scripted tap is a finger: it presses only what a player could touch at that spot.
+      if (FingerReach r = UiHitTest::reach(world, *b); !r.reaches) {
+        Debug::LogWarning("Input: '" + e.name + "' is not clicked: " + coverText(r.cover));
         return;
       }
       b->click();

@@ -14,6 +14,26 @@ namespace engine {
 
 namespace {
 
+// A page is a web page the browser shows, never a program or a document another handler runs.
+bool isLocalPage(std::string_view encoded) {
+  std::string path;
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%' && i + 2 < encoded.size() && std::isxdigit(static_cast<unsigned char>(encoded[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(encoded[i + 2]))) {
+      path += static_cast<char>(std::stoi(std::string(encoded.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      path += encoded[i];
+    }
+  }
+  if (path.find('\0') != std::string::npos) return false;
+  const std::filesystem::path file(path);
+  const std::string extension = file.extension().string();
+  std::error_code error;
+  return file.is_absolute() && (extension == ".html" || extension == ".htm") &&
+         std::filesystem::is_regular_file(file, error);
+}
+
 bool startsWith(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
@@ -55,7 +75,23 @@ std::string exitText(int status) {
 bool isOpenableAddress(std::string_view url) {
   for (char c : url)
     if (std::iscntrl(static_cast<unsigned char>(c))) return false;
+  if (startsWith(url, "file://")) return isLocalPage(url.substr(7));
   return startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "mailto:");
+}
+
+std::string fileAddress(const std::filesystem::path& page) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : std::filesystem::absolute(page).lexically_normal().string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 bool openAddressWith(const std::string& program, const std::string& url, std::string& error, bool waitForExit) {

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-/// True for an address the desktop may be asked to open: http, https or mailto, with no
-/// control characters. Anything else (a file path, an option such as "--help", a script
+/// True for an address the desktop may be asked to open: http, https or mailto, or a file
+/// address of a page the app ships (an existing .html file, named by its absolute path), with no
+/// control characters. Anything else (another file, an option such as "--help", a script
 /// address) is never handed to another program.
 bool isOpenableAddress(std::string_view url);
+
+/// The file address ("file://...", percent-encoded) of a local page, for the browser to open.
+std::string fileAddress(const std::filesystem::path& page);
 
 /// Starts program with url as its one argument (no shell, so nothing in the address is ever
 /// interpreted), its output discarded. With waitForExit the result also says whether the program

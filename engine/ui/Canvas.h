@@ -12,6 +12,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
+  /// Scales by the smaller of the two ratios instead, so the whole reference resolution fits the
+  /// screen in either orientation (matchWidthOrHeight is then unused).
+  bool expand = false;
 
   float scaleFactor() const;
   /// The whole screen, in pixels.

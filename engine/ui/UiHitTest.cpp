@@ -57,7 +57,7 @@ bool UiHitTest::contains(const GameObject& object, Vector2 p) {
   return rt && rt->screenRect().contains(p);
 }
 
-UiTarget UiHitTest::pick(World& world, Vector2 p) {
+GameObject* UiHitTest::topAt(World& world, Vector2 p) {
   GameObject* top = nullptr;
   std::vector<GameObject*> order;
   for (Canvas* canvas : canvases(world)) {
@@ -66,9 +66,27 @@ UiTarget UiHitTest::pick(World& world, Vector2 p) {
     for (GameObject* go : order)
       if (catches(*go) && contains(*go, p)) top = go;
   }
+  return top;
+}
+
+UiTarget UiHitTest::pick(World& world, Vector2 p) {
+  GameObject* top = topAt(world, p);
   return top ? handlerOf(*top) : UiTarget{};
 }
 
 Button* UiHitTest::buttonAt(World& world, Vector2 p) { return pick(world, p).button; }
+
+FingerReach UiHitTest::reach(World& world, Button& button) {
+  GameObject& go = button.gameObject();
+  auto* rt = go.getComponent<RectTransform>();
+  if (!rt || !go.getComponentInParent<Canvas>()) return {};
+  const Rect r = rt->screenRect();
+  const Vector2 middle{r.x + r.width / 2, r.y + r.height / 2};
+  const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (!screen.contains(middle)) return {false, nullptr};
+  GameObject* top = topAt(world, middle);
+  if (top && handlerOf(*top).button == &button) return {};
+  return {false, top};
+}
 
 }  // namespace engine

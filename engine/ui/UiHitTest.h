@@ -21,6 +21,12 @@ struct UiTarget {
   explicit operator bool() const { return button || joystick || touchButton; }
 };
 
+/// Whether a finger reaches a button, and what covers it when it does not.
+struct FingerReach {
+  bool reaches = true;
+  GameObject* cover = nullptr;
+};
+
 /// Finds user-interface elements by screen position (pixels, origin top left), in the order
 /// they are drawn: canvases by sortingOrder, and within a canvas children after (so above)
 /// their parents and later siblings above earlier ones.
@@ -38,6 +44,13 @@ class UiHitTest {
   static UiTarget pick(World& world, Vector2 p);
   /// The button a press at p would press, or nullptr.
   static Button* buttonAt(World& world, Vector2 p);
+  /// The topmost element at p that takes presses (what a finger there touches), or nullptr.
+  static GameObject* topAt(World& world, Vector2 p);
+  /// Whether a finger at the middle of button's rectangle presses it; when not, cover is the
+  /// element that takes the press there (nullptr when nothing there does: the button is off
+  /// screen or on no drawn canvas). A button with no place on screen (no rectangle or canvas)
+  /// is always reached.
+  static FingerReach reach(World& world, Button& button);
   /// Whether p lies inside the object's rectangle on screen.
   static bool contains(const GameObject& object, Vector2 p);
 };

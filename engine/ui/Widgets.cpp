@@ -28,6 +28,7 @@ float Canvas::scaleFactor() const {
   // Logarithmic blend of the width and height ratios, so portrait and landscape both fit.
   float w = static_cast<float>(Screen::width()) / std::max(1.0f, referenceResolution.x);
   float h = static_cast<float>(Screen::height()) / std::max(1.0f, referenceResolution.y);
+  if (expand) return std::min(w, h);
   float t = mathf::clamp01(matchWidthOrHeight);
   return std::pow(2.0f, std::log2(w) * (1 - t) + std::log2(h) * t);
 }
@@ -130,6 +131,7 @@ SC_COMPONENT(Canvas) {
   t.field("sortingOrder", &Canvas::sortingOrder);
   t.field("referenceResolution", &Canvas::referenceResolution);
   t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.field("expand", &Canvas::expand);
 }
 
 SC_COMPONENT(Graphic) {

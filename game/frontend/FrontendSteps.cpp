@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/AddressOpener.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/ui/Graphic.h"
+#include "game/frontend/SceneList.h"
 
 namespace frontend {
 
@@ -31,6 +33,20 @@ const std::string& address(std::string_view key) {
   return engine::appConfig().address(key);
 }
 
-void openAddress(std::string_view key) { engine::platform().openURL(address(key)); }
+namespace {
+// Pages the game ships, opened when the config leaves their address empty (a build not yet
+// published has no web address for them).
+std::string_view localPageOf(std::string_view key) {
+  if (key == addresses::kPrivacyPolicy) return "privacy.html";
+  if (key == addresses::kTermsAndConditions) return "terms.html";
+  return {};
+}
+}  // namespace
+
+void openAddress(std::string_view key) {
+  const std::string& configured = address(key);
+  const std::string_view page = configured.empty() ? localPageOf(key) : std::string_view{};
+  engine::platform().openURL(page.empty() ? configured : engine::fileAddress(engine::assetsRoot() / "pages" / page));
+}
 
 }  // namespace frontend

@@ -26,7 +26,8 @@ std::string percentText(float fill);
 /// The address under key in the app's config; the shipped assets/config/app.json is installed on
 /// first use when the app has installed none. Empty (opens nothing) when the key is not set.
 const std::string& address(std::string_view key);
-/// Opens the address under key; an empty one opens nothing.
+/// Opens the address under key. An empty one opens the page the game ships for it (the privacy
+/// policy and the terms, from assets/pages) or, for any other key, nothing.
 void openAddress(std::string_view key);
 
 }  // namespace frontend

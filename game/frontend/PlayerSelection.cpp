@@ -8,6 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/frontend/CharacterOwnership.h"
 #include "game/frontend/FrontendSteps.h"
 #include "game/level/ListIndex.h"
 #include "game/level/SettingsKeys.h"
@@ -107,7 +108,7 @@ void PlayerSelection::next() {
   if (selectedPlayer >= kLast) return;
   setInteractable(preButton, true);
   selectedPlayer += 1;
-  settings().setInt(keys::SelectedPlayer, selectedPlayer);
+  rememberIfOwned();
   if (selectedPlayer >= kLast) setInteractable(nextButton, false);
   setModel(selectedPlayer - 1, false);
   setModel(selectedPlayer, true);
@@ -120,7 +121,7 @@ void PlayerSelection::previous() {
   setInteractable(nextButton, true);
   setModel(selectedPlayer, false);
   selectedPlayer -= 1;
-  settings().setInt(keys::SelectedPlayer, selectedPlayer);
+  rememberIfOwned();
   if (selectedPlayer == 0) {
     setInteractable(preButton, false);
     Debug::Log("Select Player Number = " + std::to_string(selectedPlayer));
@@ -157,7 +158,14 @@ void PlayerSelection::unLockButtons(int unLock) {
   settings().setInt(keys::Score, totalCash);
   showCash();
   settings().setInt(price.key, 1);
+  // The character on show was just bought, so it is now the one the level plays.
+  if (k == selectedPlayer) rememberIfOwned();
   purchaseSuccessfullyPanel_On();
+}
+
+// Paging past a locked character must not make the level play it: only an owned one is kept.
+void PlayerSelection::rememberIfOwned() {
+  if (!frontend::characterLocked(selectedPlayer)) settings().setInt(keys::SelectedPlayer, selectedPlayer);
 }
 
 void PlayerSelection::purchaseSuccessfullyPanel_On() {

@@ -11,8 +11,8 @@ class Text;
 }  // namespace engine
 
 /// The menu's carousel of five characters: index 0 is free, 1 to 4 are bought with coins (1000,
-/// 3000, 6000, 9000). The displayed index is saved as "SelectedPlayer", purchases as "Player1" to
-/// "Player4". A locked character shows its lock and buy button, a playable one the confirm button.
+/// 3000, 6000, 9000). The displayed index, once owned, is saved as "SelectedPlayer", purchases as
+/// "Player1" to "Player4". A locked character shows its lock and buy button, a playable one the confirm button.
 class PlayerSelection : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> purchaseSuccessfullyPanel;
@@ -50,6 +50,8 @@ class PlayerSelection : public engine::Behaviour {
   void notEnoughCashPanel_Off();
 
  private:
+  /// Stores the displayed index as "SelectedPlayer" when that character is owned.
+  void rememberIfOwned();
   void next();
   void previous();
   bool& clearedFlag(int character);

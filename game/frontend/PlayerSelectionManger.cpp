@@ -1,5 +1,6 @@
 #include "game/frontend/PlayerSelectionManger.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -50,7 +51,10 @@ void PlayerSelectionManger::buy(int threshold, int price, int unlockValue, int e
   frontend::playOnce(audi, selectPlayer);
   int score = settings().getInt(keys::Score);
   if (score < threshold) return;
-  settings().setInt(keys::unlockPlayerNum, unlockValue);
+  // The record only ever rises: 2 already stands for both heroes, so buying the first one after
+  // the second must not bring the second one's buy button back.
+  const int recorded = settings().getInt(keys::unlockPlayerNum);
+  settings().setInt(keys::unlockPlayerNum, std::max(recorded, unlockValue));
   settings().setInt(keys::Score, score - price);
   setEntry(buyButtons, entry, false, "buyButtons");
   frontend::showText(displayScore, std::to_string(score - price));

@@ -12,7 +12,8 @@ class Text;
 }  // namespace engine
 
 /// The second character screen: two heroes with their own purchases (2000 and 5000 coins, kept
-/// as "unlockPlayerNum") whose choice is the process-wide playerNum the level reads.
+/// as "unlockPlayerNum", which only rises: 1 the first, 2 both) whose choice is the process-wide playerNum the level
+/// reads.
 class PlayerSelectionManger : public engine::Behaviour {
  public:
   engine::AudioClipPtr selectPlayer;

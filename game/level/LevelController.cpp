@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/RUZ_AdsManager.h"
+#include "game/frontend/CharacterOwnership.h"
 #include "game/frontend/FrontendSteps.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
@@ -56,6 +57,8 @@ void LevelController::Start() {
   audi = getComponent<AudioSource>();
   My_script = findObjectOfType<myScript>();
   PlayerNumber = settings().getInt(keys::SelectedPlayer);
+  // A character never bought (an older build stored whatever the carousel showed) is not played.
+  if (frontend::characterLocked(PlayerNumber)) PlayerNumber = 0;
   activateSelectionPlayer();
   if (auto* s = My_script.get()) s->getOutFromCar();
   Invoke("netCheck", 1);

@@ -16,4 +16,7 @@ inline constexpr std::string_view Player4 = "Player4";
 inline constexpr std::string_view unlockPlayerNum = "unlockPlayerNum";  // second screen's purchases
 inline constexpr std::string_view RopeCount = "RopeCount";          // the hero's ropes
 inline constexpr std::string_view PTC = "PTC";                      // 1 once privacy terms accepted
+// The two below read as 100 (full volume) when never written, unlike every key above.
+inline constexpr std::string_view MusicVolume = "MusicVolume";      // 0..100, the music group
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";  // 0..100, every other sound
 }  // namespace keys

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
@@ -50,10 +51,19 @@ void Timer::UpdateCounter() {
   if (currentTime <= 0 && !LevelController::completeTimer) {
     currentTime = 0;
     isCountingDown = false;
-    if (auto* health = m_PlayerHealht.get()) health->Gamover();
+    if (auto* health = playingHealth()) health->Gamover();
   }
   // A won level keeps counting below zero and is never failed.
   DisplayTime();
+}
+
+// The scene links the first hero; with the second one playing, failing the first would open the
+// failure panel and ask for the failure advertisement a second time after a fall into water.
+PlayerHealht* Timer::playingHealth() const {
+  PlayerHealht* linked = m_PlayerHealht.get();
+  if (!linked || linked->gameObject().activeInHierarchy()) return linked;
+  PlayerHealht* playing = findObjectOfType<PlayerHealht>();
+  return playing ? playing : linked;
 }
 
 void Timer::DisplayTime() {

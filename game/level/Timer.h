@@ -41,4 +41,8 @@ class Timer : public engine::Behaviour {
 
   /// The display text for a number of seconds: its floor with at least two digits ("07", "-01").
   static std::string format(float seconds);
+
+ private:
+  /// The health of the hero in play: the linked one while it is active, else the active one.
+  PlayerHealht* playingHealth() const;
 };

@@ -14,8 +14,10 @@ using engine::Vector2;
 
 namespace {
 
-// Above every canvas the game's scenes use.
+// Above every canvas the game's scenes use; a full-screen ad above a banner, so a banner that
+// comes on later never lies over the ad's close button.
 constexpr int kOverlayOrder = 30000;
+constexpr int kFullScreenOrder = kOverlayOrder + 1;
 
 engine::RectTransform& rect(GameObject& go, Vector2 anchorMin, Vector2 anchorMax, Vector2 size, Vector2 pos = {}) {
   auto& r = go.addComponent<engine::RectTransform>();
@@ -42,9 +44,9 @@ engine::Text& label(GameObject& go, const std::string& text, int size) {
   return t;
 }
 
-GameObject& canvasRoot(engine::World& world, const std::string& name) {
+GameObject& canvasRoot(engine::World& world, const std::string& name, int order) {
   GameObject& root = world.createObject(name);
-  root.addComponent<engine::Canvas>().sortingOrder = kOverlayOrder;
+  root.addComponent<engine::Canvas>().sortingOrder = order;
   rect(root, {0, 0}, {1, 1}, {0, 0});
   world.dontDestroyOnLoad(root);
   return root;
@@ -68,7 +70,7 @@ Vector2 anchorFor(AdPosition p) {
 Ref<GameObject> AdOverlay::openFullScreen(const std::string& title, std::function<void()> onClose) {
   engine::World* world = engine::World::current();
   if (!world) return {};
-  GameObject& root = canvasRoot(*world, "Ad: " + title);
+  GameObject& root = canvasRoot(*world, "Ad: " + title, kFullScreenOrder);
   GameObject& panel = child(root, "Panel");
   rect(panel, {0, 0}, {1, 1}, {0, 0});
   panel.addComponent<engine::Image>().color = {0.05f, 0.05f, 0.08f, 0.96f};
@@ -88,7 +90,7 @@ Ref<GameObject> AdOverlay::openFullScreen(const std::string& title, std::functio
 Ref<GameObject> AdOverlay::openBanner(const std::string& title, AdPosition position, AdSize size) {
   engine::World* world = engine::World::current();
   if (!world) return {};
-  GameObject& root = canvasRoot(*world, "Ad: " + title);
+  GameObject& root = canvasRoot(*world, "Ad: " + title, kOverlayOrder);
   GameObject& strip = child(root, "Banner");
   Vector2 a = anchorFor(position);
   // Banner sizes are density-independent pixels; the reference canvas is about three per dp.

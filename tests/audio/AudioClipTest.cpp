@@ -33,7 +33,8 @@ TEST_P(BuiltInClip, IsAudibleAndShortEnough) {
 INSTANTIATE_TEST_SUITE_P(Synthesised, BuiltInClip,
                          testing::Values(ClipCase{"coin", 0.1f, 0.6f}, ClipCase{"button", 0.03f, 0.2f},
                                          ClipCase{"timerBeep", 0.05f, 0.4f}, ClipCase{"hit", 0.05f, 0.5f},
-                                         ClipCase{"tornado", 1.0f, 4.0f}, ClipCase{"inCar", 0.5f, 2.0f}),
+                                         ClipCase{"tornado", 1.0f, 4.0f}, ClipCase{"inCar", 0.5f, 2.0f},
+                                         ClipCase{"menuMusic", 6.0f, 20.0f}, ClipCase{"levelMusic", 6.0f, 20.0f}),
                          [](const auto& name) { return std::string(name.param.name); });
 
 TEST(AudioClip, NamedClipsAreMadeOnceAndShared) {
@@ -48,7 +49,7 @@ TEST(AudioClip, UnknownNameIsLoggedAndGivesNoClip) {
 
 TEST(AudioClip, LoopingClipsJoinWithoutAJump) {
   // The engine and tornado sounds loop; a seam would click every cycle.
-  for (const char* name : {"inCar", "tornado"}) {
+  for (const char* name : {"inCar", "tornado", "menuMusic", "levelMusic"}) {
     AudioClipPtr clip = AudioClip::named(name);
     const auto& s = clip->samples();
     EXPECT_LT(std::fabs(s.back() - s.front()), 0.05f) << name;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerVolumes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -149,6 +152,36 @@ TEST_F(AudioSourceTest, DestroyedSourcesLeaveTheSystem) {
   EXPECT_EQ(system->sourceCount(), 0u);
   EXPECT_EQ(output.stops, 1);
   frames(2);  // nothing left to advance, nothing dangling
+}
+
+// The two mixer groups scale their own sources only, also while a clip already plays.
+TEST_F(AudioSourceTest, EachMixerGroupScalesItsOwnSources) {
+  struct VolumeOutput : SilentAudioOutput {
+    void start(uint64_t id, AudioClipPtr, float volume, bool) override { volumes[id] = volume; }
+    void setVolume(uint64_t id, float volume) override { volumes[id] = volume; }
+    std::map<uint64_t, float> volumes;
+  } heard;
+  setAudioOutput(&heard);
+  auto& song = makeSource("menuMusic", true);
+  song.music = true;
+  song.volume = 0.5f;
+  auto& chirp = makeSource("coin", true);
+  MixerVolumes::set(MixerGroup::Music, 0.4f);
+  song.play();
+  chirp.play();
+  frames(1);
+  ASSERT_EQ(heard.volumes.size(), 2u);
+  EXPECT_FLOAT_EQ(heard.volumes.begin()->second, 0.2f) << "music: its own 0.5 times the group's 0.4";
+  EXPECT_FLOAT_EQ(heard.volumes.rbegin()->second, 1.0f) << "effects untouched";
+  MixerVolumes::set(MixerGroup::Effects, 0);
+  MixerVolumes::set(MixerGroup::Music, 3);  // clamped to full
+  frames(1);
+  EXPECT_FLOAT_EQ(heard.volumes.begin()->second, 0.5f);
+  EXPECT_FLOAT_EQ(heard.volumes.rbegin()->second, 0.0f);
+  EXPECT_TRUE(chirp.isPlaying()) << "a silent group still keeps time";
+  MixerVolumes::set(MixerGroup::Effects, 1);
+  MixerVolumes::set(MixerGroup::Music, 1);
+  setAudioOutput(&output);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ TEST(SdlAudioDevice, OpensTheOutputOrSaysWhyAndStaysSilent) {
   LogCapture log;
   {
     SdlAudioDevice device;
+    testing::internal::CaptureStderr();
     bool opened = device.open();
+    const std::string libraryOutput = testing::internal::GetCapturedStderr();
     if (opened) {
       EXPECT_EQ(&audioOutput(), &device);
       EXPECT_GT(device.sampleRate(), 0);
@@ -27,6 +29,7 @@ TEST(SdlAudioDevice, OpensTheOutputOrSaysWhyAndStaysSilent) {
       ASSERT_EQ(log.entries().size(), 1u);
       EXPECT_TRUE(log.contains("Audio: no ")) << log.entries()[0].text;
       EXPECT_TRUE(log.contains("sounds are silent"));
+      EXPECT_EQ(libraryOutput, "") << "the sound libraries print nothing of their own";
     }
   }
   EXPECT_EQ(dynamic_cast<SdlAudioDevice*>(&audioOutput()), nullptr) << "closing puts the silent output back";

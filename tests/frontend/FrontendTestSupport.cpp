@@ -122,7 +122,12 @@ void FrontendTest::click(const std::string& buttonName) {
   auto* button = go ? go->getComponent<Button>() : nullptr;
   EXPECT_TRUE(button && button->canPress()) << "no pressable button '" << buttonName << "' in " << scene();
   input->setScript({{now(), ScriptedInput::Action::Click, buttonName}});
+  const size_t before = log.entries().size();
   frame();
+  // A test taps only what a player could: a refused tap is a screen that hides its button.
+  for (size_t i = before; i < log.entries().size(); ++i)
+    EXPECT_EQ(log.entries()[i].text.rfind("Input: '" + buttonName + "' is not clicked", 0), std::string::npos)
+        << log.entries()[i].text << " in " << scene();
 }
 
 GameObject* FrontendTest::find(const std::string& name) const { return world->find(name); }

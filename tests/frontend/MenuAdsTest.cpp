@@ -1,7 +1,12 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiHitTest.h"
 #include "game/ads/MyAdsManager.h"
+#include "game/level/LevelController.h"
 #include "sdk/ads/AdsScript.h"
 #include "sdk/ads/PrimaryNetwork.h"
 #include "sdk/ads/SecondaryNetwork.h"
@@ -26,7 +31,28 @@ class MenuAdsTest : public FrontendTest {
     launch(0);
     ASSERT_TRUE(runUntilScene("Menu", 15));
     frame();
+    // The app-open advertisement of the launch covers the menu until the player closes it.
+    closeAds();
     click("Easy");
+  }
+  /// Closes every full-screen advertisement on screen, topmost first, by its close button, as a
+  /// player does before tapping what lies below. Several close buttons share their name, so the
+  /// press goes to the topmost one after checking a finger reaches it.
+  void closeAds() {
+    for (int guard = 0; guard < 8; ++guard) {
+      engine::Button* close = nullptr;
+      const auto& drawn = engine::UiHitTest::canvases(*world);
+      for (auto it = drawn.rbegin(); it != drawn.rend() && !close; ++it) {
+        engine::GameObject& overlay = (*it)->gameObject();
+        engine::Transform* button = overlay.transform().find("Close");
+        if (overlay.name().rfind("Ad: ", 0) == 0 && button) close = button->gameObject().getComponent<engine::Button>();
+      }
+      if (!close) return;
+      ASSERT_TRUE(engine::UiHitTest::reach(*world, *close).reaches);
+      engine::Ref<engine::GameObject> open = &close->gameObject();
+      close->click();
+      ASSERT_TRUE(runUntil([&] { return !open || !open->activeInHierarchy(); }, 2));
+    }
   }
   static void scriptRewarded(sdk::ShowStep::Outcome primary, sdk::PlacementShowStep::Outcome secondary) {
     sdk::ShowStep p;
@@ -102,6 +128,7 @@ TEST_F(MenuAdsTest, TheWayIntoALevelAsksForTheModeSelectionInterstitialOnlyOnThe
   launch(5);
   frame();
   std::vector<std::string> road{scene()};
+  closeAds();
   click("PauseButton");
   log.clear();
   click("RestartButton");
@@ -112,6 +139,61 @@ TEST_F(MenuAdsTest, TheWayIntoALevelAsksForTheModeSelectionInterstitialOnlyOnThe
   road.push_back(scene());
   EXPECT_EQ(road, (std::vector<std::string>{"Level", "Cut Scene", "Loading 2", "Level"}));
   EXPECT_EQ(asked(), 0) << "no loading screen asked for an interstitial on the restart";
+}
+
+// Each interstitial the menu and the level's pause ask for names its placement and the scene it
+// comes from; the facade writes both in its line once an interstitial is ready to show.
+TEST_F(MenuAdsTest, EachInterstitialRequestNamesItsPlacementAndScene) {
+  auto ready = [&] {
+    return runUntil([] { return MyAdsManager::Instance() && MyAdsManager::Instance()->IsInterstitialSAdsAvailable(); },
+                    30);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // from the menu, with no advertisement on screen
+    std::function<void()> step;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {"start button", [] {}, [&] { click("Start"); },
+       "Show Ad Called ----------> Sequence ID : MainMenu | Scene : "},
+      {"into level selection",
+       [&] {
+         click("Start");
+         runFor(1);
+         closeAds();
+       },
+       [&] { click("Select"); }, "Show Ad Called ----------> Sequence ID : LevelSelection | Scene : level"},
+      {"back from a level to its selection",
+       [&] { LevelController::next = true; },
+       [&] {
+         launch(2);
+         runFor(7.5);
+       },
+       "Show Ad Called ----------> Sequence ID : MainMenu | Scene : mode"},
+      {"pause in a level",
+       [&] {
+         launch(5);
+         frame();
+         closeAds();
+       },
+       [&] { click("PauseButton"); }, "Show Ad Called ----------> Sequence ID : OnPause | Scene : mode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    relaunch();
+    store.clear();
+    startOnline();
+    reachMenu();
+    c.before();
+    ASSERT_TRUE(ready());
+    log.clear();
+    c.step();
+    std::vector<std::string> asked;
+    for (const std::string& l : lines())
+      if (l.rfind("Show Ad Called", 0) == 0) asked.push_back(l);
+    EXPECT_EQ(asked, std::vector<std::string>{c.line});
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Activity.h"
+#include "engine/platform/AddressOpener.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/DesktopActivity.h"
@@ -246,12 +247,14 @@ TEST_F(SharingTest, TheStoreButtonsOpenTheConfiguredPages) {
   }
 }
 
-TEST_F(SharingTest, TheShippedConfigOpensNothingAndNamesTheGame) {
+TEST_F(SharingTest, TheShippedConfigOpensOnlyTheShippedPrivacyPageAndNamesTheGame) {
   auto& s = sharing();
   s.PrivacyPolicy();
   s.MoreApps();
   s.RateUS();
-  EXPECT_TRUE(platform.openedURLs.empty());
+  EXPECT_EQ(platform.openedURLs,
+            std::vector<std::string>{engine::fileAddress(testsupport::sourceDir() / "assets/pages/privacy.html")})
+      << "no store address is shipped, so the store buttons open nothing";
   EXPECT_EQ(engine::appConfig().productName, "Stick City");
   EXPECT_EQ(SocialSharing::shareText(), "Check out Stick City? \ncity.stick.game");
 }

@@ -82,27 +82,55 @@ TEST_F(PurchaseTest, TheCarouselStaysWithinItsFiveCharacters) {
   EXPECT_EQ(displayedModel(), 0);
   EXPECT_FALSE(interactable("Previous"));
   EXPECT_TRUE(interactable("Next"));
-  std::vector<int> storedIndex;
   for (int i = 1; i <= 4; ++i) {
     click("Next");
     EXPECT_EQ(displayedModel(), i);
-    storedIndex.push_back(stored("SelectedPlayer"));
   }
-  EXPECT_EQ(storedIndex, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FALSE(interactable("Next")) << "next is off on the last character";
   EXPECT_TRUE(interactable("Previous"));
   component<PlayerSelection>()->playerSelection(2);  // even when reached by name
   EXPECT_EQ(displayedModel(), 4);
-  EXPECT_EQ(stored("SelectedPlayer"), 4);
   for (int i = 3; i >= 0; --i) {
     click("Previous");
     EXPECT_EQ(displayedModel(), i);
-    EXPECT_EQ(stored("SelectedPlayer"), i);
   }
   EXPECT_FALSE(interactable("Previous"));
   EXPECT_TRUE(interactable("Next"));
   EXPECT_TRUE(log.has("Select Player Number = 0"));
   EXPECT_EQ(log.count("back"), 4) << "every step back says so";
+}
+
+TEST_F(PurchaseTest, PagingStoresOnlyOwnedCharacters) {
+  // Character 2 is owned, the others past 0 are locked: paging over them keeps the last owned.
+  storeValue("Player2", 1);
+  storeValue("SelectedPlayer", 2);
+  openCharacters();
+  std::vector<int> forward, back;
+  for (int i = 1; i <= 4; ++i) {
+    click("Next");
+    forward.push_back(stored("SelectedPlayer"));
+  }
+  for (int i = 3; i >= 0; --i) {
+    click("Previous");
+    back.push_back(stored("SelectedPlayer"));
+  }
+  EXPECT_EQ(forward, (std::vector<int>{2, 2, 2, 2}));
+  EXPECT_EQ(back, (std::vector<int>{2, 2, 2, 0}));
+}
+
+TEST_F(PurchaseTest, BuyingTheShownCharacterMakesItTheStoredOne) {
+  storeValue("Score", 1000);
+  openCharacters();
+  click("Next");
+  EXPECT_EQ(stored("SelectedPlayer"), 0) << "character 1 is locked";
+  click("Buy 1");
+  EXPECT_EQ(stored("Player1"), 1);
+  EXPECT_EQ(stored("SelectedPlayer"), 1);
+  click("Purchase OK");
+  click("Next");
+  click("Buy 2");  // 0 coins left: refused
+  EXPECT_TRUE(shown("Not Enough Panel"));
+  EXPECT_EQ(stored("SelectedPlayer"), 1);
 }
 
 TEST_F(PurchaseTest, LeavingWithoutPagingKeepsTheStoredCharacter) {
@@ -181,25 +209,43 @@ TEST_F(PurchaseTest, TheSecondScreenNeedsMoreThanThePrice) {
   }
 }
 
-TEST_F(PurchaseTest, BuyingTheFirstHeroAfterTheSecondOverwritesTheRecord) {
+TEST_F(PurchaseTest, EveryPurchaseOfTheSecondScreenIsKeptInEitherOrder) {
+  struct Case {
+    std::vector<const char*> buys;
+    int recorded;
+  };
+  const std::vector<Case> cases = {{{"Buy Hero B", "Buy Hero A"}, 2}, {{"Buy Hero A", "Buy Hero B"}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buys.front());
+    relaunch();
+    store.clear();
   storeValue("Score", 7100);
   openCharacters();
-  click("Buy Hero B");
-  EXPECT_EQ(stored("unlockPlayerNum"), 2);
-  click("Buy Hero A");
-  EXPECT_EQ(stored("unlockPlayerNum"), 1);
-  EXPECT_EQ(stored("Score"), 100);
+    for (const char* buy : c.buys) click(buy);
+    EXPECT_EQ(stored("unlockPlayerNum"), c.recorded);
+    EXPECT_EQ(stored("Score"), 100) << "both were paid for";
 
   relaunch();
   openCharacters();
   EXPECT_FALSE(shown("Buy Hero A"));
-  EXPECT_TRUE(shown("Buy Hero B")) << "the second hero's buy button shows again";
+    EXPECT_FALSE(shown("Buy Hero B")) << "neither buy button comes back";
+  }
+}
 
+TEST_F(PurchaseTest, RecordsOfEarlierBuildsReadAsBefore) {
+  struct Case {
+    int recorded;
+    bool buyA, buyB;
+  };
+  for (Case c : {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}}) {
+    SCOPED_TRACE(c.recorded);
   relaunch();
-  storeValue("unlockPlayerNum", 2);
+    store.clear();
+    storeValue("unlockPlayerNum", c.recorded);
   openCharacters();
-  EXPECT_FALSE(shown("Buy Hero A"));
-  EXPECT_FALSE(shown("Buy Hero B")) << "2 hides both";
+    EXPECT_EQ(shown("Buy Hero A"), c.buyA);
+    EXPECT_EQ(shown("Buy Hero B"), c.buyB);
+  }
 }
 
 TEST_F(PurchaseTest, TheSecondScreensChoiceIsTheHeroOfTheRun) {

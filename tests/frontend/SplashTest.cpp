@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/platform/AddressOpener.h"
+#include "engine/platform/AppConfig.h"
 #include "game/level/SettingsKeys.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace fronttest;
 using sdk::ConsentBehaviour;
@@ -59,13 +63,30 @@ TEST_F(SplashTest, NextStartOfflinePassesAtOnceWithoutThePanel) {
   EXPECT_TRUE(shown("Background")) << "scene 1 is on screen";
 }
 
-TEST_F(SplashTest, ThePanelsLinksOpenTheConfiguredAddresses) {
+TEST_F(SplashTest, ThePanelsLinksOpenTheShippedPagesUnlessAnAddressIsConfigured) {
+  const auto pages = testsupport::sourceDir() / "assets" / "pages";
+  for (const char* page : {"privacy.html", "terms.html"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(pages / page)) << page;
   launch(0);
   runFor(0.05);
   click("Privacy Policy");
   click("Terms and Conditions");
-  EXPECT_TRUE(platform.openedURLs.empty()) << "the shipped addresses are empty, and empty opens nothing";
+  EXPECT_EQ(platform.openedURLs, (std::vector<std::string>{engine::fileAddress(pages / "privacy.html"),
+                                                           engine::fileAddress(pages / "terms.html")}))
+      << "the shipped config leaves both addresses empty";
+  for (const std::string& url : platform.openedURLs) EXPECT_TRUE(engine::isOpenableAddress(url)) << url;
   EXPECT_EQ(scene(), "Splash");
+
+  // A published build names its pages in the config; those open instead.
+  platform.openedURLs.clear();
+  engine::AppConfig config;
+  config.addresses = {{"privacyPolicy", "https://example.org/privacy"},
+                      {"termsAndConditions", "https://example.org/terms"}};
+  engine::setAppConfig(config);
+  click("Privacy Policy");
+  click("Terms and Conditions");
+  EXPECT_EQ(platform.openedURLs,
+            (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms"}));
 }
 
 struct ConsentCase {

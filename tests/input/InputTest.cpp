@@ -5,6 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -92,6 +95,72 @@ TEST_F(InputTest, ClickOnAMissingButtonWarnsAndGoesOn) {
   input.setScript({{0, ScriptedInput::Action::Click, "Nowhere"}});
   world.runFrame(0.016f);
   EXPECT_TRUE(log.has("Input: no pressable button named 'Nowhere' to click"));
+}
+
+// A scripted tap lands where a finger would: on the middle of the button, taken by whatever is
+// drawn on top there.
+TEST_F(InputTest, ClickOnACoveredButtonIsRefusedNamingTheCover) {
+  struct Case {
+    const char* name;
+    const char* cover;       // what is put over the button ("" for nothing)
+    bool coverCatches;       // the cover takes presses (an image) or not (a label)
+    bool ownCanvasOnTop;     // the cover sits on a canvas of its own above the button's
+    Vector2 buttonPosition;  // from the middle of the screen
+    const char* warning;     // "" when the click lands
+  };
+  const Case cases[] = {
+      {"nothing over it", "", false, false, {0, 0}, ""},
+      {"a panel over it", "Exit Panel", true, false, {0, 0},
+       "Input: 'Play' is not clicked: covered by 'Exit Panel' of 'Menu'"},
+      {"an ad over everything", "Panel", true, true, {0, 0},
+       "Input: 'Play' is not clicked: covered by 'Panel' of 'Ad: Interstitial'"},
+      {"a label over it", "Caption", false, false, {0, 0}, ""},
+      {"off screen", "", false, false, {0, 2000}, "Input: 'Play' is not clicked: not on screen"},
+  };
+  const int width = Screen::width(), height = Screen::height();
+  Screen::setSize(540, 960);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    World world;
+    auto& input = world.service<InputSystem>();
+    auto& canvasGo = world.createObject("Menu");
+    canvasGo.addComponent<Canvas>();
+    canvasGo.addComponent<RectTransform>();
+    auto& buttonGo = world.createObject("Play");
+    buttonGo.transform().setParent(&canvasGo.transform(), false);
+    auto& rect = buttonGo.addComponent<RectTransform>();
+    rect.sizeDelta = {300, 120};
+    rect.anchoredPosition = c.buttonPosition;
+    buttonGo.addComponent<Image>();
+    int clicks = 0;
+    buttonGo.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    if (*c.cover) {
+      GameObject* parent = &canvasGo;
+      if (c.ownCanvasOnTop) {
+        parent = &world.createObject("Ad: Interstitial");
+        parent->addComponent<Canvas>().sortingOrder = 100;
+        parent->addComponent<RectTransform>();
+      }
+      auto& cover = world.createObject(c.cover);
+      cover.transform().setParent(&parent->transform(), false);
+      auto& coverRect = cover.addComponent<RectTransform>();
+      coverRect.anchorMin = {0, 0};
+      coverRect.anchorMax = {1, 1};
+      coverRect.sizeDelta = {0, 0};
+      if (c.coverCatches)
+        cover.addComponent<Image>();
+      else
+        cover.addComponent<Text>().raycastTarget = false;
+    }
+    input.setScript({{0, ScriptedInput::Action::Click, "Play"}});
+    world.runFrame(0.016f);
+    EXPECT_EQ(clicks, *c.warning ? 0 : 1);
+    if (*c.warning) {
+      EXPECT_TRUE(log.has(c.warning));
+    }
+  }
+  Screen::setSize(width, height);
 }
 
 }  // namespace

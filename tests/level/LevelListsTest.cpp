@@ -60,6 +60,7 @@ TEST_F(LevelListsTest, ChosenHeroButtonsAndCarouselEntryAreTheOnlyOnesActive) {
   // Entries the scene left on are switched off: only the chosen ones remain.
   PlayerSelectionManger::playerNum = 1;
   storeValue("SelectedPlayer", 4);
+  storeValue("Player4", 1);
   CodeLevel level(world);
   level.heroes[0]->setActive(true);
   level.heroButtons[0]->setActive(true);
@@ -69,6 +70,26 @@ TEST_F(LevelListsTest, ChosenHeroButtonsAndCarouselEntryAreTheOnlyOnesActive) {
   EXPECT_EQ(activeIndices(level.selection), std::vector<int>{4});
   EXPECT_EQ(level.controller->PlayerNumber, 4);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(LevelListsTest, AStoredCharacterNeverBoughtIsNotPlayed) {
+  struct Case {
+    int stored;
+    bool bought;
+    int played;
+  };
+  for (Case c : {Case{3, false, 0}, Case{3, true, 3}, Case{1, false, 0}, Case{0, false, 0}}) {
+    SCOPED_TRACE(std::to_string(c.stored) + (c.bought ? " bought" : " locked"));
+    CaseLaunch launch(store);
+    World w;
+    store.clear();
+    storeValue("SelectedPlayer", c.stored);
+    if (c.bought) storeValue(("Player" + std::to_string(c.stored)).c_str(), 1);
+    CodeLevel level(w);
+    w.runFrame(kFrame);
+    EXPECT_EQ(level.controller->PlayerNumber, c.played);
+    EXPECT_EQ(activeIndices(level.selection), std::vector<int>{c.played});
+  }
 }
 
 TEST_F(LevelListsTest, StartClearsCompleteTimerAndSetsTimeScaleOne) {

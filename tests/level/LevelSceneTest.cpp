@@ -464,9 +464,10 @@ TEST_F(LevelSceneTest, NavigationButtonsResetTheTimeScaleAndLoadTheirScene) {
 class HeroContactTest : public LevelSceneTest {
  protected:
   void SetUp() override {
+    PlayerSelectionManger::playerNum = heroIndex;
     play(0, kEasy);
     frame();
-    hero = level_->heroes[0];
+    hero = level_->heroes[static_cast<size_t>(heroIndex)];
     start = hero->transform().position();
   }
   GameObject* firstTagged(const char* tag) {
@@ -485,6 +486,8 @@ class HeroContactTest : public LevelSceneTest {
   }
   float health() const { return level_->health->playerHealth; }
 
+  /// The hero in play, chosen on the second character screen.
+  int heroIndex = 0;
   GameObject* hero = nullptr;
   Vector3 start;
 };
@@ -531,9 +534,13 @@ TEST_F(HeroContactTest, FirstAidAfterDeathFillsTheBarAndIsUsedUp) {
 }
 
 TEST_F(HeroContactTest, WaterTwiceOrWaterThenTimeOutShowTheFailurePanelOnce) {
-  for (bool thenTimeOut : {false, true}) {
-    SCOPED_TRACE(thenTimeOut ? "water then time-out" : "water twice");
+  // Either hero: the countdown fails the one in play, whose failure was already under way.
+  for (auto [heroPlayed, thenTimeOut] : {std::pair{0, false}, std::pair{0, true}, std::pair{1, true}}) {
+    SCOPED_TRACE(std::string(thenTimeOut ? "water then time-out" : "water twice") + " with hero " +
+                 std::to_string(heroPlayed));
+    heroIndex = heroPlayed;
     SetUp();
+    ASSERT_TRUE(hero->activeInHierarchy());
     log.clear();
     OnlyPlacement rules(world, PlaceholderName::OnFailed);
     visit(firstTagged("water"));

@@ -93,6 +93,27 @@ TEST(AddressOpenerTest, OnlyWebAndMailAddressesAreHandedOn) {
   }
 }
 
+TEST(AddressOpenerTest, OnlyShippedWebPagesOpenFromFiles) {
+  TempDir dir;
+  const auto folder = dir / "a page folder";
+  std::filesystem::create_directories(folder);
+  testsupport::writeFile(folder / "privacy.html", "<p>policy</p>");
+  testsupport::writeFile(folder / "run.sh", "#!/bin/sh\n");
+  struct Case {
+    std::string url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {fileAddress(folder / "privacy.html"), true},
+      {fileAddress(folder / "run.sh"), false},          // not a web page
+      {fileAddress(folder / "missing.html"), false},    // nothing there
+      {fileAddress(folder), false},                     // a folder
+      {"file://relative/privacy.html", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isOpenableAddress(c.url), c.ok) << c.url;
+  EXPECT_NE(fileAddress(folder / "privacy.html").find("a%20page%20folder/privacy.html"), std::string::npos);
+}
+
 /// A stand-in opener that writes how many arguments it got and each one, a line each.
 std::filesystem::path recordingOpener(const TempDir& dir, int exitCode = 0) {
   auto script = dir / "opener.sh";

@@ -28,6 +28,7 @@ TEST_F(ClickThroughTest, TheShippedScriptTakesAFreshInstallIntoTheFirstLevel) {
   EXPECT_EQ(stored("RopeCount"), 10);
   EXPECT_EQ(menuMangaer::LevelNum, 0);
   EXPECT_FALSE(log.contains("Input: no pressable button")) << "every click found its button";
+  EXPECT_FALSE(log.contains("is not clicked")) << "every click reached its button as a finger would";
   // The executable's example command runs 2700 frames: the level must come well before.
   EXPECT_LT(frames, 2700 - 120) << frames;
   std::printf("[ click-through ] the level scene after %d frames (%.2f s)\n", frames, frames / 60.0);

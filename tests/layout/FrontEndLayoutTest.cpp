@@ -1,0 +1,207 @@
+// Every front-end screen, laid out at two portrait and two landscape sizes with the banner
+// strip at the top: no button off screen, under the banner or under another button, no text
+// spilling out of its box, under the banner or hard to read on its panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiAtlas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiHitTest.h"
+#include "sdk/ads/AdOverlay.h"
+#include "tests/frontend/FrontendTestSupport.h"
+
+using namespace engine;
+using namespace fronttest;
+
+namespace {
+
+struct ScreenSize {
+  int width, height;
+};
+constexpr ScreenSize kSizes[] = {{540, 960}, {1080, 1920}, {1280, 720}, {2400, 1080}};
+
+std::string sizeText(ScreenSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Transform& rootOf(GameObject& go) {
+  Transform* t = &go.transform();
+  while (t->parent()) t = t->parent();
+  return *t;
+}
+
+// Relative luminance and contrast ratio as the usual accessibility rules define them.
+float luminance(Color c) {
+  auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float contrast(Color a, Color b) {
+  float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The nearest drawn, opaque image below the text in its own branch: what the text sits on.
+const Image* backgroundOf(GameObject& text) {
+  for (Transform* t = text.transform().parent(); t; t = t->parent())
+    if (auto* image = t->gameObject().getComponent<Image>(); image && image->color.a > 0.5f) return image;
+  return nullptr;
+}
+
+class FrontEndLayoutTest : public FrontendTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(atlas.build()) << "the layout check measures text with the game's own font"; }
+  void TearDown() override { Screen::setSize(width0, height0); }
+
+  /// Checks what is on screen now; where names the screen and the size in the messages.
+  void check(const std::string& where) {
+    SCOPED_TRACE(where);
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    ASSERT_TRUE(banner);
+    Transform* bannerStrip = banner->transform().find("Banner");
+    ASSERT_NE(bannerStrip, nullptr);
+    const Rect strip = bannerStrip->gameObject().getComponent<RectTransform>()->screenRect();
+    std::vector<GameObject*> drawn;
+    for (Canvas* canvas : UiHitTest::canvases(*world)) {
+      if (&canvas->gameObject() == banner.get()) continue;
+      UiHitTest::drawOrder(*canvas, drawn);
+    }
+    // What lies behind the frontmost full-screen panel is not on the screen the player sees.
+    size_t front = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (coversScreen(*drawn[i])) front = i;
+    if (front > 0 || (!drawn.empty() && coversScreen(*drawn[0]))) {
+      EXPECT_GE(drawn[front]->getComponent<Image>()->color.a, 0.99f)
+          << "what lies behind '" << drawn[front]->name() << "' shows through it";
+    }
+    drawn.erase(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(front));
+    for (GameObject* go : drawn) {
+      auto* rt = go->getComponent<RectTransform>();
+      if (!rt) continue;
+      const Rect r = rt->screenRect();
+      if (auto* button = go->getComponent<Button>(); button && button->canPress()) {
+        const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= screen.width + 0.5f &&
+                            r.y + r.height <= screen.height + 0.5f;
+        EXPECT_TRUE(inside) << "'" << go->name() << "' is off screen";
+        FingerReach reach = UiHitTest::reach(*world, *button);
+        if (!reach.reaches && reach.cover) {
+          GameObject& cover = *reach.cover;
+          EXPECT_NE(&rootOf(cover), &banner->transform()) << "'" << go->name() << "' is under the banner";
+          // A cover inside the button itself (a locked level's lock) stands for the button.
+          bool coverIsButton = false, ownPart = false;
+          for (Transform* t = &cover.transform(); t; t = t->parent()) {
+            ownPart |= &t->gameObject() == go;
+            if (auto* b = t->gameObject().getComponent<Button>(); b && b->canPress()) coverIsButton = true;
+          }
+          coverIsButton &= !ownPart;
+          EXPECT_FALSE(coverIsButton) << "'" << go->name() << "' is under the button '" << cover.name() << "'";
+        }
+        if (reach.reaches) {
+          for (GameObject* other : drawn) {
+            auto* ob = other->getComponent<Button>();
+            if (other == go || !ob || !ob->canPress() || !UiHitTest::reach(*world, *ob).reaches) continue;
+            EXPECT_FALSE(overlaps(r, other->getComponent<RectTransform>()->screenRect()))
+                << "'" << go->name() << "' and '" << other->name() << "' overlap";
+          }
+        }
+      }
+      auto* text = go->getComponent<Text>();
+      if (!text || text->text.empty() || text->color.a < 0.05f) continue;
+      const float px = static_cast<float>(text->fontSize) * rt->scaleFactor();
+      for (const GlyphQuad& g : TextLayout::layout(atlas, text->text, px, r, text->alignment, text->bold)) {
+        const bool fits = g.screen.x >= r.x - 1 && g.screen.x + g.screen.width <= r.x + r.width + 1 &&
+                          g.screen.y >= r.y - 1 && g.screen.y + g.screen.height <= r.y + r.height + 1;
+        if (!fits) {
+          ADD_FAILURE() << "the text of '" << go->name() << "' (\"" << text->text << "\") spills out of its box";
+          break;
+        }
+      }
+      EXPECT_FALSE(overlaps(r, strip)) << "the text '" << go->name() << "' is under the banner";
+      if (const Image* back = backgroundOf(*go)) {
+        EXPECT_GE(contrast(text->color, back->color), 3.0f) << "'" << go->name() << "' is hard to read on its panel";
+      }
+    }
+  }
+
+  /// An opaque panel over the whole screen that takes presses: a screen of its own.
+  static bool coversScreen(GameObject& go) {
+    auto* image = go.getComponent<Image>();
+    auto* rt = go.getComponent<RectTransform>();
+    if (!image || !rt || !image->enabled() || !image->raycastTarget || image->color.a < 0.5f) return false;
+    const Rect r = rt->screenRect();
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= static_cast<float>(Screen::width()) - 0.5f &&
+           r.y + r.height >= static_cast<float>(Screen::height()) - 0.5f;
+  }
+
+  /// Runs check on every size for the screens that steps reach from a fresh launch of scene.
+  void checkScreens(int scene, const std::vector<std::pair<std::string, std::function<void()>>>& steps) {
+    for (ScreenSize size : kSizes) {
+      relaunch();
+      store.clear();
+      Screen::setSize(size.width, size.height);
+      launch(scene);
+      frame();
+      banner = sdk::AdOverlay::openBanner("Banner", sdk::AdPosition::Top, sdk::AdSize::banner());
+      for (auto& [name, step] : steps) {
+        step();
+        frame();
+        check(name + " at " + sizeText(size));
+      }
+      sdk::AdOverlay::close(banner);
+    }
+  }
+
+  UiAtlas atlas;
+  Ref<GameObject> banner;
+  const int width0 = Screen::width(), height0 = Screen::height();
+};
+
+TEST_F(FrontEndLayoutTest, SplashAndItsPrivacyPanel) {
+  checkScreens(0, {{"splash, privacy panel", [&] { runFor(0.1); }}});
+}
+
+TEST_F(FrontEndLayoutTest, LoadingScreens) {
+  for (int scene : {1, 3, 6}) {
+    SCOPED_TRACE(scene);
+    checkScreens(scene, {{"loading", [&] { runFor(0.5); }}});
+  }
+  // The first loading screen's own privacy-terms panel.
+  checkScreens(1, {{"privacy panel over the loading bar", [&] {
+                      ASSERT_NE(findAny("PrivacyP"), nullptr);
+                      findAny("PrivacyP")->setActive(true);
+                    }}});
+}
+
+TEST_F(FrontEndLayoutTest, MenuPanels) {
+  checkScreens(2, {{"mode selection", [] {}},
+                   {"start panel", [&] { click("Easy"); }},
+                   {"exit panel", [&] { click("Exit"); }},
+                   {"start panel again", [&] { click("Stay"); }},
+                   {"character selection", [&] { click("Start"); }},
+                   {"a locked character", [&] { click("Next"); }},
+                   {"not enough coins", [&] { click("Buy 1"); }},
+                   {"character selection again", [&] { click("Not Enough OK"); }},
+                   {"level selection",
+                    [&] {
+                      click("Previous");
+                      click("Select");
+                    }},
+                   {"a locked level's notice", [&] { click("Level Lock 2"); }}});
+}
+
+TEST_F(FrontEndLayoutTest, CutSceneCaption) {
+  checkScreens(4, {{"cut-scene", [&] { runFor(1.0); }}});
+}
+
+}  // namespace
