@@ -130,6 +130,34 @@ TEST_F(ValidationTest, EveryBrokenSceneIsRefusedWithFileAndPath) {
   }
 }
 
+TEST_F(ValidationTest, HugeAndDeepValuesAreRefusedWithOneShortLine) {
+  struct Case {
+    const char* name;
+    std::string position;
+    const char* says;
+  };
+  std::string longList = "[0";
+  for (int i = 1; i < 300000; ++i) longList += ",0";
+  longList += "]";
+  const Case cases[] = {
+      {"nested 60000 deep", std::string(60000, '[') + "1" + std::string(60000, ']'),
+       "assets/scenes/broken.json: not read: it nests 60003 levels deep, more than the 64 allowed"},
+      {"a list of 300000", longList,
+       "assets/scenes/broken.json: /objects/0/position: expected [x, y, z], found [0,0,0"},
+  };
+  for (const Case& c : cases) {
+    writeScene("broken.json", R"({"objects": [{"id": 1, "position": )" + c.position + "}]}");
+    auto before = snapshot();
+    LogCapture log;
+    SceneErrors errors = scenes.loadSceneNow("Broken");
+    auto lines = scenetest::texts(errors);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_TRUE(lines[0].starts_with(c.says)) << c.name << ": " << lines[0];
+    EXPECT_LE(lines[0].size(), 200u) << c.name;
+    expectUntouched(before, c.name);
+  }
+}
+
 TEST_F(ValidationTest, AFrameLaterLoadIsRefusedTooAndTheFrameGoesOn) {
   for (const Broken& b : kBroken) {
     writeScene("broken.json", b.scene);
