@@ -180,8 +180,10 @@ void SceneValidator::readObject(const json& j, const std::string& path) {
   for (auto& [key, v] : j.items()) {
     std::string at = child(path, key);
     if (key == "id") {
-      idOk = v.is_number_integer() && v.get<long long>() == v.get<int>();
+      idOk = v.is_number_integer() && v.get<long long>() == v.get<int>() &&
+             !(v.is_number_unsigned() && v.get<unsigned long long>() > 0x7fffffffULL);
       if (idOk) spec.id = v.get<int>();
+      else if (v.is_number_integer()) error(at, "expected an object id from -2147483648 to 2147483647, found " + v.dump());
       else error(at, "expected an integer id, found " + jsonTypeName(v));
     } else if (key == "prefab") {
       readPrefab(spec, v, at);
@@ -224,7 +226,11 @@ bool SceneValidator::readHeader(ObjectSpec& spec, const std::string& key, const 
     Vector3 euler;
     if (ctx.as(v, q) && ctx.as(v, euler)) spec.rotation = euler;
   } else if (key == "parent") {
-    if (v.is_number_integer()) spec.parent = v.get<int>();
+    // Ids are 32 bits; a wider number must not quietly name another object.
+    bool fits = v.is_number_integer() && v.get<long long>() == v.get<int>() &&
+                !(v.is_number_unsigned() && v.get<unsigned long long>() > 0x7fffffffULL);
+    if (fits) spec.parent = v.get<int>();
+    else if (v.is_number_integer()) error(at, "expected an object id from -2147483648 to 2147483647, found " + v.dump());
     else if (!v.is_null()) error(at, notAnIdMessage(v));
   } else {
     return false;
