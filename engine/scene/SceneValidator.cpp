@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/scene/SceneLimits.h"
 
 namespace engine {
 
@@ -154,11 +155,33 @@ std::shared_ptr<const SceneDocument> SceneValidator::prepare(const SceneFile& fi
     if (key != "objects") error(child("", key), "unknown key '" + key + "'");
   if (!root.contains("objects")) error("", "missing the \"objects\" list");
   else readObjects(root["objects"]);
+  if (!checkLimits()) return nullptr;
   checkParents();
   checkRoot();
   checkValues(onProgress);
   if (errors.size() != errorsAtStart_) return nullptr;
   return doc_;
+}
+
+bool SceneValidator::checkLimits() {
+  SceneCounts built = countBuilt(*doc_);
+  struct Bound {
+    const char* what;
+    std::uint64_t count, limit;
+  };
+  const Bound bounds[] = {{"objects", built.objects, SceneLimits::kMaxObjects},
+                          {"components", built.components, SceneLimits::kMaxComponents},
+                          {"colliders", built.colliders, SceneLimits::kMaxColliders}};
+  bool ok = true;
+  for (const Bound& b : bounds) {
+    if (b.count <= b.limit) continue;
+    error("/objects", std::string("builds ") + std::to_string(b.count) + " " + b.what + ", more than the " +
+                          std::to_string(b.limit) + " a file may build");
+    ok = false;
+  }
+  // Past a limit nothing more is checked: the file is refused and every further check would
+  // cost time in proportion to what it asks for.
+  return ok;
 }
 
 void SceneValidator::readObjects(const json& list) {

@@ -163,6 +163,39 @@ TEST_F(ValidationTest, HugeAndDeepValuesAreRefusedWithOneShortLine) {
   }
 }
 
+std::string objectList(int count, const std::string& body) {
+  std::string list;
+  for (int i = 1; i <= count; ++i) list += (i > 1 ? ", " : "") + std::string("{\"id\": ") + std::to_string(i) + body + "}";
+  return R"({"objects": [)" + list + "]}";
+}
+
+TEST_F(ValidationTest, ScenesThatWouldBuildTooMuchAreRefusedAtTheLimit) {
+  writePrefab("Pair.json", R"({"objects": [{"id": 1, "name": "Pair"}, {"id": 2, "parent": 1,
+      "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]}]})");
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> errors;
+  };
+  const std::string trigger = R"(, "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}])";
+  const Case cases[] = {
+      {"one collider more", objectList(1025, trigger),
+       {"assets/scenes/broken.json: /objects: builds 1025 colliders, more than the 1024 a file may build"}},
+      {"prefab instances counted with their trees", objectList(4097, R"(, "prefab": "Pair.json")"),
+       {"assets/scenes/broken.json: /objects: builds 8194 objects, more than the 8192 a file may build",
+        "assets/scenes/broken.json: /objects: builds 4097 colliders, more than the 1024 a file may build"}},
+      {"colliders at the limit (loads; last, as it replaces the good scene)", objectList(1024, trigger), {}},
+  };
+  for (const Case& c : cases) {
+    writeScene("broken.json", c.scene);
+    auto before = snapshot();
+    LogCapture log;
+    SceneErrors errors = scenes.loadSceneNow("Broken");
+    EXPECT_EQ(scenetest::texts(errors), c.errors) << c.name;
+    if (!c.errors.empty()) expectUntouched(before, c.name);
+  }
+}
+
 TEST_F(ValidationTest, AFrameLaterLoadIsRefusedTooAndTheFrameGoesOn) {
   for (const Broken& b : kBroken) {
     writeScene("broken.json", b.scene);
