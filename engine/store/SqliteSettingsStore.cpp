@@ -11,6 +11,7 @@
 #include "engine/store/SettingsSchema.h"
 #include "engine/store/StoreQuarantine.h"
 #include "engine/store/StoreReader.h"
+#include "engine/store/WalInspector.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -80,8 +81,23 @@ SqliteSettingsStore::~SqliteSettingsStore() {
   detach();
 }
 
+void SqliteSettingsStore::keepDamagedJournal() {
+  fs::path wal(file_.native() + "-wal");
+  WalCheck journal = inspectWal(wal);
+  if (!journal.damaged) return;
+  // SQLite reads a journal up to its first bad frame and forgets the rest once it writes again;
+  // a copy keeps what was after it for whoever wants to look.
+  std::string error;
+  fs::path copy = keepDamagedWal(wal, error);
+  Debug::LogError(kPrefix + "the journal " + wal.string() + " is damaged (" + journal.reason +
+                  "); changes saved after that point cannot be read" +
+                  (copy.empty() ? " and no copy could be kept (" + error + ")"
+                                : "; a copy is kept at " + copy.string()));
+}
+
 void SqliteSettingsStore::openOrRecover() {
   nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  keepDamagedJournal();
   Failure failure;
   std::string moveNote;
   if (connect(failure, moveNote)) return;

@@ -81,6 +81,7 @@ class SqliteSettingsStore final : public SettingsStore {
  private:
   explicit SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
   void openOrRecover();
+  void keepDamagedJournal();
   bool connect(Failure& failure, std::string& moveNote);
   bool attach(Failure& failure);
   bool check(Failure& failure);
