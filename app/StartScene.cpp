@@ -1,6 +1,9 @@
 #include "app/StartScene.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "app/ContentCheck.h"
 
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
@@ -33,7 +36,9 @@ bool loadStartScene(engine::World& world, const AppOptions& o) {
 
 int validateShippedContent(const AppOptions& o, std::ostream& out, std::ostream&) {
   pointAtAssets(o);
-  return engine::validateAll(engine::assetsRoot(), out);
+  int scenes = engine::validateAll(engine::assetsRoot(), out);
+  int rest = checkAnimatorsAndConfig(engine::assetsRoot(), out);
+  return std::max(scenes, rest);
 }
 
 }  // namespace app

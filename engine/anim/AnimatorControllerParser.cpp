@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/OutsideJson.h"
 
 namespace engine {
 namespace {
@@ -311,13 +312,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::loadFile(const std
   }
   std::stringstream text;
   text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    error = file.string() + ": not valid JSON";
+  std::string why;
+  std::optional<json> doc = parseOutsideJson(text.str(), why);
+  if (!doc) {
+    error = file.string() + ": not valid JSON (" + why + ")";
     return nullptr;
   }
-  std::string why;
-  auto c = fromJson(doc, file.stem().string(), why);
+  auto c = fromJson(*doc, file.stem().string(), why);
   if (!c) error = file.string() + ": " + why;
   return c;
 }

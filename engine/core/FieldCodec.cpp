@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include "engine/core/OutsideJson.h"
+
 namespace engine::codec_detail {
 
 std::string jsonTypeName(const nlohmann::json& j) {
@@ -18,7 +20,7 @@ bool readFloats(const nlohmann::json& j, float* out, int minCount, int maxCount,
   bool ok = n >= minCount && n <= maxCount;
   for (int i = 0; ok && i < n; ++i) ok = j[static_cast<size_t>(i)].is_number();
   if (!ok) {
-    ctx.error(std::string("expected ") + what + ", found " + (j.is_array() ? j.dump() : jsonTypeName(j)));
+    ctx.error(std::string("expected ") + what + ", found " + (j.is_array() ? jsonExcerpt(j) : jsonTypeName(j)));
     return false;
   }
   for (int i = 0; i < n; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EventBinding.h"
 #include "engine/core/Math.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
@@ -144,7 +145,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     T* c = go->getComponent<T>();
     if (!c) {
       const TypeInfo* t = codec_detail::typeOf(typeid(T));
-      ctx.error("object " + j.dump() + " ('" + go->name() + "') has no " + (t ? t->name : "such") + " component");
+      ctx.error("object " + jsonExcerpt(j) + " ('" + go->name() + "') has no " + (t ? t->name : "such") + " component");
     }
     v = Ref<T>(c);
   }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -61,11 +62,13 @@ bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::strin
   }
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = file.string() + ": not a JSON object";
+  std::string why;
+  std::optional<nlohmann::json> parsed = parseOutsideJson(text.str(), why);
+  if (!parsed || !parsed->is_object()) {
+    error = file.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
     return false;
   }
+  const nlohmann::json& doc = *parsed;
   AppConfig config;
   std::string where;
   if (!readText(doc, "productName", config.productName, where) ||

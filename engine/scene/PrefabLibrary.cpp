@@ -47,6 +47,10 @@ std::shared_ptr<const PrefabLibrary::Entry> PrefabLibrary::load(const std::strin
 }
 
 std::string PrefabLibrary::pathProblem(const std::string& path) {
+  // The file system would end the name at a NUL and take the rest for nothing.
+  for (unsigned char c : path)
+    if (c < 0x20 || c == 0x7f)
+      return "prefab path " + nlohmann::json(path).dump() + " holds a control character";
   return staysInside(path) ? "" : "prefab path '" + path + "' must stay inside assets/prefabs";
 }
 

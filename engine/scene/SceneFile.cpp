@@ -1,5 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/core/OutsideJson.h"
+
 namespace engine {
 namespace {
 
@@ -30,6 +32,10 @@ std::string reason(const std::string& what) {
 SceneFile SceneFile::parse(const std::string& text, std::string file) {
   SceneFile out;
   out.file = std::move(file);
+  if (std::string problem = jsonBoundsProblem(text); !problem.empty()) {
+    out.errors.push_back({out.file, "", "not read: " + problem});
+    return out;
+  }
   try {
     out.json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

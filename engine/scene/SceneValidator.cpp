@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/scene/SceneLimits.h"
 
 namespace engine {
 
@@ -154,11 +155,33 @@ std::shared_ptr<const SceneDocument> SceneValidator::prepare(const SceneFile& fi
     if (key != "objects") error(child("", key), "unknown key '" + key + "'");
   if (!root.contains("objects")) error("", "missing the \"objects\" list");
   else readObjects(root["objects"]);
+  if (!checkLimits()) return nullptr;
   checkParents();
   checkRoot();
   checkValues(onProgress);
   if (errors.size() != errorsAtStart_) return nullptr;
   return doc_;
+}
+
+bool SceneValidator::checkLimits() {
+  SceneCounts built = countBuilt(*doc_);
+  struct Bound {
+    const char* what;
+    std::uint64_t count, limit;
+  };
+  const Bound bounds[] = {{"objects", built.objects, SceneLimits::kMaxObjects},
+                          {"components", built.components, SceneLimits::kMaxComponents},
+                          {"colliders", built.colliders, SceneLimits::kMaxColliders}};
+  bool ok = true;
+  for (const Bound& b : bounds) {
+    if (b.count <= b.limit) continue;
+    error("/objects", std::string("builds ") + std::to_string(b.count) + " " + b.what + ", more than the " +
+                          std::to_string(b.limit) + " a file may build");
+    ok = false;
+  }
+  // Past a limit nothing more is checked: the file is refused and every further check would
+  // cost time in proportion to what it asks for.
+  return ok;
 }
 
 void SceneValidator::readObjects(const json& list) {
@@ -180,8 +203,10 @@ void SceneValidator::readObject(const json& j, const std::string& path) {
   for (auto& [key, v] : j.items()) {
     std::string at = child(path, key);
     if (key == "id") {
-      idOk = v.is_number_integer() && v.get<long long>() == v.get<int>();
+      idOk = v.is_number_integer() && v.get<long long>() == v.get<int>() &&
+             !(v.is_number_unsigned() && v.get<unsigned long long>() > 0x7fffffffULL);
       if (idOk) spec.id = v.get<int>();
+      else if (v.is_number_integer()) error(at, "expected an object id from -2147483648 to 2147483647, found " + v.dump());
       else error(at, "expected an integer id, found " + jsonTypeName(v));
     } else if (key == "prefab") {
       readPrefab(spec, v, at);
@@ -224,7 +249,11 @@ bool SceneValidator::readHeader(ObjectSpec& spec, const std::string& key, const 
     Vector3 euler;
     if (ctx.as(v, q) && ctx.as(v, euler)) spec.rotation = euler;
   } else if (key == "parent") {
-    if (v.is_number_integer()) spec.parent = v.get<int>();
+    // Ids are 32 bits; a wider number must not quietly name another object.
+    bool fits = v.is_number_integer() && v.get<long long>() == v.get<int>() &&
+                !(v.is_number_unsigned() && v.get<unsigned long long>() > 0x7fffffffULL);
+    if (fits) spec.parent = v.get<int>();
+    else if (v.is_number_integer()) error(at, "expected an object id from -2147483648 to 2147483647, found " + v.dump());
     else if (!v.is_null()) error(at, notAnIdMessage(v));
   } else {
     return false;

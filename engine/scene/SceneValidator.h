@@ -58,6 +58,7 @@ class SceneValidator {
   void readPrefab(ObjectSpec& spec, const nlohmann::json& v, const std::string& path);
   void readComponents(ObjectSpec& spec, const nlohmann::json& v, const std::string& path);
   void readComponent(ObjectSpec& spec, const nlohmann::json& j, const std::string& path);
+  bool checkLimits();
   void checkParents();
   void checkRoot();
   void checkValues(const Progress& onProgress);

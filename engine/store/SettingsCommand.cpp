@@ -1,10 +1,12 @@
 #include "engine/store/SettingsCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/store/StoreReader.h"
 
 namespace engine {
 namespace {
@@ -19,31 +21,62 @@ std::optional<int> parseInt(const std::string& text) {
   return value;
 }
 
-// list and get would print nothing but zeros for a store that could not be read.
-bool readable(const SqliteSettingsStore& store, std::ostream& err) {
-  if (store.isPersistent()) return true;
-  err << "settings: cannot read the store at " << store.file().string() << "\n";
+// `list` prints KEY=VALUE lines, so a key must not hold what would make them ambiguous.
+std::optional<std::string> keyProblem(const std::string& key) {
+  if (key.empty()) return "a key cannot be empty";
+  if (key.size() > kMaxSettingsKeyBytes)
+    return "a key is at most " + std::to_string(kMaxSettingsKeyBytes) + " bytes";
+  for (unsigned char c : key) {
+    if (c == '=') return "a key cannot hold '='";
+    if (c < 0x20 || c == 0x7f) return "a key cannot hold control characters or line breaks";
+  }
+  return std::nullopt;
+}
+
+bool keyAccepted(const std::string& key, std::ostream& err) {
+  auto problem = keyProblem(key);
+  if (!problem) return true;
+  err << "settings: " << *problem << "\n";
   return false;
 }
 
+// Reading never moves, repairs or creates anything, so a look at a damaged store leaves it for
+// the game to deal with.
+std::optional<StoreSnapshot> read(const std::filesystem::path& file, std::ostream& err) {
+  StoreSnapshot snapshot = readStore(file);
+  if (snapshot.status == StoreSnapshot::Status::Ok ||
+      snapshot.status == StoreSnapshot::Status::Missing)
+    return snapshot;
+  err << "settings: cannot read the store at " << file.string() << " (" << snapshot.reason
+      << "); it is left as it is\n";
+  return std::nullopt;
+}
+
 int list(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-  auto store = SqliteSettingsStore::open(file);
-  if (!readable(*store, err)) return kSettingsStoreFailed;
-  for (const auto& [key, value] : store->all()) out << key << "=" << value << "\n";
+  auto snapshot = read(file, err);
+  if (!snapshot) return kSettingsStoreFailed;
+  auto rows = snapshot->rows;
+  std::sort(rows.begin(), rows.end());
+  for (const auto& [key, value] : rows) out << key << "=" << value << "\n";
   return kSettingsOk;
 }
 
 int get(const std::filesystem::path& file, const std::string& key, std::ostream& out,
         std::ostream& err) {
-  auto store = SqliteSettingsStore::open(file);
-  if (!readable(*store, err)) return kSettingsStoreFailed;
+  if (!keyAccepted(key, err)) return kSettingsUsage;
+  auto snapshot = read(file, err);
+  if (!snapshot) return kSettingsStoreFailed;
   // An absent key prints 0: that is what the game reads for a key it never wrote.
-  out << store->getInt(key, 0) << "\n";
+  int value = 0;
+  for (const auto& [name, stored] : snapshot->rows)
+    if (name == key) value = stored;
+  out << value << "\n";
   return kSettingsOk;
 }
 
 int set(const std::filesystem::path& file, const std::string& key, const std::string& text,
         std::ostream& err) {
+  if (!keyAccepted(key, err)) return kSettingsUsage;
   std::optional<int> value = parseInt(text);
   if (!value) {
     err << "settings: \"" << text << "\" is not a whole number from -2147483648 to 2147483647; "

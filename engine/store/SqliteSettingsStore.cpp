@@ -3,15 +3,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstring>
-#include <thread>
-#include <fstream>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/store/SettingsSchema.h"
 #include "engine/store/StoreQuarantine.h"
+#include "engine/store/StoreReader.h"
+#include "engine/store/WalInspector.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -30,9 +30,12 @@ int shortNapBusyHandler(void*, int attempt) {
 
 const std::string kPrefix = "settings store: ";
 
-bool isBusy(int rc) {
+using Kind = SqliteSettingsStore::Failure::Kind;
+
+Kind kindOf(int rc) {
   int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Kind::Busy;
+  return meansDamagedFile(rc) ? Kind::Damaged : Kind::Unavailable;
 }
 
 bool fileExists(const fs::path& file) {
@@ -48,20 +51,6 @@ bool createFolder(const fs::path& file, std::string& error) {
   if (!ec) return true;
   error = "cannot create folder " + folder.string() + ": " + ec.message();
   return false;
-}
-
-// SQLite would open a file with a journal beside it as a database in WAL mode and rebuild the
-// journal's index before finding out that the file is no database at all. Looking at the header
-// first keeps its hands off such files completely.
-bool lacksSqliteHeader(const fs::path& file) {
-  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;  // unreadable: SQLite will say why
-  char header[sizeof kMagic] = {};
-  in.read(header, sizeof header);
-  if (in.gcount() == 0) return false;  // an empty file is an empty database
-  return in.gcount() < static_cast<std::streamsize>(sizeof header) ||
-         std::memcmp(header, kMagic, sizeof header) != 0;
 }
 
 // Pragmas that return their new value as a row, such as journal_mode.
@@ -92,55 +81,101 @@ SqliteSettingsStore::~SqliteSettingsStore() {
   detach();
 }
 
+void SqliteSettingsStore::keepDamagedJournal() {
+  fs::path wal(file_.native() + "-wal");
+  WalCheck journal = inspectWal(wal);
+  if (!journal.damaged) return;
+  // SQLite reads a journal up to its first bad frame and forgets the rest once it writes again;
+  // a copy keeps what was after it for whoever wants to look.
+  std::string error;
+  fs::path copy = keepDamagedWal(wal, error);
+  Debug::LogError(kPrefix + "the journal " + wal.string() + " is damaged (" + journal.reason +
+                  "); changes saved after that point cannot be read" +
+                  (copy.empty() ? " and no copy could be kept (" + error + ")"
+                                : "; a copy is kept at " + copy.string()));
+}
+
 void SqliteSettingsStore::openOrRecover() {
-  const std::string noSave = "; settings will not be saved this run";
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  keepDamagedJournal();
+  Failure failure;
+  std::string moveNote;
+  if (connect(failure, moveNote)) return;
+  readWhatIsThere();
+  std::string problem = kPrefix + "cannot use " + file_.string() + " (" + failure.reason + ")";
+  if (!moveNote.empty()) {
+    problem += moveNote;
+  } else if (failure.kind == Kind::Busy) {
+    problem += "; it is in use by another process and left untouched";
+  } else if (fileExists(file_)) {
+    problem += "; it is left as it is";
+  }
+  if (!mirror_.all().empty())
+    problem += "; " + std::to_string(mirror_.all().size()) + " saved values were read from it";
+  Debug::LogError(problem + "; settings will not be saved until it can be written, tried again " +
+                  "every " + std::to_string(kRetryInterval.count()) + " s");
+  outageReported_ = true;
+}
+
+bool SqliteSettingsStore::connect(Failure& failure, std::string& moveNote) {
   std::string error;
   if (!createFolder(file_, error)) {
-    Debug::LogError(kPrefix + "cannot use " + file_.string() + " (" + error + ")" + noSave);
-    return;
+    failure = Failure{error, Kind::Unavailable};
+    return false;
   }
-  Failure failure;
-  if (attach(failure)) return;
-  if (!fileExists(file_)) {
-    Debug::LogError(kPrefix + "cannot create " + file_.string() + " (" + failure.reason + ")" +
-                    noSave);
-    return;
-  }
-  std::string problem = kPrefix + "cannot use " + file_.string() + " (" + failure.reason + ")";
-  if (failure.busy) {
-    Debug::LogError(problem + "; it is in use by another process and left untouched" + noSave);
-    return;
-  }
+  if (attach(failure)) return true;
+  if (failure.kind != Kind::Damaged || !fileExists(file_)) return false;
   auto moved = moveStoreAside(file_, error);
   if (!moved) {
-    Debug::LogError(problem + " and cannot move it aside (" + error + "); it is left untouched" +
-                    noSave);
-    return;
+    moveNote = " and cannot move it aside (" + error + "); it is left untouched";
+    return false;
   }
-  Debug::LogError(problem + "; moved it to " + moved->string() + " and started a fresh store");
+  std::string kept = moved->kept == QuarantineResult::Kept::AlreadyThere
+                         ? "; an identical copy was already kept at " + moved->path.string() +
+                               ", so this one is removed"
+                         : "; moved it to " + moved->path.string();
   Failure fresh;
-  if (!attach(fresh))
-    Debug::LogError(kPrefix + "cannot create a fresh store at " + file_.string() + " (" +
-                    fresh.reason + ")" + noSave);
+  if (attach(fresh)) {
+    Debug::LogError(kPrefix + "cannot use " + file_.string() + " (" + failure.reason + ")" +
+                    kept + " and started a fresh store");
+    return true;
+  }
+  moveNote = kept + "; a fresh store cannot be made either (" + fresh.reason + ")";
+  failure = fresh;
+  return false;
+}
+
+void SqliteSettingsStore::readWhatIsThere() {
+  StoreSnapshot snapshot = readStore(file_);
+  if (snapshot.status != StoreSnapshot::Status::Ok) return;
+  for (const auto& [key, value] : snapshot.rows)
+    if (!unsaved_.contains(key)) mirror_.setInt(key, value);
 }
 
 bool SqliteSettingsStore::attach(Failure& failure) {
   if (lacksSqliteHeader(file_)) {
-    failure.reason = "not a SQLite database";
+    failure = Failure{"not a SQLite database", Kind::Damaged};
     return false;
   }
   db_ = SqliteConnection::open(
       file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, failure.reason);
-  if (!db_) return false;
+  if (!db_) {
+    failure.kind = Kind::Unavailable;
+    return false;
+  }
   // Until the file has passed its checks nothing may be written to it, not even the checkpoint
   // SQLite runs when the last connection closes.
   sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_handler(db_.get(), shortNapBusyHandler, nullptr);
-  if (!check(failure) || !prepareWrites(failure) || !loadMirror(failure)) {
+  MemorySettingsStore rows;
+  if (!check(failure) || !prepareWrites(failure) || !loadRows(rows, failure)) {
+    // A half-read file must not leak values into the store that replaces it.
     detach();
-    mirror_.clear();  // a half-read file must not leak values into the store that replaces it
     return false;
   }
+  // What this run changed while the file was out of reach wins over what the file holds.
+  for (const auto& [key, value] : unsaved_) rows.setInt(key, value);
+  mirror_ = std::move(rows);
   sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   sqlite3_wal_hook(db_.get(), &SqliteSettingsStore::onWalCommit, this);
   checkpointer_ = std::make_unique<WalCheckpointer>(file_);
@@ -149,20 +184,19 @@ bool SqliteSettingsStore::attach(Failure& failure) {
 
 bool SqliteSettingsStore::check(Failure& failure) {
   if (sqlite3_db_readonly(db_.get(), "main") == 1) {
-    failure.reason = "the file cannot be written";
+    failure = Failure{"the file cannot be written", Kind::Unavailable};
     return false;
   }
   for (auto* step : {&SettingsSchema::quickCheck, &SettingsSchema::inspect}) {
     SchemaCheck result = step(db_.get());
     if (!result.ok) {
-      failure.reason = result.reason;
-      failure.busy = isBusy(result.rc);
+      // A check that ran and found a problem has no result code: the file itself is bad.
+      failure = Failure{result.reason, result.rc == 0 ? Kind::Damaged : kindOf(result.rc)};
       return false;
     }
     if (!result.empty) continue;
     if (SchemaCheck made = SettingsSchema::create(db_.get()); !made.ok) {
-      failure.reason = made.reason;
-      failure.busy = isBusy(made.rc);
+      failure = Failure{made.reason, kindOf(made.rc)};
       return false;
     }
   }
@@ -177,20 +211,26 @@ bool SqliteSettingsStore::prepareWrites(Failure& failure) {
   int rc = SQLITE_OK;
   std::string mode = pragmaResult(db_.get(), "PRAGMA journal_mode=WAL", rc);
   if (mode != "wal") {
-    failure.reason = rc != SQLITE_OK ? db_.errorMessage() : "cannot use a WAL journal";
-    failure.busy = isBusy(rc);
+    failure = Failure{rc != SQLITE_OK ? db_.errorMessage() : "cannot use a WAL journal",
+                      kindOf(rc)};
     return false;
   }
-  if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", failure.reason))
+  if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", failure.reason)) {
+    failure.kind = kindOf(sqlite3_errcode(db_.get()));
     return false;
+  }
   upsert_ = SqliteStatement::prepare(db_.get(), SettingsSchema::kUpsert, true, failure.reason);
+  failure.kind = kindOf(sqlite3_errcode(db_.get()));
   return static_cast<bool>(upsert_);
 }
 
-bool SqliteSettingsStore::loadMirror(Failure& failure) {
+bool SqliteSettingsStore::loadRows(MemorySettingsStore& rows, Failure& failure) {
   auto select =
       SqliteStatement::prepare(db_.get(), SettingsSchema::kSelectAll, false, failure.reason);
-  if (!select) return false;
+  if (!select) {
+    failure.kind = kindOf(sqlite3_errcode(db_.get()));
+    return false;
+  }
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
@@ -206,11 +246,10 @@ bool SqliteSettingsStore::loadMirror(Failure& failure) {
                         "\", which does not hold a whole number");
       continue;
     }
-    mirror_.setInt(name, static_cast<int>(value));
+    rows.setInt(name, static_cast<int>(value));
   }
   if (rc == SQLITE_DONE) return true;
-  failure.reason = db_.errorMessage();
-  failure.busy = isBusy(rc);
+  failure = Failure{db_.errorMessage(), kindOf(rc)};
   return false;
 }
 
@@ -231,12 +270,57 @@ std::vector<std::pair<std::string, int>> SqliteSettingsStore::all() const { retu
 
 bool SqliteSettingsStore::write(std::string_view key, int value) {
   mirror_.setInt(key, value);
-  if (!db_) return false;
-  if (persist(key, value)) return true;
-  Debug::LogError(kPrefix + "could not save \"" + std::string(key) +
-                  "\" = " + std::to_string(value) + " to " + file_.string() + " (" +
-                  db_.errorMessage() + "); the value holds for this run only");
-  return false;
+  if (db_ && unsaved_.empty()) {
+    if (persist(key, value)) return true;
+    unsaved_.insert_or_assign(std::string(key), value);
+    reportUnsaved("\"" + std::string(key) + "\" = " + std::to_string(value), db_.errorMessage());
+    return false;
+  }
+  unsaved_.insert_or_assign(std::string(key), value);
+  if (std::chrono::steady_clock::now() < nextRetry_) return false;
+  return retryNow();
+}
+
+bool SqliteSettingsStore::retryNow() {
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (!db_) {
+    Failure failure;
+    std::string moveNote;
+    if (!connect(failure, moveNote)) return false;
+  }
+  if (!saveUnsaved()) return false;
+  if (outageReported_) {
+    Debug::Log(kPrefix + "saving to " + file_.string() + " again; nothing was lost");
+    outageReported_ = false;
+  }
+  return true;
+}
+
+bool SqliteSettingsStore::saveUnsaved() {
+  if (unsaved_.empty()) return true;
+  std::string error;
+  if (!db_.exec("BEGIN IMMEDIATE", error)) return false;
+  for (const auto& [key, value] : unsaved_) {
+    if (!persist(key, value)) {
+      db_.exec("ROLLBACK", error);
+      return false;
+    }
+  }
+  if (!db_.exec("COMMIT", error)) {
+    db_.exec("ROLLBACK", error);
+    return false;
+  }
+  unsaved_.clear();
+  return true;
+}
+
+void SqliteSettingsStore::reportUnsaved(const std::string& what, const std::string& reason) {
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (outageReported_) return;
+  outageReported_ = true;
+  Debug::LogError(kPrefix + "could not save " + what + " to " + file_.string() + " (" + reason +
+                  "); changes are kept in memory and saving is tried again every " +
+                  std::to_string(kRetryInterval.count()) + " s");
 }
 
 bool SqliteSettingsStore::persist(std::string_view key, int value) {

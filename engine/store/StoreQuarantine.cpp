@@ -1,6 +1,8 @@
 #include "engine/store/StoreQuarantine.h"
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -51,9 +53,55 @@ void undo(const std::vector<std::pair<fs::path, fs::path>>& moved) {
   for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);
 }
 
+// Whole contents, or nullopt when the file is absent or unreadable. Store files are small.
+std::optional<std::string> contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  bool hasA = present(a), hasB = present(b);
+  if (hasA != hasB) return false;
+  if (!hasA) return true;
+  if (fs::file_size(a, ec1) != fs::file_size(b, ec2) || ec1 || ec2) return false;
+  auto bytesA = contents(a);
+  return bytesA && bytesA == contents(b);
+}
+
+// An earlier copy holding the same database and journal (the index holds no data).
+std::optional<fs::path> identicalCopy(const fs::path& file) {
+  std::string prefix = file.filename().string() + ".corrupt-";
+  std::error_code ec;
+  for (auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(),
+                                            ec)) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+    if (sameFile(file, entry.path()) &&
+        sameFile(withSuffix(file, "-wal"), withSuffix(entry.path(), "-wal")))
+      return entry.path();
+  }
+  return std::nullopt;
+}
+
+bool removeAll(const fs::path& file, std::string& error) {
+  std::error_code ec;
+  if (fs::remove(file, ec); ec) {
+    error = "cannot remove " + file.string() + ": " + ec.message();
+    return false;
+  }
+  for (const char* companion : kCompanions) fs::remove(withSuffix(file, companion), ec);
+  return true;
+}
+
 }  // namespace
 
-std::optional<fs::path> moveStoreAside(const fs::path& file, std::string& error) {
+std::optional<QuarantineResult> moveStoreAside(const fs::path& file, std::string& error) {
+  if (auto copy = identicalCopy(file)) {
+    if (!removeAll(file, error)) return std::nullopt;
+    return QuarantineResult{*copy, QuarantineResult::Kept::AlreadyThere};
+  }
   fs::path target = freeTarget(file);
   std::vector<std::pair<fs::path, fs::path>> moved;
   std::vector<std::pair<fs::path, fs::path>> plan{{file, target}};
@@ -71,7 +119,7 @@ std::optional<fs::path> moveStoreAside(const fs::path& file, std::string& error)
     }
     moved.emplace_back(from, to);
   }
-  return target;
+  return QuarantineResult{target, QuarantineResult::Kept::Moved};
 }
 
 }  // namespace engine

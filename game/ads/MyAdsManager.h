@@ -72,6 +72,10 @@ class MyAdsManager : public engine::Behaviour,
   bool appOpenFlag = false;
   int cappingTime = 10;
   bool isShowInterNow = true;
+  /// A secondary-network show was started and has not ended yet.
+  bool unityAdShowing = false;
+  /// An interstitial load asked for while offline waits for the network to come back.
+  bool interstitialReloadWaiting = false;
   bool isRewardedInterstitialGranted = false;
   engine::WaitForSecondsRealtime delay_0_2{0.2f};
   engine::WaitForSecondsRealtime delay_0_6{0.6f};
@@ -113,8 +117,12 @@ class MyAdsManager : public engine::Behaviour,
   void DisableAppOpenLoading();
 
   // Interstitial ----------------------------------------------------------------------------
-  /// Loads a primary interstitial when reachable and Idle.
+  /// Loads a primary interstitial when reachable and Idle; asked while offline, it loads once the
+  /// network is back.
   void RequestAdmobInterstitial();
+  /// True while an interstitial or rewarded ad of either network is on screen; no other one
+  /// starts meanwhile.
+  bool fullScreenAdShowing() const;
   bool IsInterstitialSAdsAvailable() const;
   /// Shows an interstitial from the preferred network now, unless the capping pause runs.
   void ShowInterstitialAds();
@@ -157,6 +165,7 @@ class MyAdsManager : public engine::Behaviour,
   engine::Routine StartSequence();
   engine::Routine LoadingSequence();
   engine::Routine NetworkConnection();
+  engine::Routine ReloadInterstitialWhenOnline();
   engine::Routine loadAdsAfterInternet();
   engine::Routine UnityLoadSequence();
   engine::Routine RewardHandOver(float delay);

@@ -9,7 +9,12 @@ const FullScreenAdFlow<sdk::InterstitialAd> kInterstitial{&MyAdsManager::admobIn
 }  // namespace
 
 void MyAdsManager::RequestAdmobInterstitial() {
-  if (!IsInternetAvailable() || admobInterstitialViewState != AdViewState::Idle) return;
+  if (admobInterstitialViewState != AdViewState::Idle) return;
+  if (!IsInternetAvailable()) {
+    // Without this an interstitial closed while offline would never be replaced this run.
+    if (!interstitialReloadWaiting) StartCoroutine(ReloadInterstitialWhenOnline());
+    return;
+  }
   kInterstitial.load(*this, admobInterstitialId, [](MyAdsManager& m) { m.SubscribeInterstitialEvents(); });
 }
 
@@ -23,13 +28,30 @@ void MyAdsManager::SubscribeInterstitialEvents() {
   kInterstitial.subscribe(*this, hooks);
 }
 
+engine::Routine MyAdsManager::ReloadInterstitialWhenOnline() {
+  interstitialReloadWaiting = true;
+  while (!IsInternetAvailable()) co_await engine::WaitForSecondsRealtime{1.0f};
+  interstitialReloadWaiting = false;
+  RequestAdmobInterstitial();
+}
+
+bool MyAdsManager::fullScreenAdShowing() const {
+  // The app-open ad is left out: it covers the launch and the return to the game, which decide
+  // on their own what may follow it.
+  for (AdViewState state : {admobInterstitialViewState, admobRewardedViewState, rewardedInterstitialViewState})
+    if (state == AdViewState::IsShowing) return true;
+  return unityAdShowing;
+}
+
 bool MyAdsManager::IsInterstitialSAdsAvailable() const {
   if (admobInterstitialViewState == AdViewState::IsLoaded) return true;
   return isUnityInterstitialReady();
 }
 
 void MyAdsManager::ShowInterstitialAds() {
-  if (!isShowInterNow) return;
+  // A request while another full-screen ad is up would otherwise fall through to the other
+  // network and put a second ad over the first.
+  if (!isShowInterNow || fullScreenAdShowing()) return;
   if (adPriority == AdPriority::Unity) {
     if (isUnityInterstitialReady()) ShowUnityInterstitial();
     else if (admobInterstitialViewState == AdViewState::IsLoaded) ShowAdmobInterstitial();

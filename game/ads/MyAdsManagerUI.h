@@ -23,7 +23,7 @@ struct engine::FieldCodec<MyAdsManagerUI> {
   static void read(MyAdsManagerUI& v, const nlohmann::json& j, SerializationContext& ctx) {
     if (!j.is_array() || j.size() > 2) {
       ctx.error("expected [noInternetPanel id, AppOpenForegroundLoadingBG id], found " +
-                (j.is_array() ? j.dump() : codec_detail::jsonTypeName(j)));
+                (j.is_array() ? engine::jsonExcerpt(j) : codec_detail::jsonTypeName(j)));
       return;
     }
     MyAdsManagerUI out;

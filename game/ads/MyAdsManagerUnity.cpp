@@ -63,10 +63,16 @@ bool MyAdsManager::isUnityInterstitialReady() const { return !unityInterstitalId
 bool MyAdsManager::isUnityVideoReady() const { return !unityRewardedId.empty(); }
 
 void MyAdsManager::ShowUnityInterstitial() {
-  if (isUnityInterstitialReady()) sdk::SecondaryNetwork::instance().show(unityInterstitalId, this);
+  if (!isUnityInterstitialReady() || fullScreenAdShowing()) return;
+  unityAdShowing = true;
+  sdk::SecondaryNetwork::instance().show(unityInterstitalId, this);
 }
 
-void MyAdsManager::ShowUnityRewardedVideo() { sdk::SecondaryNetwork::instance().show(unityRewardedId, this); }
+void MyAdsManager::ShowUnityRewardedVideo() {
+  if (fullScreenAdShowing()) return;
+  unityAdShowing = true;
+  sdk::SecondaryNetwork::instance().show(unityRewardedId, this);
+}
 
 void MyAdsManager::OnUnityAdsShowStart(const std::string&) {}
 
@@ -75,12 +81,14 @@ void MyAdsManager::OnUnityAdsShowClick(const std::string&) {}
 void MyAdsManager::OnUnityAdsShowFailure(const std::string& placementId, sdk::ShowError error,
                                          const std::string& message) {
   Debug::Log("Error showing Ad Unit " + placementId + ": " + sdk::errorName(error) + " - " + message);
+  unityAdShowing = false;
   engine::Time::setTimeScale(1);
   if (placementId == unityInterstitalId) Invoke("loadUnityInterstitial", 0.5f);
   else if (placementId == unityRewardedId) Invoke("loadUnityRewardedVideo", 0.3f);
 }
 
 void MyAdsManager::OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) {
+  unityAdShowing = false;
   engine::Time::setTimeScale(1);
   bool finished = state == sdk::ShowCompletionState::Completed || state == sdk::ShowCompletionState::Skipped;
   if (placementId == unityInterstitalId && finished) {

@@ -20,6 +20,7 @@
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/ListIndex.h"
+#include "game/level/Saturating.h"
 #include "game/level/SettingsKeys.h"
 #include "game/vehicles/myScript.h"
 
@@ -36,7 +37,7 @@ constexpr int kMenuScene = 2;
 constexpr int kLeadInScene = 4;
 
 int balance() { return settings().getInt(keys::Score); }
-void addToBalance(int amount) { settings().setInt(keys::Score, balance() + amount); }
+void addToBalance(int amount) { settings().setInt(keys::Score, saturating::add(balance(), amount)); }
 
 void show(const Ref<Text>& text, int value) {
   if (auto* t = text.get()) t->text = std::to_string(value);
@@ -117,7 +118,7 @@ void LevelController::succeed() {
   completeTimer = true;
   Invoke("Scess", 4);
   Debug::Log("SHow");
-  if (menuMangaer::LevelNum != 0) score = score * menuMangaer::LevelNum;
+  if (menuMangaer::LevelNum != 0) score = saturating::multiply(score, menuMangaer::LevelNum);
   gainedScore = static_cast<float>(score);
   currentScore = static_cast<float>(balance());
   addToBalance(score);
@@ -131,7 +132,7 @@ void LevelController::succeed() {
 // LevelNum, so a level opens its successor once, and only when it was the highest open one.
 void LevelController::openNextLevel() {
   const int unlocked = settings().getInt(keys::unlockNum);
-  if (unlocked == menuMangaer::LevelNum) settings().setInt(keys::unlockNum, unlocked + 1);
+  if (unlocked == menuMangaer::LevelNum && unlocked != INT_MAX) settings().setInt(keys::unlockNum, unlocked + 1);
 }
 
 void LevelController::Scess() {
@@ -169,7 +170,7 @@ Routine LevelController::countUp(Ref<Text> display, float target, const char* su
     show(display, static_cast<int>(target * mathf::clamp01(progress / duration)));
     progress += Time::deltaTime() * 0.2f;
   }
-  const int figure = static_cast<int>(std::lround(target));
+  const int figure = saturating::toInt(std::llround(target));
   show(display, figure);
   addToBalance(figure);
   Debug::Log(std::to_string(figure) + suffix);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/OutsideJson.h"
+
 namespace sdk {
 
 using json = nlohmann::json;
@@ -360,14 +362,13 @@ std::optional<AdsScript> loadAdsScript(const std::filesystem::path& file, std::s
   }
   std::stringstream text;
   text << in.rdbuf();
-  json document;
-  try {
-    document = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    error = "ads behaviour file '" + file.string() + "' is not valid JSON: " + e.what();
+  std::string why;
+  std::optional<json> document = engine::parseOutsideJson(text.str(), why);
+  if (!document) {
+    error = "ads behaviour file '" + file.string() + "' is not valid JSON: " + why;
     return std::nullopt;
   }
-  auto script = parseAdsScript(document, error);
+  auto script = parseAdsScript(*document, error);
   if (!script) error = "ads behaviour file '" + file.string() + "' at " + error;
   return script;
 }

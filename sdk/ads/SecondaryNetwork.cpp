@@ -100,12 +100,15 @@ void SecondaryNetwork::tell(L* listener, double delay, Fn fn) {
 
 template <class L, class Change, class Fn>
 void SecondaryNetwork::happen(L* listener, double delay, Change change, Fn fn) {
-  uint64_t ticket = listener ? enrol(listener) : 0;
+  // The base-class pointer is taken now, while the listener is alive: converting it later would
+  // read the object (its virtual base) after it may have been destroyed.
+  const SecondaryListener* key = listener;
+  uint64_t ticket = key ? enrol(key) : 0;
   uint64_t generation = generation_;
-  Delivery::instance().after(delay, [this, listener, ticket, generation, change = std::move(change), fn = std::move(fn)] {
+  Delivery::instance().after(delay, [this, listener, key, ticket, generation, change = std::move(change), fn = std::move(fn)] {
     if (generation != generation_) return;
     change();
-    if (listener && stillListening(listener, ticket)) fn(*listener);
+    if (key && stillListening(key, ticket)) fn(*listener);
   });
 }
 
@@ -162,17 +165,19 @@ void SecondaryNetwork::show(const std::string& placementId, ShowListener* listen
   if (!loaded_.count(placementId)) return refuse(ShowError::NotReady, "Placement " + placementId + " is not ready");
   loaded_.erase(placementId);
   showing_ = show;
-  uint64_t ticket = enrol(listener);
+  const SecondaryListener* key = listener;
+  uint64_t ticket = enrol(key);
   for (const PlacementShowEvent& e : script_.placement(placementId).shows.take().timeline()) {
     uint64_t generation = generation_;
-    Delivery::instance().after(e.at, [this, placementId, listener, ticket, e, show, generation] {
+    Delivery::instance().after(e.at, [this, placementId, listener, key, ticket, e, show, generation] {
       if (generation != generation_) return;
-      deliverShow(placementId, listener, ticket, e, show);
+      deliverShow(placementId, listener, key, ticket, e, show);
     });
   }
 }
 
-void SecondaryNetwork::deliverShow(const std::string& placementId, ShowListener* listener, uint64_t ticket,
+void SecondaryNetwork::deliverShow(const std::string& placementId, ShowListener* listener,
+                                   const SecondaryListener* key, uint64_t ticket,
                                    const PlacementShowEvent& e, uint64_t show) {
   using K = PlacementShowEvent::Kind;
   bool fromPlayer = e.at < 0;
@@ -198,9 +203,10 @@ void SecondaryNetwork::deliverShow(const std::string& placementId, ShowListener*
     overlay_ = AdOverlay::openFullScreen("Video: " + placementId, [this] { pressClose(); });
     overlayPlacement_ = placementId;
     overlayListener_ = listener;
+    overlayKey_ = key;
     overlayTicket_ = ticket;
   }
-  if (!stillListening(listener, ticket)) return;
+  if (!stillListening(key, ticket)) return;
   switch (e.kind) {
     case K::Start: listener->OnUnityAdsShowStart(placementId); break;
     case K::Click: listener->OnUnityAdsShowClick(placementId); break;
@@ -217,11 +223,12 @@ bool SecondaryNetwork::pressClose() {
   skip.state = ShowCompletionState::Skipped;
   std::string placementId = overlayPlacement_;
   ShowListener* listener = overlayListener_;
+  const SecondaryListener* key = overlayKey_;
   uint64_t ticket = overlayTicket_;
   uint64_t generation = generation_;
-  Delivery::instance().after(0, [this, placementId, listener, ticket, skip, show, generation] {
+  Delivery::instance().after(0, [this, placementId, listener, key, ticket, skip, show, generation] {
     if (generation != generation_) return;
-    deliverShow(placementId, listener, ticket, skip, show);
+    deliverShow(placementId, listener, key, ticket, skip, show);
   });
   return true;
 }
@@ -240,6 +247,7 @@ void SecondaryNetwork::reset() {
   listeners_.clear();
   AdOverlay::close(overlay_);
   overlayListener_ = nullptr;
+  overlayKey_ = nullptr;
 }
 
 }  // namespace sdk

@@ -61,7 +61,8 @@ class SecondaryNetwork {
   /// After delay: change (the network's own state), then fn for the listener if still there.
   template <class L, class Change, class Fn>
   void happen(L* listener, double delay, Change change, Fn fn);
-  void deliverShow(const std::string& placementId, ShowListener* listener, uint64_t ticket,
+  void deliverShow(const std::string& placementId, ShowListener* listener,
+                   const SecondaryListener* key, uint64_t ticket,
                    const PlacementShowEvent& e, uint64_t show);
   double now() const;
 
@@ -80,6 +81,7 @@ class SecondaryNetwork {
   engine::Ref<engine::GameObject> overlay_;
   std::string overlayPlacement_;
   ShowListener* overlayListener_ = nullptr;
+  const SecondaryListener* overlayKey_ = nullptr;
   uint64_t overlayTicket_ = 0;
 };
 

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include "engine/core/OutsideJson.h"
+
 namespace sdk {
 
 using json = nlohmann::json;
@@ -15,15 +17,18 @@ namespace {
 // Short enough that a missing server never holds up a launch for long.
 constexpr int kConnectTimeoutSeconds = 3;
 constexpr int kReadTimeoutSeconds = 5;
+// A configuration is a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxDocumentBytes = 1u << 20;
 
 FetchResult parse(const std::string& text, const std::string& address) {
   FetchResult r;
-  try {
-    r.document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    r.message = "the document from '" + address + "' is not valid JSON (" + e.what() + ")";
+  std::string why;
+  std::optional<json> document = engine::parseOutsideJson(text, why, kMaxDocumentBytes);
+  if (!document) {
+    r.message = "the document from '" + address + "' is not valid JSON (" + why + ")";
     return r;
   }
+  r.document = std::move(*document);
   if (!r.document.is_object()) {
     r.message = "the document from '" + address + "' is not a JSON object";
     r.document = json();
@@ -38,6 +43,14 @@ FetchResult fetchFile(const std::filesystem::path& path, const std::string& addr
   if (!in) {
     FetchResult r;
     r.message = "cannot read '" + path.string() + "'";
+    return r;
+  }
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxDocumentBytes) {
+    FetchResult r;
+    r.message = "'" + path.string() + "' is larger than " + std::to_string(kMaxDocumentBytes) +
+                " bytes and was not read";
     return r;
   }
   std::stringstream text;
@@ -58,7 +71,23 @@ FetchResult fetchHttp(const std::string& address) {
   httplib::Client client("http://" + host);
   client.set_connection_timeout(kConnectTimeoutSeconds, 0);
   client.set_read_timeout(kReadTimeoutSeconds, 0);
-  auto res = client.Get(path);
+  // The body is collected by hand so that a server sending without end is cut off at the limit
+  // instead of filling memory.
+  std::string body;
+  bool tooLarge = false;
+  auto res = client.Get(path, [&](const char* data, size_t length) {
+    if (body.size() + length > kMaxDocumentBytes) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (tooLarge) {
+    r.message = "the document from '" + address + "' is larger than " +
+                std::to_string(kMaxDocumentBytes) + " bytes and was not read";
+    return r;
+  }
   if (!res) {
     r.message = "no answer from '" + address + "' (" + httplib::to_string(res.error()) + ")";
     return r;
@@ -67,7 +96,7 @@ FetchResult fetchHttp(const std::string& address) {
     r.message = "'" + address + "' answered HTTP " + std::to_string(res->status);
     return r;
   }
-  return parse(res->body, address);
+  return parse(body, address);
 }
 
 }  // namespace
@@ -110,8 +139,9 @@ std::optional<json> readCache(const std::filesystem::path& file, std::string& pr
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   if (in) text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (!in || doc.is_discarded() || !doc.is_object()) {
+  std::string why;
+  std::optional<json> doc = engine::parseOutsideJson(text.str(), why, kMaxDocumentBytes);
+  if (!in || !doc || !doc->is_object()) {
     problem = "the configuration kept in '" + file.string() + "' is unreadable and was ignored";
     return std::nullopt;
   }

@@ -119,6 +119,56 @@ TEST_F(InterstitialTest, TheNetworkIsChosenAtShowTimeByPreferenceAndReadiness) {
   }
 }
 
+TEST_F(InterstitialTest, ARequestWhileAnyFullScreenAdShowsStartsNothing) {
+  struct Case {
+    const char* name;
+    bool secondaryFirst;  // the ad on screen is the secondary network's
+  };
+  for (const Case& c : {Case{"primary interstitial on screen", false}, Case{"secondary interstitial on screen", true}}) {
+    relaunch();
+    primary().script().initializeLatency = 0;
+    sdk::ShowStep longShow;
+    longShow.duration = 5;
+    primary().script().interstitial.shows.steps = {longShow};
+    sdk::PlacementShowStep secondaryShow;
+    secondaryShow.duration = 5;
+    secondary().script().defaults.shows.steps = {secondaryShow};
+    start();
+    if (c.secondaryFirst) m().ShowUnityInterstitial();
+    else m().ShowInterstitialAds();
+    runFor(0.5);
+    int primaryBefore = primaryShows(), secondaryBefore = secondaryShows();
+    for (int i = 0; i < 5; ++i) {
+      m().ShowInterstitialAds();
+      m().ShowUnityInterstitial();
+      runFor(0.5);
+    }
+    EXPECT_EQ(primaryShows(), primaryBefore) << c.name;
+    EXPECT_EQ(secondaryShows(), secondaryBefore) << c.name;
+    EXPECT_TRUE(m().fullScreenAdShowing()) << c.name;
+    runFor(4);
+    EXPECT_FALSE(m().fullScreenAdShowing()) << c.name << ": the ad has ended";
+  }
+}
+
+TEST_F(InterstitialTest, AnInterstitialClosedWhileOfflineIsReloadedWhenTheNetworkReturns) {
+  start();
+  ASSERT_EQ(m().admobInterstitialViewState, AdViewState::IsLoaded);
+  m().ShowInterstitialAds();
+  runFor(0.5);
+  setOnline(false);
+  ASSERT_TRUE(runUntil([&] { return m().admobInterstitialViewState == AdViewState::Idle; }, 5));
+  int loads = primary().journal().count("load Interstitial");
+  runFor(30);
+  EXPECT_EQ(primary().journal().count("load Interstitial"), loads) << "nothing is asked while offline";
+  EXPECT_EQ(m().admobInterstitialViewState, AdViewState::Idle);
+  setOnline(true);
+  ASSERT_TRUE(runUntil([&] { return m().admobInterstitialViewState == AdViewState::IsLoaded; }, 5));
+  EXPECT_EQ(primary().journal().count("load Interstitial"), loads + 1);
+  runFor(10);
+  EXPECT_EQ(primary().journal().count("load Interstitial"), loads + 1) << "one reload, not one per wait";
+}
+
 TEST_F(InterstitialTest, OnTheLowerTiersTheUninitialisedSecondaryNetworkAnswersWithAShowFailure) {
   sdk::LoadStep noFill;
   noFill.result = sdk::LoadStep::Result::NoFill;

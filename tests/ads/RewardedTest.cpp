@@ -114,8 +114,9 @@ TEST_F(RewardedTest, TheUnityPreferenceShowsTheSecondaryVideoAndASecondRequestRe
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(logged("Unity Ads Rewarded Ad Completed"), 1);
-  EXPECT_TRUE(log.has(std::string("Error showing Ad Unit ") + kUnityRewarded +
-                      ": ALREADY_SHOWING - Another ad is being shown"));
+  // The second request never reaches the network: one full-screen ad at a time.
+  EXPECT_EQ(secondary().journal().count(std::string("show ") + kUnityRewarded), 1);
+  EXPECT_FALSE(log.contains("ALREADY_SHOWING"));
 }
 
 TEST_F(RewardedTest, TheMiddleTierServesRewardedRequestsWithTheRewardedInterstitial) {

@@ -125,7 +125,11 @@ TEST(ControllerFile, UnreadableOrBrokenFilesNameTheFile) {
   testsupport::writeFile(dir / "broken.json", "{\"layers\": [");
   std::string error;
   EXPECT_FALSE(AnimatorController::loadFile(dir / "broken.json", error));
-  EXPECT_EQ(error, (dir / "broken.json").string() + ": not valid JSON");
+  EXPECT_TRUE(error.starts_with((dir / "broken.json").string() + ": not valid JSON (")) << error;
+  EXPECT_NE(error.find("unexpected end of input"), std::string::npos) << error;
+  testsupport::writeFile(dir / "huge.json", R"({"layers": [{"weight": 1e999}]})");
+  EXPECT_FALSE(AnimatorController::loadFile(dir / "huge.json", error));
+  EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
   EXPECT_FALSE(AnimatorController::loadFile(dir / "absent.json", error));
   EXPECT_EQ(error, (dir / "absent.json").string() + ": cannot be read");
 }

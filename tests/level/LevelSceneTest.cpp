@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LaunchValue.h"
@@ -233,6 +234,20 @@ TEST_F(LevelSceneTest, EachRewardedBonusAddsOneHundredFifty) {
     EXPECT_EQ(score(), 500 + 150 * call);
     EXPECT_EQ(level.coinText->text, std::to_string(500 + 150 * call));
   }
+}
+
+TEST_F(LevelSceneTest, StoredValuesAtTheEndsOfTheirRangeStayThere) {
+  storeValue("unlockNum", INT_MAX);
+  auto& level = play(INT_MAX, kNoLayout, INT_MAX - 10);
+  frame();
+  EXPECT_TRUE(LevelController::completeTimer);
+  EXPECT_FLOAT_EQ(level.controller->gainedScore, static_cast<float>(INT_MAX));
+  runSeconds(world, 10);
+  EXPECT_EQ(score(), INT_MAX);
+  EXPECT_EQ(stored("unlockNum"), INT_MAX);
+  level.controller->onTwoXReward();
+  EXPECT_EQ(score(), INT_MAX);
+  EXPECT_EQ(level.coinText->text, std::to_string(INT_MAX));
 }
 
 // The two side count-ups are offered to the scene but never started by the level flow: starting

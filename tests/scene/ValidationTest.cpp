@@ -61,6 +61,11 @@ const Broken kBroken[] = {
      {"/objects/0/components/0/fields/target: expected an object id (integer) or null, found a text"}},
     {"component reference to an object without it", kWrongComponentRef.c_str(),
      {"/objects/0/components/0/fields/buddy: object 2 ('B') has no ScProbe component"}, true},
+    {"parent id beyond 32 bits", R"({"objects": [{"id": 1}, {"id": 2, "parent": 4294967297}]})",
+     {"/objects/1/parent: expected an object id from -2147483648 to 2147483647, found 4294967297"}},
+    {"id beyond 32 bits", R"({"objects": [{"id": 4294967297}]})", {"/objects/0/id: expected an object id from -2147483648 to 2147483647, found 4294967297"}},
+    {"prefab path with a NUL", "{\"objects\": [{\"id\": 1, \"prefab\": \"Car.json\\u0000.txt\"}]}",
+     {"/objects/0/prefab: prefab path \"Car.json\\u0000.txt\" holds a control character"}},
     {"dangling parent", R"({"objects": [{"id": 1, "parent": 7}]})",
      {"/objects/0/parent: dangling reference: no object with id 7 in this file"}},
     {"parent cycle", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2, "parent": 1}]})",
@@ -127,6 +132,67 @@ TEST_F(ValidationTest, EveryBrokenSceneIsRefusedWithFileAndPath) {
     EXPECT_EQ(scenetest::texts(errors), expected(b)) << b.name;
     for (auto& line : expected(b)) EXPECT_TRUE(log.has("Scene: " + line)) << b.name << ": " << line;
     expectUntouched(before, b.name);
+  }
+}
+
+TEST_F(ValidationTest, HugeAndDeepValuesAreRefusedWithOneShortLine) {
+  struct Case {
+    const char* name;
+    std::string position;
+    const char* says;
+  };
+  std::string longList = "[0";
+  for (int i = 1; i < 300000; ++i) longList += ",0";
+  longList += "]";
+  const Case cases[] = {
+      {"nested 60000 deep", std::string(60000, '[') + "1" + std::string(60000, ']'),
+       "assets/scenes/broken.json: not read: it nests 60003 levels deep, more than the 64 allowed"},
+      {"a list of 300000", longList,
+       "assets/scenes/broken.json: /objects/0/position: expected [x, y, z], found [0,0,0"},
+  };
+  for (const Case& c : cases) {
+    writeScene("broken.json", R"({"objects": [{"id": 1, "position": )" + c.position + "}]}");
+    auto before = snapshot();
+    LogCapture log;
+    SceneErrors errors = scenes.loadSceneNow("Broken");
+    auto lines = scenetest::texts(errors);
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_TRUE(lines[0].starts_with(c.says)) << c.name << ": " << lines[0];
+    EXPECT_LE(lines[0].size(), 200u) << c.name;
+    expectUntouched(before, c.name);
+  }
+}
+
+std::string objectList(int count, const std::string& body) {
+  std::string list;
+  for (int i = 1; i <= count; ++i) list += (i > 1 ? ", " : "") + std::string("{\"id\": ") + std::to_string(i) + body + "}";
+  return R"({"objects": [)" + list + "]}";
+}
+
+TEST_F(ValidationTest, ScenesThatWouldBuildTooMuchAreRefusedAtTheLimit) {
+  writePrefab("Pair.json", R"({"objects": [{"id": 1, "name": "Pair"}, {"id": 2, "parent": 1,
+      "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]}]})");
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> errors;
+  };
+  const std::string trigger = R"(, "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}])";
+  const Case cases[] = {
+      {"one collider more", objectList(1025, trigger),
+       {"assets/scenes/broken.json: /objects: builds 1025 colliders, more than the 1024 a file may build"}},
+      {"prefab instances counted with their trees", objectList(4097, R"(, "prefab": "Pair.json")"),
+       {"assets/scenes/broken.json: /objects: builds 8194 objects, more than the 8192 a file may build",
+        "assets/scenes/broken.json: /objects: builds 4097 colliders, more than the 1024 a file may build"}},
+      {"colliders at the limit (loads; last, as it replaces the good scene)", objectList(1024, trigger), {}},
+  };
+  for (const Case& c : cases) {
+    writeScene("broken.json", c.scene);
+    auto before = snapshot();
+    LogCapture log;
+    SceneErrors errors = scenes.loadSceneNow("Broken");
+    EXPECT_EQ(scenetest::texts(errors), c.errors) << c.name;
+    if (!c.errors.empty()) expectUntouched(before, c.name);
   }
 }
 

@@ -134,6 +134,13 @@ TEST(AdsScriptTest, AFileThatCannotBeReadOrParsedNamesTheFile) {
   testsupport::writeFile(dir / "bad.json", "{\"primary\": ");
   EXPECT_FALSE(loadAdsScript(dir / "bad.json", error));
   EXPECT_NE(error.find("bad.json' is not valid JSON"), std::string::npos) << error;
+  testsupport::writeFile(dir / "huge.json", R"({"primary": {"banner": {"refreshSeconds": 1e999}}})");
+  EXPECT_FALSE(loadAdsScript(dir / "huge.json", error));
+  EXPECT_NE(error.find("huge.json' is not valid JSON: "), std::string::npos) << error;
+  EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+  testsupport::writeFile(dir / "deep.json", std::string(100000, '{') + std::string(100000, '}'));
+  EXPECT_FALSE(loadAdsScript(dir / "deep.json", error));
+  EXPECT_NE(error.find("levels deep"), std::string::npos) << error;
   testsupport::writeFile(dir / "wrong.json", R"({"primary": {"banner": {"refreshSeconds": "often"}}})");
   EXPECT_FALSE(loadAdsScript(dir / "wrong.json", error));
   EXPECT_NE(error.find("wrong.json' at /primary/banner/refreshSeconds: expected a number"), std::string::npos)

@@ -70,11 +70,17 @@ TEST_F(RemoteConfigTest, EveryKindOfFailureStillCompletesWithAMessageNamingTheAd
   };
   testsupport::writeFile(dir / "broken.json", "{\"On\": ");
   testsupport::writeFile(dir / "list.json", "[1, 2]");
+  testsupport::writeFile(dir / "huge-number.json", R"({"CappingTime": 1e999})");
+  testsupport::writeFile(dir / "deep.json", std::string(100000, '[') + std::string(100000, ']'));
+  testsupport::writeFile(dir / "big.json", "{\"a\": \"" + std::string(2 << 20, 'x') + "\"}");
   const Case cases[] = {
       {"no address", "", "no remote configuration address"},
       {"missing file", (dir / "none.json").string(), "none.json"},
       {"broken JSON", "file://" + (dir / "broken.json").string(), "is not valid JSON"},
       {"not an object", "file:" + (dir / "list.json").string(), "is not a JSON object"},
+      {"number no double holds", (dir / "huge-number.json").string(), "number overflow"},
+      {"nested too deep", (dir / "deep.json").string(), "levels deep"},
+      {"too large", (dir / "big.json").string(), "larger than"},
       {"https", "https://example.invalid/config.json", "needs https"},
       {"nobody listening", "http://127.0.0.1:9/config.json", "no answer from"},
   };
@@ -139,6 +145,16 @@ TEST_F(RemoteConfigTest, FetchesOverHttpReadTheServedDocument) {
     res.set_content(R"({"On": true, "Count": 3})", "application/json");
   });
   server.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.set_content("{", "text/plain"); });
+  server.Get("/overflow", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"CappingTime": 1e999})", "application/json");
+  });
+  // A server that never stops sending.
+  server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+      static const std::string chunk = "[" + std::string(65536, ' ');
+      return sink.write(chunk.data(), chunk.size());
+    });
+  });
   int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serving([&] { server.listen_after_bind(); });
@@ -153,6 +169,11 @@ TEST_F(RemoteConfigTest, FetchesOverHttpReadTheServedDocument) {
   EXPECT_NE(notFound.message.find("HTTP 404"), std::string::npos) << notFound.message;
   rc.setAddress(base + "/broken");
   EXPECT_NE(fetched().message.find("not valid JSON"), std::string::npos);
+  rc.setAddress(base + "/overflow");
+  EXPECT_NE(fetched().message.find("number overflow"), std::string::npos);
+  rc.setAddress(base + "/endless");
+  FetchResponse endless = fetched();
+  EXPECT_NE(endless.message.find("larger than"), std::string::npos) << endless.message;
   EXPECT_EQ(rc.getInt("Count", 0), 3) << "the last good document stays in force";
 
   server.stop();

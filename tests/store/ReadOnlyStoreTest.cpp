@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, ReadOnlyFolderStore,
                          testing::Values(Content::Nothing, Content::Garbage, Content::HealthyStore),
                          contentName);
 
-TEST(UnreadableStore, IsMovedAsideAndAFreshStoreStarts) {
+TEST(UnreadableStore, IsLeftAsItIsAndTheRunGoesOnInMemory) {
   testsupport::TempDir dir;
   fs::path file = dir / "settings.db";
   SqliteSettingsStore::open(file)->setInt("Score", 5);
@@ -85,21 +85,22 @@ TEST(UnreadableStore, IsMovedAsideAndAFreshStoreStarts) {
   struct Result {
     bool persistent;
     bool reportsMove;
-    bool writes;
+    bool keepsValue;
   };
   auto result = storetest::runUnprivileged([&] {
     LogCapture log;
     auto store = SqliteSettingsStore::open(file);
-    return Result{store->isPersistent(), log.contains("moved it to"), store->write("Mode", 1)};
+    store->setInt("Mode", 1);
+    return Result{store->isPersistent(), log.contains("moved"), store->getInt("Mode") == 1};
   });
   ASSERT_TRUE(result.has_value());
-  EXPECT_TRUE(result->persistent);
-  EXPECT_TRUE(result->reportsMove);
-  EXPECT_TRUE(result->writes);
-  auto moved = storetest::movedAside(file);
-  ASSERT_EQ(moved.size(), 1u);
-  chmod(moved[0].c_str(), 0644);
-  EXPECT_EQ(readFile(moved[0]), original);
+  EXPECT_FALSE(result->persistent);
+  EXPECT_FALSE(result->reportsMove);
+  EXPECT_TRUE(result->keepsValue);
+  EXPECT_TRUE(storetest::movedAside(file).empty());
+  chmod(file.c_str(), 0644);
+  EXPECT_EQ(readFile(file), original);
+  EXPECT_EQ(SqliteSettingsStore::open(file)->getInt("Score"), 5);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "engine/core/Debug.h"
@@ -94,6 +95,62 @@ TEST_F(SettingsCommandTest, StoreThatCannotBeUsedIsReportedAsAFailure) {
     EXPECT_NE(result.err.find(settingsFilePath(dataDir).string()), std::string::npos) << result.err;
   }
   EXPECT_TRUE(log.contains("will not be saved"));
+}
+
+TEST_F(SettingsCommandTest, KeysThatWouldMakeListAmbiguousAreRefused) {
+  struct Case {
+    std::string key;
+    const char* says;
+  };
+  for (const Case& bad : {Case{"", "cannot be empty"}, Case{"a=b", "cannot hold '='"},
+                          Case{"line\nbreak", "line breaks"}, Case{"tab\there", "control"},
+                          Case{std::string("nul\0in", 6), "control"},
+                          Case{std::string(kMaxSettingsKeyBytes + 1, 'k'), "at most"}}) {
+    CommandResult set = run({"set", bad.key, "5"});
+    EXPECT_EQ(set.code, 2) << bad.says;
+    EXPECT_NE(set.err.find(bad.says), std::string::npos) << set.err;
+    EXPECT_EQ(run({"get", bad.key}).code, 2) << bad.says;
+  }
+  EXPECT_EQ(run({"set", std::string(kMaxSettingsKeyBytes, 'k'), "5"}).code, 0);
+  EXPECT_EQ(run({"set", "ключ Rotate", "6"}).code, 0);
+  EXPECT_EQ(run({"list"}).out, std::string(kMaxSettingsKeyBytes, 'k') + "=5\nключ Rotate=6\n");
+}
+
+TEST_F(SettingsCommandTest, ReadingCreatesNothing) {
+  EXPECT_EQ(run({"list"}).out, "");
+  EXPECT_EQ(run({"get", "Score"}).out, "0\n");
+  EXPECT_FALSE(fs::exists(dataDir));
+}
+
+TEST_F(SettingsCommandTest, ReadingAStoreTheGameHasOpenLeavesNoFileBehind) {
+  ASSERT_EQ(run({"set", "Score", "5000"}).code, 0);
+  auto game = SqliteSettingsStore::open(settingsFilePath(dataDir));
+  game->setInt("Score", 5100);  // still only in the journal
+  std::set<fs::path> before{fs::directory_iterator(dataDir), {}};
+  EXPECT_EQ(run({"get", "Score"}).out, "5100\n");
+  EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(dataDir), {}}), before);
+  game.reset();
+  std::set<fs::path> closed{fs::directory_iterator(dataDir), {}};
+  EXPECT_EQ(run({"list"}).out, "Score=5100\n");
+  EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(dataDir), {}}), closed);
+}
+
+TEST_F(SettingsCommandTest, ReadingADamagedStoreReportsItAndMovesNothing) {
+  fs::create_directories(dataDir);
+  fs::path file = settingsFilePath(dataDir);
+  testsupport::writeFile(file, "SQLite format 3" + std::string(1, '\0') + std::string(200, 'x'));
+  std::string bytes = testsupport::readFile(file);
+  for (const char* command : {"list", "get"}) {
+    std::vector<std::string> args{command};
+    if (args[0] == "get") args.push_back("Score");
+    CommandResult result = run(args);
+    EXPECT_EQ(result.code, 1) << command;
+    EXPECT_NE(result.err.find("cannot read the store at " + file.string()), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("left as it is"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(testsupport::readFile(file), bytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), {}), 1);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(SqliteSettingsStoreTest, OpenCreatesMissingFolders) {
   EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(SqliteSettingsStoreTest, FailedWriteLogsTheKeyAndKeepsTheValueForTheRun) {
+TEST_F(SqliteSettingsStoreTest, FailedWriteLogsTheKeyAndSavesTheValueOnceTheFileIsFree) {
   auto store = SqliteSettingsStore::open(file);
   store->setInt("Score", 100);
   // Another connection holding the write lock past the busy timeout makes the write fail.
@@ -69,13 +69,17 @@ TEST_F(SqliteSettingsStoreTest, FailedWriteLogsTheKeyAndKeepsTheValueForTheRun) 
   EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
   EXPECT_NE(log.entries()[0].text.find("\"Score\""), std::string::npos);
   EXPECT_NE(log.entries()[0].text.find(file.string()), std::string::npos);
+  // Until the next try the file is left alone; the value holds in memory.
+  EXPECT_FALSE(store->write("Mode", 2));
+  EXPECT_EQ(store->unsavedCount(), 2u);
+  EXPECT_EQ(log.entries().size(), 1u);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
-  EXPECT_TRUE(store->write("Mode", 2));
+  EXPECT_TRUE(store->retryNow());
   store.reset();
   auto reopened = SqliteSettingsStore::open(file);
-  EXPECT_EQ(reopened->getInt("Score"), 100);
+  EXPECT_EQ(reopened->getInt("Score"), 250);
   EXPECT_EQ(reopened->getInt("Mode"), 2);
 }
 

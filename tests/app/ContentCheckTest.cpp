@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ContentCheck.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContentCheckTest, TheShippedAnimatorsAndConfigurationRead) {
+  std::ostringstream out;
+  EXPECT_EQ(app::checkAnimatorsAndConfig(testsupport::sourceDir() / "assets", out), 0) << out.str();
+  EXPECT_NE(out.str().find("configuration files checked, no errors"), std::string::npos) << out.str();
+}
+
+TEST(ContentCheckTest, EveryBrokenFileIsListedWithItsName) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "animators");
+  fs::create_directories(dir / "config");
+  testsupport::writeFile(dir / "animators" / "walk.json", "{\"layers\": [");
+  testsupport::writeFile(dir / "config" / "app.json", R"({"productName": 1e999})");
+  testsupport::writeFile(dir / "config" / "ads.json", R"({"primary": {"banner": {"refreshSeconds": "often"}}})");
+  testsupport::writeFile(dir / "config" / "remote-config.json", "[1]");
+  std::ostringstream out;
+  EXPECT_EQ(app::checkAnimatorsAndConfig(dir.path(), out), 1);
+  std::string text = out.str();
+  for (const std::string& named : {(dir / "animators" / "walk.json").string() + ": not valid JSON",
+                                   (dir / "config" / "app.json").string() + ": not a JSON object",
+                                   std::string("ads.json' at /primary/banner/refreshSeconds"),
+                                   (dir / "config" / "remote-config.json").string() + ": not a JSON object",
+                                   std::string("validate: 1 animator and 3 configuration files checked, 4 errors\n")})
+    EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+}
+
+}  // namespace
