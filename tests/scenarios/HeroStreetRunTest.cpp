@@ -188,6 +188,7 @@ TEST_F(HeroStreetRunTest, TheTornadoKeyCatchesACarAheadAndTheFlightKeyAimsAtABui
 }
 
 TEST_F(HeroStreetRunTest, TheSecondHeroPlaysWithTheChosenLook) {
+  storeValue("Player2", 1);  // bought: only an owned look is played
   storeValue("SelectedPlayer", 2);
   start(1);
   auto* look = level.selection.at(2);
