@@ -198,8 +198,11 @@ TEST_F(WindowScene, ATextureCameraWithAnIntervalDrawsEveryOtherFrameAndStaysShow
   // Drawn at once (nothing to show before), then on every other frame.
   EXPECT_EQ(cameras.front(), 2);
   EXPECT_GE(std::count(cameras.begin(), cameras.end(), 1), 2);
-  for (size_t i = 1; i < cameras.size(); ++i)
-    if (cameras[i - 1] == 1) EXPECT_EQ(cameras[i], 2) << "frame " << i << ": never two frames without drawing";
+  for (size_t i = 1; i < cameras.size(); ++i) {
+    if (cameras[i - 1] == 1) {
+      EXPECT_EQ(cameras[i], 2) << "frame " << i << ": never two frames without drawing";
+    }
+  }
 }
 
 TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
