@@ -13,6 +13,8 @@ PLACEMENTS = {
     "TotalEnimes": ([1, 1], [-290, -225], [240, 90]),
     "PauseButton": ([1, 1], [-90, -225], [120, 120]),
     "HealthBarBack": ([0.5, 1], [0, -355], [400, 40]),
+    # In portrait, the band between the map and the jump button, left of the right-hand column.
+    "ObjectivePanel": ([0.5, 0.5], [-60, -57], [780, 640]),
     # The map under the coins, its zoom buttons beside it.
     "Minimap Frame": ([0, 1], [200, -520], [330, 330]),
     "Minimap Zoom In": ([0, 1], [420, -470], [90, 90]),
@@ -22,8 +24,7 @@ PLACEMENTS = {
     "GetOnBikeButton": ([1, 0.5], [-430, -60], [260, 140]),
     "Hint": ([0.5, 0.5], [0, 240], [640, 120]),
     # The objective, with room for the first level's list of controls.
-    "ObjectivePanel": ([0.5, 0.5], [0, 0], [900, 760]),
-    "ObjectiveTitle": ([0.5, 1], [0, -70], [800, 100]),
+    "ObjectiveTitle": ([0.5, 1], [0, -60], [700, 90]),
     # The result panel: every number under its caption.
     "DisplayScore": ([0.5, 0.5], [0, 310], [800, 140]),
     "CurrentDisplay": ([0.5, 0.5], [-250, 140], [400, 90]),
@@ -43,8 +44,8 @@ HUD_CAPTIONS = [  # name, text, anchor, position
 KEYS_HINT = ("Move: stick, WASD or arrows.  Jump: Space.  Crouch: C.  Punch: J.  Kick: K.  Run: Shift.  "
              "Rope: R.  Tornado: T.  Fly: G.  Pause: Esc or Back.")
 
-# Full-screen panels are opaque: nothing of the HUD shows through them.
-OPAQUE = {"PausePanel": "#0b1a33ff", "SuccessPanel": "#0b1a33ff", "GameOverPanel": "#1a0b0bff"}
+# Full-screen panels are opaque and the objective nearly so: the HUD does not show through.
+OPAQUE = {"ObjectivePanel": "#0b1a33f2", "PausePanel": "#0b1a33ff", "SuccessPanel": "#0b1a33ff", "GameOverPanel": "#1a0b0bff"}
 
 
 def _all(g, name):
@@ -86,9 +87,14 @@ def add_fit(g):
             _place(o, anchor, pos, size)
     # A landscape banner is taller in canvas units: the countdown and the health bar move to
     # the top left, beside the coins.
-    for name, pos, size in (("TimerText", [520, -225], [240, 110]), ("HealthBarBack", [560, -330], [320, 40])):
-        _one(g, name)["components"].append(
-            c("LandscapeLayout", anchorMin=[0, 1], anchorMax=[0, 1], anchoredPosition=pos, sizeDelta=size))
+    # The fought enemy's bar sits under the hero's.
+    for o in _all(g, "StickmanHealthBack"):
+        _place(o, [0.5, 1], [0, -420], [400, 28])
+    for name, pos, size in (("TimerText", [520, -225], [240, 110]), ("HealthBarBack", [560, -330], [320, 40]),
+                            ("StickmanHealthBack", [560, -380], [320, 28])):
+        for o in _all(g, name):
+            o["components"].append(
+                c("LandscapeLayout", anchorMin=[0, 1], anchorMax=[0, 1], anchoredPosition=pos, sizeDelta=size))
     # Labels on light buttons are dark, so they read.
     by_id = {o["id"]: o for o in g["objs"]}
     for o in g["objs"]:
@@ -107,15 +113,15 @@ def add_fit(g):
         if o["name"] == "ObjectiveTitle" or (o["name"].startswith("Objective ") and o["name"][10:].isdigit()):
             o["components"] = [x for x in o["components"] if x["type"] != "LandscapeLayout"]
             if o["name"] != "ObjectiveTitle":
-                _place(o, [0.5, 0.5], [0, 70], [820, 280])
+                _place(o, [0.5, 0.5], [0, 50], [720, 200])
     panel = _one(g, "ObjectivePanel")
     for x in panel["components"]:
         if x["type"] == "LandscapeLayout":
             x["fields"].update(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[480, 0],
-                               sizeDelta=[900, 760])
+                               sizeDelta=[780, 640])
     # The first level lists the controls and their keys under its objective.
     first = _one(g, "Objective 1")
-    text("ControlsHint", first["id"], KEYS_HINT, [0.5, 0.5], [0, -250], [820, 200], fontSize=36,
+    text("ControlsHint", first["id"], KEYS_HINT, [0.5, 0.5], [0, -270], [720, 180], fontSize=34,
          color="#d8e4ffff")
 
     for parent, name, t, pos in CAPTIONS:
