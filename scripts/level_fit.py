@@ -35,6 +35,7 @@ CAPTIONS = [  # parent, name, text, position
     ("SuccessPanel", "TotalCaption", "Coins in total", [0, 425]),
     ("SuccessPanel", "CurrentCaption", "Before", [-250, 210]),
     ("SuccessPanel", "GainedCaption", "Reward", [250, 210]),
+    ("PausePanel", "ResumeKeyHint", "Esc or Back resumes", [0, 290]),
 ]
 HUD_CAPTIONS = [  # name, text, anchor, position
     ("CoinsCaption", "Coins", [0, 1], [200, -295]),
