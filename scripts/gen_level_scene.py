@@ -258,7 +258,7 @@ level_hero.apply(globals())
 import level_cameras
 level_cameras.add(globals())
 from level_fit import add_fit
-add_fit(obj, c)
+add_fit(globals())
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))

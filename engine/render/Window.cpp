@@ -23,7 +23,8 @@ KeyCode keyOf(SDL_Keycode k) {
   switch (k) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_c: return KeyCode::C;
-    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's Back key
     case SDLK_w: return KeyCode::W;
     case SDLK_a: return KeyCode::A;
     case SDLK_s: return KeyCode::S;

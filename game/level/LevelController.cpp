@@ -10,6 +10,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Graphic.h"
@@ -105,6 +106,8 @@ void LevelController::netCheck() {
 }
 
 void LevelController::Update() {
+  // Escape, which is also the phone's Back key, pauses and resumes.
+  if (Input::getKeyDown(KeyCode::Escape)) pauseKey();
   show(CoinsGet, balance());
   const size_t remaining = gameObject().world().countWithTag("Target");
   show(totalEnimes, static_cast<int>(remaining));
@@ -137,6 +140,8 @@ void LevelController::openNextLevel() {
 
 void LevelController::Scess() {
   setActive(successPanel, true);
+  show(currentDisplay, saturating::toInt(std::llround(currentScore)));
+  show(gainedDisplay, saturating::toInt(std::llround(gainedScore)));
   show(coinText, balance());
 }
 
@@ -189,6 +194,23 @@ void LevelController::PauseButton() {
   Time::setTimeScale(0);
   setActive(pausePanel, true);
   RUZ_AdsManager::ShowInterstitial(PlaceholderName::OnPause, "mode");
+}
+
+void LevelController::pauseKey() {
+  GameObject* pause = pausePanel.get();
+  if (!pause) return;
+  if (pause->activeInHierarchy()) {
+    ResumeButton();
+    return;
+  }
+  if (completeTimer || Time::timeScale() == 0) return;
+  // A result or failure screen in front of the pause panel keeps its own buttons.
+  if (Transform* parent = pause->transform().parent()) {
+    const auto& siblings = parent->children();
+    for (size_t i = static_cast<size_t>(pause->transform().siblingIndex()) + 1; i < siblings.size(); ++i)
+      if (siblings[i]->gameObject().activeSelf()) return;
+  }
+  PauseButton();
 }
 
 void LevelController::ResumeButton() {

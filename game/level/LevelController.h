@@ -64,7 +64,7 @@ class LevelController : public engine::Behaviour {
   void LevelControllers();
   /// Asks the ad manager, when there is one, to watch the network connection.
   void netCheck();
-  /// Shows the result panel with the balance.
+  /// Shows the result panel with the balance, the balance before the level and the reward.
   void Scess();
   /// Pays the 150-coin bonus of a watched rewarded advertisement.
   void onTwoXReward();
@@ -93,6 +93,8 @@ class LevelController : public engine::Behaviour {
   void OtherGameButton2();
 
  private:
+  /// Pauses, or resumes when paused; does nothing once the level is decided.
+  void pauseKey();
   void activateLayout();
   void activateSelectionPlayer();
   void succeed();

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/ui/Button.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiHitTest.h"
+#include "game/player/PlayerHealht.h"
 #include "sdk/ads/AdOverlay.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
@@ -202,6 +206,116 @@ TEST_F(FrontEndLayoutTest, MenuPanels) {
 
 TEST_F(FrontEndLayoutTest, CutSceneCaption) {
   checkScreens(4, {{"cut-scene", [&] { runFor(1.0); }}});
+}
+
+// The level screen: its HUD and controls with the objective open, then each panel in turn.
+class LevelScreenTest : public FrontEndLayoutTest {
+ protected:
+  void defeatEveryone() {
+    for (GameObject* target : world->findGameObjectsWithTag("Target")) target->setActive(false);
+  }
+  void fail() {
+    ASSERT_NE(find("Player"), nullptr);
+    find("Player")->getComponent<PlayerHealht>()->OverPanel();
+  }
+  /// Taps Escape as a player does: down and up within the next frame, which this runs.
+  void pressEscape() {
+    ScriptedInput tap;
+    tap.time = now();
+    tap.action = ScriptedInput::Action::Key;
+    tap.key = KeyCode::Escape;
+    input->setScript({tap});
+    frame();
+  }
+};
+
+TEST_F(LevelScreenTest, HudControlsAndPanelsFitEverySize) {
+  checkScreens(5, {{"objective open", [&] { runFor(0.5); }},
+                   {"playing", [&] { click("ObjectiveCross"); }},
+                   {"pause panel", [&] { click("PauseButton"); }},
+                   {"playing again", [&] { click("ResumeButton"); }},
+                   {"success panel", [&] {
+                      defeatEveryone();
+                      runFor(7);
+                    }}});
+  checkScreens(5, {{"failure panel", [&] {
+                      runFor(0.5);
+                      fail();
+                    }}});
+}
+
+TEST_F(LevelScreenTest, AResultClosesTheObjectiveAndThePausePanel) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "failed");
+    relaunch();
+    launch(5);
+    runFor(0.5);
+    ASSERT_TRUE(shown("ObjectivePanel"));
+    if (won) {
+      defeatEveryone();
+      runFor(5);
+    } else {
+      fail();
+      frame();
+    }
+    EXPECT_TRUE(shown(won ? "SuccessPanel" : "GameOverPanel"));
+    EXPECT_FALSE(shown("ObjectivePanel"));
+    EXPECT_FALSE(shown("PausePanel"));
+  }
+}
+
+TEST_F(LevelScreenTest, TheSuccessPanelLabelsItsNumbersAndNamesWhereNextGoes) {
+  storeValue("Score", 1000);
+  launch(5);
+  frame();
+  defeatEveryone();
+  runFor(5);
+  ASSERT_TRUE(shown("SuccessPanel"));
+  EXPECT_EQ(textOf("CurrentCaption"), "Before");
+  EXPECT_EQ(textOf("GainedCaption"), "Reward");
+  // The balance before the level and the level's reward, not placeholder zeros.
+  EXPECT_EQ(textOf("CurrentDisplay"), "1000");
+  EXPECT_EQ(textOf("GainedDisplay"), "100");
+  EXPECT_EQ(textOf("NextButton Label"), "Choose next level");
+}
+
+TEST_F(LevelScreenTest, EscapePausesAndResumesWithoutSkippingAFrame) {
+  launch(5);
+  runFor(0.5);
+  click("ObjectiveCross");
+  const std::string before = textOf("TimerText");
+  pressEscape();
+  EXPECT_TRUE(shown("PausePanel"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  const double pausedAt = Time::time();
+  runFor(3);
+  EXPECT_EQ(Time::time(), pausedAt) << "game time stands still while paused";
+  EXPECT_EQ(textOf("TimerText"), before);
+  pressEscape();
+  EXPECT_FALSE(shown("PausePanel"));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  frame();
+  // The first frame after the resume is one frame long, not the time spent paused.
+  EXPECT_NEAR(Time::deltaTime(), kFrame, 1e-4);
+  EXPECT_NEAR(Time::time() - pausedAt, kFrame, 2e-3);
+}
+
+TEST_F(LevelScreenTest, EscapeDoesNotPauseOverAResult) {
+  launch(5);
+  runFor(0.5);
+  fail();
+  frame();
+  pressEscape();
+  EXPECT_FALSE(shown("PausePanel"));
+  EXPECT_TRUE(shown("GameOverPanel"));
+}
+
+TEST_F(LevelScreenTest, TheFirstLevelListsTheControlsAndTheirKeys) {
+  launch(5);
+  frame();
+  ASSERT_TRUE(shown("ControlsHint"));
+  for (const char* key : {"WASD", "Space", "Esc", "J", "K"})
+    EXPECT_NE(textOf("ControlsHint").find(key), std::string::npos) << key;
 }
 
 }  // namespace
