@@ -33,6 +33,7 @@ class WaypointFollower : public engine::Behaviour {
 
  private:
   void steer(const WaypointRoute& r, float dt);
+  bool outOfTurn(engine::Vector3 toTarget) const;
 
   int target_ = 0;
   float yaw_ = 0;  // degrees about y, the way it drives
