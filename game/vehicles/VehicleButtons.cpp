@@ -25,8 +25,7 @@ void forward(VehicleButtons& buttons, const char* name) {
     (script->*Press)();
     return;
   }
-  Debug::LogWarning(std::string("VehicleButtons: no hero with a myScript is in play, so ") + name +
-                    " does nothing");
+  Debug::LogWarning(std::string("VehicleButtons: no hero with a myScript is in play, so ") + name + " does nothing");
 }
 }  // namespace
 

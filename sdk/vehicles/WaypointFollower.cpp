@@ -45,10 +45,19 @@ void WaypointFollower::Update() {
 bool WaypointFollower::outOfTurn(Vector3 toTarget) const {
   if (!(turnSpeed > 0)) return false;
   const float radius = speed / (turnSpeed / kRadToDeg);
-  const float rad = yaw_ / kRadToDeg;
-  const Vector3 right{std::cos(rad), 0, -std::sin(rad)};
+  const Vector3 right{cosYaw_, 0, -sinYaw_};
   const float side = Vector3::dot(toTarget, right) >= 0 ? 1.0f : -1.0f;
   return (toTarget - right * (radius * side)).sqrMagnitude() < radius * radius;
+}
+
+// Most frames a car drives straight on: the heading's sine and cosine are worked out only when
+// it turns.
+void WaypointFollower::faceYaw() {
+  if (yaw_ == cachedYaw_) return;
+  cachedYaw_ = yaw_;
+  const float rad = yaw_ / kRadToDeg;
+  sinYaw_ = std::sin(rad);
+  cosYaw_ = std::cos(rad);
 }
 
 // The heading is kept as a yaw angle: on a straight leg nothing turns and the rotation is left
@@ -61,6 +70,7 @@ void WaypointFollower::steer(const WaypointRoute& r, float dt) {
     yaw_ = std::atan2(f.x, f.z) * kRadToDeg;
     headingKnown_ = true;
   }
+  faceYaw();
   Vector3 toTarget = flat(r.point(target_) - here);
   if (toTarget.sqrMagnitude() < reachDistance * reachDistance || outOfTurn(toTarget)) {
     target_ = r.next(target_);
@@ -75,9 +85,9 @@ void WaypointFollower::steer(const WaypointRoute& r, float dt) {
       t.setRotation(Quaternion::euler(0, yaw_, 0));
     }
   }
-  const float rad = yaw_ / kRadToDeg;
-  here.x += std::sin(rad) * speed * dt;
-  here.z += std::cos(rad) * speed * dt;
+  faceYaw();
+  here.x += sinYaw_ * speed * dt;
+  here.z += cosYaw_ * speed * dt;
   t.setPosition(here);
 }
 
