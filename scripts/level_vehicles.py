@@ -1,6 +1,7 @@
 """The level scene's vehicles and pickups: parked cars under the car holder, the motorbike, traffic
 on looping routes along both streets, coins, props, and the car and bike canvases with their
-cameras. The hero's myScript goes on the first hero, which the level controller finds at start."""
+cameras. Each hero carries its own myScript; the HUD's buttons reach the one in play through the
+VehicleButtons on "VehicleEnterExit", and the level controller finds the active one at start."""
 
 
 def add(g):
@@ -8,6 +9,7 @@ def add(g):
     UI = g["UI"]
     by_name = {o["name"]: o for o in g["objs"]}
     hero = by_name["Player"]
+    heroes = [by_name["Player"], by_name["Player 2"]]
     hud, canvas = by_name["HUD"]["id"], by_name["Canvas"]["id"]
 
     # --- cars: parked beside the streets, held under the holder while the hero stands by one ----
@@ -81,29 +83,29 @@ def add(g):
     car_canvas = drive_canvas("Car Controls")
     hold("Handbrake", car_canvas, "HB", [1, 0], [-420, 460], [180, 160], "Handbrake", "#ffd23f88")
     bike_canvas = drive_canvas("Bike Controls")
-    script = hero["id"]
+    script = by_name["VehicleEnterExit"]["id"]
     car_in = button("GetInCarButton", hud, "Get in", [1, 0.5], [-170, 0], [260, 140],
-                    [call(script, "Car1InButton", comp="myScript")], active=False)
+                    [call(script, "Car1InButton", comp="VehicleButtons")], active=False)
     car_out = button("GetOutCarButton", hud, "Get out", [1, 1], [-170, -380], [260, 120],
-                     [call(script, "Car1OutButton", comp="myScript"),
-                      call(script, "hideshowbutton", comp="myScript")], active=False)
+                     [call(script, "Car1OutButton", comp="VehicleButtons"),
+                      call(script, "hideshowbutton", comp="VehicleButtons")], active=False)
     bike_in = button("GetOnBikeButton", hud, "Ride", [1, 0.5], [-170, -170], [260, 140],
-                     [call(script, "BikeIn", comp="myScript")], active=False)
+                     [call(script, "BikeIn", comp="VehicleButtons")], active=False)
     bike_out = button("GetOffBikeButton", hud, "Get off", [1, 1], [-170, -380], [260, 120],
-                      [call(script, "BikeOut", comp="myScript")], active=False)
+                      [call(script, "BikeOut", comp="VehicleButtons")], active=False)
     hand = panel("Hand", hud, "#ffffffcc", active=False, amin=(0.5, 0.5), amax=(0.5, 0.5), pos=(0, -300),
                  size=(120, 120))
     car_sit = obj("CarSitSound", comps=[c("AudioSource", clip="inCar", loop=True, playOnAwake=False)])
     coin_sound = obj("CoinSound", comps=[c("AudioSource", clip="coin", playOnAwake=False)])
 
-    # --- the hero's side, and the level controller's way to it ---------------------------------
-    hero["components"].append(c(
-        "myScript", carcanvas=car_canvas, playercanvas=by_name["Controls Hero 1"]["id"],
-        playercamera=by_name["Main Camera"]["id"], Player=hero["id"], carcamera=[car_cam], carIn1=car_in,
-        carout1=car_out, bikecanvas=bike_canvas, bikeCame=bike_cam, BikeInButton=bike_in, BikeOutButton=bike_out,
-        CarSit=car_sit, Hand=hand, parentOfCars=holder, Coin=coin_sound))
-    # One myScript in the scene: the level controller finds the active one at start.
-    by_name["VehicleEnterExit"]["components"] = []
+    # --- each hero's side, the buttons' way to the one in play, and the level controller's -------
+    for k, h in enumerate(heroes):
+        h["components"].append(c(
+            "myScript", carcanvas=car_canvas, playercanvas=by_name["Controls Hero %d" % (k + 1)]["id"],
+            playercamera=by_name["Main Camera"]["id"], Player=h["id"], carcamera=[car_cam], carIn1=car_in,
+            carout1=car_out, bikecanvas=bike_canvas, bikeCame=bike_cam, BikeInButton=bike_in,
+            BikeOutButton=bike_out, CarSit=car_sit, Hand=hand, parentOfCars=holder, Coin=coin_sound))
+    by_name["VehicleEnterExit"]["components"] = [c("VehicleButtons", heroes=[h["id"] for h in heroes])]
     for comp in by_name["LevelController"]["components"]:
         if comp["type"] == "LevelController":
             comp["fields"]["My_script"] = hero["id"]

@@ -40,20 +40,41 @@ void WaypointFollower::Update() {
   steer(*r, Time::deltaTime());
 }
 
+// A point inside the circle the car drives at full turn can never be reached at this speed: the
+// car would circle it for ever. It counts as passed, as a driver would cut the corner.
+bool WaypointFollower::outOfTurn(Vector3 toTarget) const {
+  if (!(turnSpeed > 0)) return false;
+  const float radius = speed / (turnSpeed / kRadToDeg);
+  const Vector3 right{cosYaw_, 0, -sinYaw_};
+  const float side = Vector3::dot(toTarget, right) >= 0 ? 1.0f : -1.0f;
+  return (toTarget - right * (radius * side)).sqrMagnitude() < radius * radius;
+}
+
+// Most frames a car drives straight on: the heading's sine and cosine are worked out only when
+// it turns.
+void WaypointFollower::faceYaw() {
+  if (yaw_ == cachedYaw_) return;
+  cachedYaw_ = yaw_;
+  const float rad = yaw_ / kRadToDeg;
+  sinYaw_ = std::sin(rad);
+  cosYaw_ = std::cos(rad);
+}
+
 // The heading is kept as a yaw angle: on a straight leg nothing turns and the rotation is left
 // alone, so a street of traffic costs little more than moving its cars.
 void WaypointFollower::steer(const WaypointRoute& r, float dt) {
   Transform& t = transform();
   Vector3 here = t.position();
-  Vector3 toTarget = flat(r.point(target_) - here);
-  if (toTarget.sqrMagnitude() < reachDistance * reachDistance) {
-    target_ = r.next(target_);
-    toTarget = flat(r.point(target_) - here);
-  }
   if (!headingKnown_) {
     const Vector3 f = t.forward();
     yaw_ = std::atan2(f.x, f.z) * kRadToDeg;
     headingKnown_ = true;
+  }
+  faceYaw();
+  Vector3 toTarget = flat(r.point(target_) - here);
+  if (toTarget.sqrMagnitude() < reachDistance * reachDistance || outOfTurn(toTarget)) {
+    target_ = r.next(target_);
+    toTarget = flat(r.point(target_) - here);
   }
   if (toTarget.sqrMagnitude() > 1e-8f) {
     const float wanted = std::atan2(toTarget.x, toTarget.z) * kRadToDeg;
@@ -64,9 +85,9 @@ void WaypointFollower::steer(const WaypointRoute& r, float dt) {
       t.setRotation(Quaternion::euler(0, yaw_, 0));
     }
   }
-  const float rad = yaw_ / kRadToDeg;
-  here.x += std::sin(rad) * speed * dt;
-  here.z += std::cos(rad) * speed * dt;
+  faceYaw();
+  here.x += sinYaw_ * speed * dt;
+  here.z += cosYaw_ * speed * dt;
   t.setPosition(here);
 }
 

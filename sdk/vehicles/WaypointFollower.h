@@ -33,9 +33,14 @@ class WaypointFollower : public engine::Behaviour {
 
  private:
   void steer(const WaypointRoute& r, float dt);
+  bool outOfTurn(engine::Vector3 toTarget) const;
+  void faceYaw();
 
   int target_ = 0;
-  float yaw_ = 0;  // degrees about y, the way it drives
+  float yaw_ = 0;        // degrees about y, the way it drives
+  float cachedYaw_ = 0;  // the yaw sinYaw_ and cosYaw_ belong to
+  float sinYaw_ = 0;
+  float cosYaw_ = 1;
   bool headingKnown_ = false;
   bool paused_ = false;
   bool timed_ = false;

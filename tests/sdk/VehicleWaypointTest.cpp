@@ -1,6 +1,7 @@
 // The waypoint kit: looped routes and the followers that drive along them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -93,6 +94,38 @@ TEST_F(VehicleWaypointTest, GoesRoundTheLoopAndRoundsTheCorners) {
   for (int v : visits) EXPECT_GE(v, 2) << "160 m a lap at 10 m/s: two laps in 40 s";
   EXPECT_LE(sharpest, follower->turnSpeed * kFrame + 0.01f) << "no snapping round a corner";
   EXPECT_GT(sharpest, follower->turnSpeed * kFrame * 0.9f) << "it did turn at its rate";
+}
+
+// A lane that turns back 6 m over is tighter than the car can turn at its speed: it cuts the
+// corner and drives on, rather than circling the corner point for ever.
+TEST_F(VehicleWaypointTest, ACornerTighterThanItsTurnIsCutNotCircled) {
+  auto& r = world.createObject("Tight Route");
+  auto& tight = r.addComponent<WaypointRoute>();
+  const Vector3 corners[] = {{-3, 0, 60}, {-3, 0, -60}, {3, 0, -60}, {3, 0, 60}};
+  for (const Vector3& c : corners) {
+    auto& p = world.createObject("Point");
+    p.transform().setParent(&r.transform());
+    p.transform().setPosition(c);
+  }
+  auto& car = world.createObject("Tight Traffic");
+  car.transform().setPosition({-3, 0, 50});
+  car.transform().setEulerAngles({0, 180, 0});
+  auto& f = car.addComponent<WaypointFollower>();
+  f.route = &tight;
+  f.speed = 8;
+  world.runFrame(kFrame);
+  ASSERT_GT(f.speed / (f.turnSpeed * 3.14159265f / 180), 3) << "its turning circle is wider than the lane gap";
+  int laps = 0;
+  float farthest = 0;
+  for (int i = 0; i < 60 * 80; ++i) {
+    const int before = f.targetIndex();
+    world.runFrame(kFrame);
+    if (f.targetIndex() == 1 && before != 1) ++laps;
+    const Vector3 at = f.transform().position();
+    farthest = std::max(farthest, std::fabs(at.z));
+  }
+  EXPECT_GE(laps, 2) << "250 m a lap at 8 m/s: two laps in 80 s";
+  EXPECT_LT(farthest, 72) << "it stays near its route";
 }
 
 TEST_F(VehicleWaypointTest, PauseStandsStillUntilResumedOrItsTimeIsUp) {
