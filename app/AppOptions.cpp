@@ -61,6 +61,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 540x960)");
   cli.add_flag("--render-stats", o.renderStats,
                "Print the average frame time, draw submission time and draw calls at the end (vsync off)");
+  cli.add_flag("--debug-draw", o.debugDraw, "Draw the debug overlay (enemies' radii as wire spheres) in the window");
   cli.add_flag("--offline", o.offline, "Report no internet connection");
   cli.add_option("--memory-mb", o.memoryMB, "Report this much device memory (MB)");
   cli.add_option("--ads", adsFile, "Ad network behaviour file (JSON)");

@@ -23,6 +23,7 @@ struct AppOptions {
   std::filesystem::path screenshotFile;
   int windowWidth = 540, windowHeight = 960;  // portrait, as on a phone
   bool renderStats = false;  // print frame and draw costs at the end (vsync off)
+  bool debugDraw = false;    // the wire overlay of enemies' radii, in a window
   bool offline = false;
   std::optional<int> memoryMB;
   std::filesystem::path adsFile;

@@ -16,6 +16,7 @@
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/scene/AssetsRoot.h"
@@ -53,6 +54,7 @@ int playWindowed(engine::World& world, const AppOptions& o) {
   audio.open();  // silent when the machine has no sound device
   auto& render = world.service<engine::RenderSystem>();
   render.attach(window);
+  world.service<engine::DebugDraw>().setEnabled(o.debugDraw);
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
   world.setRealClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
@@ -142,6 +144,7 @@ int play(const AppOptions& o) {
   if (windowed) return playWindowed(world, o);
   if (!o.screenshotFile.empty()) std::cerr << "stickcity: --screenshot needs a window; none taken\n";
   if (o.renderStats) std::cerr << "stickcity: --render-stats needs a window; nothing is drawn headless\n";
+  if (o.debugDraw) std::cerr << "stickcity: --debug-draw needs a window; nothing is drawn headless\n";
   int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
   float frameSeconds = 1.0f / o.fps;
   auto& scenes = world.service<engine::SceneManager>();

@@ -64,7 +64,8 @@ def melee_prefab(t):
                   PlayerHelthBox="FirstAid.json", EnemiPosition=2)]},
         {"id": 2, "name": "DropPoint", "parent": 1, "position": [0, 0.5, 1.2]},
         {"id": 3, "name": "HealthBar", "parent": 1, "position": [0, 2.3, 0], "components": [
-            _comp("Image", color="#e53935ff", type=1, fillMethod=0, fillAmount=1)]},
+            _comp("Image", color="#e53935ff", type=1, fillMethod=0, fillAmount=1),
+            _comp("WorldBar", image=3, width=0.9, height=0.12)]},
     ]
 
 

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Gui.h"
@@ -79,8 +80,12 @@ void RenderSystem::render(World& world) {
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.08f, 0.1f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The overlay is for whoever watches the window, so render textures (a minimap) never show it.
+  DebugDraw* overlay = world.findService<DebugDraw>();
+  if (overlay && !overlay->enabled()) overlay = nullptr;
+  if (overlay) overlay->collect();
   for (Camera* camera : cameras)
-    if (!camera->drawsToTexture()) scene_->draw(*camera, scene, batches_, w, h, stats_);
+    if (!camera->drawsToTexture()) scene_->draw(*camera, scene, batches_, w, h, stats_, overlay);
   Gui::runPass(world);
   uiList_->build(world, Gui::commands());
   ui_->draw(*uiList_, *targets_, w, h, stats_);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderScene.h"
@@ -269,7 +270,7 @@ void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, Rende
 }
 
 void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches,
-                         int screenWidth, int screenHeight, RenderStats& stats) {
+                         int screenWidth, int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
   Rect r = camera.pixelRect();
   if (r.width < 1 || r.height < 1) return;
   // Camera rectangles have their origin at the top left; GL's viewport at the bottom left.
@@ -289,6 +290,7 @@ void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const S
   setFrameUniforms(camera, scene);
   if (camera.clearFlags == CameraClearFlags::Skybox) drawSky(camera, stats);
   DrawListBuilder::build(camera, scene, list_, &batches);
+  if (overlay) overlay->appendDraws(list_.blended, camera);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

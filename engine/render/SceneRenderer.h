@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class DebugDraw;
+
 class Camera;
 class RenderScene;
 
@@ -48,7 +50,7 @@ class SceneRenderer {
   void beginFrame(const StaticBatches& batches);
   /// Draws camera's view into its viewport of a screen of the given pixel size.
   void draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches, int screenWidth,
-            int screenHeight, RenderStats& stats);
+            int screenHeight, RenderStats& stats, const DebugDraw* overlay = nullptr);
 
  private:
   struct GpuMesh {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 
-/// A wire sphere a debug overlay draws around a selected enemy; nothing reads it during play.
+/// A wire sphere the debug overlay draws around an enemy; nothing reads it during play.
 struct DebugSphere {
   engine::Vector3 center;
   float radius = 0;

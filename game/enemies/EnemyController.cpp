@@ -6,6 +6,7 @@
 #include "engine/core/LaunchValue.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/DetectCollision.h"
@@ -103,6 +104,17 @@ void EnemyController::onContact(GameObject& other) {
 }
 
 DebugSphere EnemyController::debugSphere() const { return {transform().position(), lookRadius, Color::red()}; }
+
+void EnemyController::drawDebug(engine::DebugDraw& draw) const {
+  const DebugSphere s = debugSphere();
+  draw.wireSphere(s.center, s.radius, s.color);
+}
+
+void EnemyController::OnEnable() { gameObject().world().service<engine::DebugDraw>().join(*this); }
+
+void EnemyController::OnDisable() {
+  if (auto* overlay = gameObject().world().findService<engine::DebugDraw>()) overlay->leave(*this);
+}
 
 SC_COMPONENT(EnemyController) {
   t.field("lookRadius", &EnemyController::lookRadius);

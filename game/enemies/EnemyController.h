@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/render/DebugDraw.h"
 #include "game/enemies/DebugSphere.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class DetectCollision;
 /// The melee enemy: runs at the hero who comes within lookRadius, faces and punches the hero
 /// once in reach, and hurts the hero at most once a second. It leaves a hero in a car alone.
 /// Each frame acts on the distance measured at the end of the frame before.
-class EnemyController : public engine::Behaviour {
+class EnemyController : public engine::Behaviour, public engine::DebugDrawSource {
  public:
   float lookRadius = 10;
   /// The hero (tagged "Player"), whose transform is read.
@@ -42,6 +43,10 @@ class EnemyController : public engine::Behaviour {
   void onContact(engine::GameObject& other);
   /// The red wire sphere of radius lookRadius a debug overlay draws around the enemy.
   DebugSphere debugSphere() const;
+  /// Draws debugSphere in the overlay.
+  void drawDebug(engine::DebugDraw& draw) const override;
+  void OnEnable() override;
+  void OnDisable() override;
   bool canDamage() const { return damgeOnce; }
 
  private:

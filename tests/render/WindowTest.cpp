@@ -18,9 +18,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowInput.h"
+#include "engine/render/WorldBar.h"
+#include "engine/ui/Graphic.h"
 #include "tests/render/CityScene.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,6 +133,41 @@ TEST_F(WindowScene, StreetWithHudShowsTheCityBehindTheText) {
   EXPECT_GT(png.at(360, 20).b, png.at(360, 20).r);
   Rect street{0, 700, 720, 200};
   EXPECT_LT(png.count(street, png.at(360, 20), 0.05f), 720 * 200 / 2) << "the 3D street is drawn, not just sky";
+}
+
+class Ring : public DebugDrawSource {
+ public:
+  void drawDebug(DebugDraw& draw) const override { draw.wireSphere({2.5f, 2, 0}, 1, {1, 0, 1, 1}); }
+};
+
+TEST_F(WindowScene, WorldBarShowsItsFillAndTheOverlayOnlyWhenOn) {
+  open(640, 360);
+  cityscene::mainCamera(world, {0, 2, -6}, {0, 2, 0});
+  auto& go = world.createDormant("Bar");
+  go.transform().setPosition({0, 2, 0});
+  Image& image = go.addComponent<Image>();
+  image.color = {0, 1, 0, 1};
+  image.fillAmount = 0.5f;
+  WorldBar& bar = go.addComponent<WorldBar>();
+  bar.width = 2;
+  bar.height = 0.4f;
+  world.wake(go);
+  Ring ring;
+  DebugDraw& overlay = world.service<DebugDraw>();
+  overlay.join(ring);
+  frame();
+  Png off = shoot("world_bar.png");
+  const Color green{0, 1, 0, 1}, magenta{1, 0, 1, 1};
+  Rect left{270, 176, 45, 8}, right{325, 176, 45, 8};
+  EXPECT_GT(off.count(left, green, 0.1f), 45 * 8 * 9 / 10) << "the filled half, left of the middle";
+  EXPECT_EQ(off.count(right, green, 0.1f), 0) << "the empty half shows the backing";
+  auto brightness = [&](int x, int y) { return off.at(x, y).r + off.at(x, y).g + off.at(x, y).b; };
+  EXPECT_LT(brightness(347, 180), brightness(347, 120) * 0.5f) << "a dark backing over the sky";
+  EXPECT_EQ(off.count({0, 0, 640, 360}, magenta, 0.1f), 0) << "no overlay unless asked";
+  overlay.setEnabled(true);
+  frame();
+  Png on = shoot("world_bar_overlay.png");
+  EXPECT_GT(on.count({0, 0, 640, 360}, magenta, 0.1f), 100) << "the wire sphere";
 }
 
 TEST_F(WindowScene, MinimapCameraDrawsInItsCornerOverTheMainView) {
