@@ -225,7 +225,9 @@ TEST_F(CameraLevelSceneTest, TheObjectiveLeavesTheMiddleOfALandscapeScreenClear)
     const Rect map = level.find("Minimap Frame")->getComponent<RectTransform>()->screenRect();
     EXPECT_GE(map.x, 0);
     EXPECT_GE(map.y, 0);
-    if (!c.coversMiddle) EXPECT_LT(map.x + map.width, r.x);
+    if (!c.coversMiddle) {
+      EXPECT_LT(map.x + map.width, r.x);
+    }
   }
 }
 
