@@ -3,7 +3,8 @@ navigation sources of the city and the one stickman health bar. Called by gen_le
 import json
 import os
 
-PREFABS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs")
+ASSETS = os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+PREFABS = os.path.join(ASSETS, "prefabs")
 MODES = ("Easy", "Normal", "Hard")
 
 # Tiers: the tough ones take more hits, notice the hero from farther and strike sooner.
@@ -93,14 +94,14 @@ def place_layout(obj, layout, level, mode, count):
             prefab=enemy_prefab(level, mode, t, count))
 
 
-def add_scene(obj, c, rect, panel, hud, floor, buildings, UI):
+def add_scene(obj, c, rect, panel, hud, floor, footprints, UI):
     """What the enemies need of the level scene, added after everything else: the navigation
     sources of the city (baked once per city, then taken from the cache) and the one stickman
     health bar."""
     nav = obj("City NavMesh")
     obj("NavMesh Ground", parent=nav, pos=floor["pos"], comps=[c("NavMeshSource", size=floor["size"], walkable=True)])
-    for i, (x, z, w, h) in enumerate(buildings):
-        obj("NavMesh Building %d" % (i + 1), parent=nav, pos=[x, h / 2, z], comps=[c("NavMeshSource", size=[w, h, w])])
+    for i, (x, z, w, d, h) in enumerate(footprints):
+        obj("NavMesh Building %d" % (i + 1), parent=nav, pos=[x, h / 2, z], comps=[c("NavMeshSource", size=[w, h, d])])
     back = panel("StickmanHealthBack", hud, "#00000099", amin=(0.5, 1), amax=(0.5, 1), pos=(0, -250), size=(420, 28))
     fill = obj("StickmanHealthFill", parent=back, layer=UI,
                comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
