@@ -217,8 +217,8 @@ for i in range(LEVELS):
         target_counts.setdefault(i, []).append(count)
     e, n, hd = target_counts[i]
     objectives.append(text("Objective %d" % (i + 1), objective_panel,
-                           "Level %d: defeat every enemy (%d easy, %d normal, %d hard) before the time runs out"
-                           % (i + 1, e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
+                           "Level %d: defeat every enemy %s (%d easy, %d normal, %d hard) before the time runs out"
+                           % (i + 1, level_enemies.area(i)[0], e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
 
 # --- the components that reference everything --------------------------------------------------
 def set_comps(oid, comps):

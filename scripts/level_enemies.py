@@ -2,6 +2,10 @@
 navigation sources of the city and the one stickman health bar. Called by gen_level_scene.py."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
+import city  # noqa: E402
 
 ASSETS = os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFABS = os.path.join(ASSETS, "prefabs")
@@ -86,11 +90,18 @@ def enemy_prefab(level, mode, index, count):
     return "StickmanEnemyTough.json" if tough else "StickmanEnemy.json"
 
 
+def area(level):
+    """The part of the city a level is fought in: (name, x, z, axis)."""
+    return city.LEVEL_AREAS[level % len(city.LEVEL_AREAS)]
+
+
 def place_layout(obj, layout, level, mode, count):
-    """The enemies of one layout, in a row ahead of the start point."""
+    """The enemies of one layout, in two staggered rows across the level's area."""
+    _, cx, cz, axis = area(level)
     for t in range(count):
-        x = (t - (count - 1) / 2.0) * 4.0
-        obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, 18 + 3 * (t % 2)],
+        along, across = (t - (count - 1) / 2.0) * 4.0, 3.0 * (t % 2) - 1.5
+        x, z = (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
+        obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, z],
             prefab=enemy_prefab(level, mode, t, count))
 
 

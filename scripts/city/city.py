@@ -64,3 +64,18 @@ HARBOUR = {"quay": (159, 166), "water": (166, HALF)}
 
 BUILDING_COLOURS = ["#c9c3b8", "#b8c4c9", "#d6b48f", "#9fb3c8", "#e0d6c2", "#a89f94", "#c2a48a",
                     "#d9c7a6", "#8fa6a0", "#c7a7a0", "#a0a7c7", "#b3b3b3"]
+
+# Where each level's fight is, level 1 first: where (as the objective says it), x, z, the axis the enemies stand along.
+# Each is open ground (a street, a pavement, a park's path, the quay), farther out as levels rise.
+LEVEL_AREAS = [
+    ("on Main Street", 0, 22, "x"),
+    ("on Cross Street east", 40, 0, "x"),
+    ("on Cross Street west", -46, 0, "x"),
+    ("in Central Park", 57, -70, "x"),
+    ("on North Avenue", 0, 100, "x"),
+    ("on East Avenue", 100, 40, "z"),
+    ("on West Avenue", -100, -40, "z"),
+    ("on South Avenue", 30, -100, "x"),
+    ("at the harbour", -60, 162, "x"),
+    ("in West Park", -178, 0, "z"),
+]

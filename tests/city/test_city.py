@@ -116,6 +116,30 @@ class TheCity(unittest.TestCase):
         for b in bodies:
             self.assertIn((tuple(b["position"][::2]), tuple(b["scale"][::2])), src, b["name"])
 
+    def test_each_level_is_fought_on_open_ground_in_its_own_part_of_the_city(self):
+        blocked = [footprint(o) for o in self.objs if o.get("parent") == self.city and o["name"] != "City Floor"
+                   and o.get("scale") and (o["name"].startswith("Building ") or o.get("tag") in ("water", "DeathArea"))]
+        centres = {}
+        for o in self.objs:
+            if not o["name"].startswith("Enemy "):
+                continue
+            layout = self.by_id[o["parent"]]["name"]  # "Hard Layout 7"
+            level = int(layout.split()[-1])
+            x, _, z = o["position"]
+            self.assertTrue(-desc.HALF < x < desc.HALF and -desc.HALF < z < desc.HALF, layout)
+            for r in blocked:
+                self.assertFalse(overlaps((x - 0.5, z - 0.5, x + 0.5, z + 0.5), r), "%s %s" % (layout, o["name"]))
+            centres.setdefault(level, []).append((x, z))
+        self.assertEqual(sorted(centres), list(range(1, 11)))
+        mids = [tuple(sum(v) / len(pts) for v in zip(*pts)) for _, pts in sorted(centres.items())]
+        for i, a in enumerate(mids):
+            for b in mids[i + 1:]:
+                self.assertGreater(abs(a[0] - b[0]) + abs(a[1] - b[1]), 30, "two levels share a place")
+        for i, (where, _, _, _) in enumerate(desc.LEVEL_AREAS):
+            text = next(o for o in self.objs if o["name"] == "Objective %d" % (i + 1))
+            t = next(c for c in text["components"] if c["type"] == "Text")
+            self.assertIn(where, t["fields"]["text"])
+
 
 if __name__ == "__main__":
     unittest.main()
