@@ -48,13 +48,14 @@ class GeneratedFiles(unittest.TestCase):
                 self.assertTrue(filecmp.cmp(os.path.join(tmp, rel), committed, shallow=False),
                                 "%s differs from what its generator writes: run the generator and commit" % rel)
 
-    def test_a_changed_file_is_caught(self):
+    def test_generating_elsewhere_leaves_the_committed_files_alone(self):
+        def stamps():
+            return {os.path.join(d, f): os.stat(os.path.join(d, f)).st_mtime_ns
+                    for d, _, fs in os.walk(ASSETS) for f in fs}
+        before = stamps()
         with tempfile.TemporaryDirectory() as tmp:
             generate(tmp)
-            path = os.path.join(tmp, "scenes", "level.json")
-            with open(path, "a") as f:
-                f.write(" ")
-            self.assertFalse(filecmp.cmp(path, os.path.join(ASSETS, "scenes", "level.json"), shallow=False))
+        self.assertEqual(stamps(), before)
 
 
 class TheCity(unittest.TestCase):
