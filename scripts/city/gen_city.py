@@ -39,14 +39,14 @@ def _streets(obj, c, parent):
         along = lambda off, y, width, ln, m=mid: ([at + off, y, m], [width, 2 * y, ln]) if axis == "z" \
             else ([m, y, at + off], [ln, 2 * y, width])
         pos, scale = along(0, top / 2, w, length)
-        s = obj(name, parent=parent, pos=pos, scale=scale,
-                comps=[c("MeshRenderer", mesh=0, color=ROAD, texture=2, castShadows=False)])
+        obj(name, parent=parent, pos=pos, scale=scale,
+            comps=[c("MeshRenderer", mesh=0, color=ROAD, texture=2, castShadows=False)])
         for side in (-1, 1):
             pos, scale = along(side * (w + p) / 2.0, kerb / 2, p, length)
-            _box(obj, c, name + " Pavement", s, pos, scale, PAVEMENT, collider=False, shadows=False)
+            _box(obj, c, name + " Pavement", parent, pos, scale, PAVEMENT, collider=False, shadows=False)
         pos, scale = along(0, top / 2 + 0.005, 0.25, length)
         scale[1] = top + 0.01
-        _box(obj, c, name + " Centre Line", s, pos, scale, LINE, collider=False, shadows=False)
+        _box(obj, c, name + " Centre Line", parent, pos, scale, LINE, collider=False, shadows=False)
 
 
 def _crossings(obj, c, parent):
@@ -128,7 +128,7 @@ def _buildings(obj, c, parent, rng):
 def _parks(obj, c, parent):
     trees = []
     for name, x0, z0, x1, z1 in desc.PARKS:
-        park = _box(obj, c, name, parent, [(x0 + x1) / 2.0, 0.015, (z0 + z1) / 2.0], [x1 - x0, 0.03, z1 - z0],
+        _box(obj, c, name, parent, [(x0 + x1) / 2.0, 0.015, (z0 + z1) / 2.0], [x1 - x0, 0.03, z1 - z0],
                     "#4f8f3a", texture=3, collider=False, shadows=False)
         mx, mz = (x0 + x1) / 2.0, (z0 + z1) / 2.0
         x = x0 + 5
@@ -137,7 +137,8 @@ def _parks(obj, c, parent):
             while z < z1 - 3:
                 # The two paths through the middle stay open.
                 if abs(x - mx) > 4 and abs(z - mz) > 4:
-                    t = obj("Tree", parent=park, pos=[x, 0, z])
+                    # Under the city, not the park: the park's flat scale would squash them.
+                    t = obj("Tree", parent=parent, pos=[x, 0, z])
                     _box(obj, c, "Trunk", t, [0, 1.5, 0], [0.5, 3, 0.5], "#6b4a2f")
                     obj("Crown", parent=t, pos=[0, 4.2, 0], scale=[3.6, 3.6, 3.6],
                         comps=[c("MeshRenderer", mesh=1, color="#2f7a32")])

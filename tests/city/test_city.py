@@ -91,6 +91,19 @@ class TheCity(unittest.TestCase):
             for s in streets:
                 self.assertFalse(overlaps(footprint(o), s), "%s at %s is on a street" % (o["name"], o["position"]))
 
+    def test_nothing_in_the_city_hangs_under_a_scaled_object(self):
+        # A child takes its parent's scale: a tree under a flat park would be squashed flat.
+        def in_city(o):
+            while o.get("parent") is not None:
+                if o["parent"] == self.city:
+                    return True
+                o = self.by_id[o["parent"]]
+            return False
+        parents = {o["parent"] for o in self.objs if o.get("parent") is not None and in_city(o)}
+        for pid in parents - {self.city}:
+            self.assertNotIn("scale", self.by_id[pid], self.by_id[pid]["name"])
+        self.assertGreater(len(parents), 10)
+
     def test_the_start_area_keeps_its_landmarks(self):
         rects = [footprint(b) for b in self.buildings]
         # The first building's corner the chases go round, and the wall the flight aims at.
