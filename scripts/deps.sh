@@ -2,7 +2,7 @@
 # installed. As root it installs what is missing; otherwise it names the command to run.
 
 SC_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev libcpp-httplib-dev
   libbullet-dev librecast-dev

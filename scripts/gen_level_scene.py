@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/level.json, the level scene: ten levels with their layouts per mode, the
-two heroes, the panels of the level screen and a small city. Edit here, run it, commit both."""
+two heroes, the panels of the level screen and the city. Edit here, run it, commit both."""
 import os
 import json
 import level_enemies
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
+import gen_city
 import level_vehicles
 
 objs = []
@@ -43,14 +45,9 @@ UI = 5
 obj("Main Camera", tag="MainCamera", pos=[0, 9, -16], rot=[24, 0, 0],
     comps=[c("Camera", fieldOfView=60, farClipPlane=400)])
 obj("Sun", pos=[0, 30, 0], rot=[50, -30, 0], comps=[c("Light", intensity=1.0)])
-city = obj("City")
-obj("City Floor", parent=city, pos=[0, -0.5, 0], scale=[300, 1, 300],
-    comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=3, castShadows=False), c("BoxCollider")])
-buildings = [(-40, 40, 14, 30), (40, 40, 16, 24), (-40, -30, 12, 18), (40, -30, 14, 36),
-             (0, 70, 30, 40), (-70, 0, 12, 26), (70, 0, 12, 20), (0, -60, 24, 16)]
-for i, (x, z, w, h) in enumerate(buildings):
-    obj("Building %d" % (i + 1), parent=city, pos=[x, h / 2, z], scale=[w, h, w],
-        comps=[c("MeshRenderer", mesh=0, color="#c9c3b8", texture=1), c("BoxCollider")])
+# The city comes from its own description; see scripts/city/.
+city_parts = gen_city.add(obj, c)
+city = city_parts["city"]
 
 # --- scene services ----------------------------------------------------------------------------
 start = obj("StartPoint", pos=[0, 0.05, 0])
@@ -220,8 +217,8 @@ for i in range(LEVELS):
         target_counts.setdefault(i, []).append(count)
     e, n, hd = target_counts[i]
     objectives.append(text("Objective %d" % (i + 1), objective_panel,
-                           "Level %d: defeat every enemy (%d easy, %d normal, %d hard) before the time runs out"
-                           % (i + 1, e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
+                           "Level %d: defeat every enemy %s (%d easy, %d normal, %d hard) before the time runs out"
+                           % (i + 1, level_enemies.area(i)[0], e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
 
 # --- the components that reference everything --------------------------------------------------
 def set_comps(oid, comps):
@@ -243,15 +240,8 @@ set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
                   c("sho", b1=next_button, b2=menu_button, countDownPanel=count_panel, RewardedPanel=rewarded_panel,
                     CountText=count_text, levelControl=hub)])
 
-# Two streets crossing at the start point, painted on the floor (no colliders: nothing to trip
-# on). Added last so the ids above stay as they were. The cross street sits a little higher,
-# so the two tops never fight where they overlap.
-for name, rot, height in (("Main Street", None, 0.02), ("Cross Street", [0, 90, 0], 0.04)):
-    obj(name, parent=city, pos=[0, height / 2, 0], rot=rot, scale=[12, height, 300],
-        comps=[c("MeshRenderer", mesh=0, color="#3b3e44", texture=2, castShadows=False)])
-
 level_enemies.write_prefabs()
-level_enemies.add_scene(obj, c, rect, panel, hud, {"pos": [0, -0.5, 0], "size": [300, 1, 300]}, buildings, UI)
+level_enemies.add_scene(obj, c, rect, panel, hud, city_parts["floor"], city_parts["footprints"], UI)
 level_vehicles.add(globals())
 import level_hero
 level_hero.apply(globals())
@@ -262,7 +252,7 @@ add_fit(globals())
 
 def dump(o):
     return json.dumps(o, separators=(", ", ": "))
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes", "level.json")
+out = os.path.join(level_enemies.ASSETS, "scenes", "level.json")
 with open(out, "w") as f:
     f.write('{\n  "objects": [\n')
     f.write(",\n".join("    " + dump(o) for o in objs))

@@ -2,8 +2,13 @@
 navigation sources of the city and the one stickman health bar. Called by gen_level_scene.py."""
 import json
 import os
+import sys
 
-PREFABS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
+import city  # noqa: E402
+
+ASSETS = os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+PREFABS = os.path.join(ASSETS, "prefabs")
 MODES = ("Easy", "Normal", "Hard")
 
 # Tiers: the tough ones take more hits, notice the hero from farther and strike sooner.
@@ -86,22 +91,29 @@ def enemy_prefab(level, mode, index, count):
     return "StickmanEnemyTough.json" if tough else "StickmanEnemy.json"
 
 
+def area(level):
+    """The part of the city a level is fought in: (name, x, z, axis)."""
+    return city.LEVEL_AREAS[level % len(city.LEVEL_AREAS)]
+
+
 def place_layout(obj, layout, level, mode, count):
-    """The enemies of one layout, in a row ahead of the start point."""
+    """The enemies of one layout, in two staggered rows across the level's area."""
+    _, cx, cz, axis = area(level)
     for t in range(count):
-        x = (t - (count - 1) / 2.0) * 4.0
-        obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, 18 + 3 * (t % 2)],
+        along, across = (t - (count - 1) / 2.0) * 4.0, 3.0 * (t % 2) - 1.5
+        x, z = (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
+        obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, z],
             prefab=enemy_prefab(level, mode, t, count))
 
 
-def add_scene(obj, c, rect, panel, hud, floor, buildings, UI):
+def add_scene(obj, c, rect, panel, hud, floor, footprints, UI):
     """What the enemies need of the level scene, added after everything else: the navigation
     sources of the city (baked once per city, then taken from the cache) and the one stickman
     health bar."""
     nav = obj("City NavMesh")
     obj("NavMesh Ground", parent=nav, pos=floor["pos"], comps=[c("NavMeshSource", size=floor["size"], walkable=True)])
-    for i, (x, z, w, h) in enumerate(buildings):
-        obj("NavMesh Building %d" % (i + 1), parent=nav, pos=[x, h / 2, z], comps=[c("NavMeshSource", size=[w, h, w])])
+    for i, (x, z, w, d, h) in enumerate(footprints):
+        obj("NavMesh Building %d" % (i + 1), parent=nav, pos=[x, h / 2, z], comps=[c("NavMeshSource", size=[w, h, d])])
     back = panel("StickmanHealthBack", hud, "#00000099", amin=(0.5, 1), amax=(0.5, 1), pos=(0, -250), size=(420, 28))
     fill = obj("StickmanHealthFill", parent=back, layer=UI,
                comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),

@@ -4,7 +4,9 @@ Coin.json and the props PropCone.json, PropBin.json, PropBench.json. Edit here, 
 import json
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs")
+# SC_ASSETS_DIR lets a check write a fresh copy elsewhere and compare it with the committed one.
+OUT = os.path.join(os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"),
+                   "prefabs")
 
 
 class Prefab:

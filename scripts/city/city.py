@@ -1,0 +1,81 @@
+"""The city the levels are played in, as a designer edits it: streets, the blocks between them,
+the landmark buildings the start area is known by, parks, the harbour and the building site.
+gen_city.py turns this into scene objects. Units are metres; x runs east, z north; the hero
+starts at the origin facing north up Main Street."""
+
+HALF = 200  # the city spans -HALF..HALF on both axes
+
+STREET_WIDTH = 12  # two lanes each way, 3 m apart from the centre line
+PAVEMENT = 3  # each side of a street
+
+# Streets: name, axis ("z": runs north-south at x=at; "x": runs east-west at z=at), from, to.
+STREETS = [
+    ("Main Street", "z", 0, -48, 55),  # ends at the Town Hall and the Depot
+    ("Cross Street", "x", 0, -64, 64),  # ends at the two side towers
+    ("West Avenue", "z", -100, -HALF, 150),
+    ("East Avenue", "z", 100, -HALF, 150),
+    ("Far West Road", "z", -150, -HALF, 150),
+    ("Far East Road", "z", 150, -HALF, 150),
+    ("North Avenue", "x", 100, -HALF, HALF),
+    ("South Avenue", "x", -100, -HALF, HALF),
+    ("South Road", "x", -150, -HALF, HALF),
+    ("Harbour Road", "x", 150, -HALF, HALF),
+]
+
+# The grid the blocks are cut from: the lines of the long streets and the city's edges.
+X_LINES = [-HALF, -150, -100, 100, 150, HALF]
+Z_LINES = [-HALF, -150, -100, 100, 150]
+
+# The inner quarter (inside the avenues) is laid out by hand: the start area's landmarks stand
+# where the hero, the traffic loops and the first fights expect them.
+INNER = (-100, -100, 100, 100)
+
+# Landmarks: name, centre x, z, width (x), depth (z), height, colour.
+LANDMARKS = [
+    ("Library", -40, 40, 14, 14, 30, "#c9c3b8"),
+    ("Bank", 40, 40, 16, 16, 24, "#b8c4c9"),
+    ("Hotel", -40, -30, 12, 12, 18, "#d6b48f"),
+    ("Office Tower", 40, -30, 14, 14, 36, "#9fb3c8"),
+    ("Town Hall", 0, 70, 30, 30, 40, "#e0d6c2"),
+    ("West Tower", -70, 0, 12, 12, 26, "#a89f94"),
+    ("East Tower", 70, 0, 12, 12, 20, "#c2a48a"),
+    ("Depot", 0, -60, 24, 24, 16, "#8f8a80"),
+    # The inner quarter's corners, clear of the loops and the start area.
+    ("Apartments North West", -72, 72, 18, 18, 22, "#d9c7a6"),
+    ("Apartments North East", 72, 72, 18, 18, 28, "#b9a38c"),
+    ("Apartments South West", -72, -70, 18, 18, 20, "#c8b5a0"),
+    ("Warehouse", -42, -75, 26, 16, 10, "#9a8f7e"),
+]
+
+# Parks: name, min x, min z, max x, max z. Trees stand on a grid inside, kept off the paths.
+PARKS = [
+    ("Central Park", 22, -92, 92, -48),
+    ("West Park", -197, -91, -159, 91),
+]
+
+# Blocks left open: a park or the building site fills them instead of buildings.
+OPEN_BLOCKS = {(-200, -100), (100, -150)}
+
+# A building site: a fenced pit a hero who falls in does not climb out of.
+PITS = [("Construction Pit", 125, -125, 14, 12)]
+
+# The harbour along the north edge: quay from Harbour Road's pavement to the water.
+HARBOUR = {"quay": (159, 166), "water": (166, HALF)}
+
+BUILDING_COLOURS = ["#c9c3b8", "#b8c4c9", "#d6b48f", "#9fb3c8", "#e0d6c2", "#a89f94", "#c2a48a",
+                    "#d9c7a6", "#8fa6a0", "#c7a7a0", "#a0a7c7", "#b3b3b3"]
+
+# Where each level's fight is, level 1 first: where (as the objective says it), x, z, the axis the enemies stand along.
+# Each is open ground (a street, a pavement, a park's path, the quay), farther out as levels rise.
+LEVEL_AREAS = [
+    ("on Main Street", 0, 22, "x"),
+    ("on Cross Street east", 40, 0, "x"),
+    ("on Cross Street west", -46, 0, "x"),
+    ("in Central Park", 57, -70, "x"),
+    ("on North Avenue", 0, 100, "x"),
+    ("on East Avenue", 100, 40, "z"),
+    ("on West Avenue", -100, -40, "z"),
+    ("on South Avenue", 30, -100, "x"),
+    ("at the harbour", -60, 162, "x"),
+    ("in West Park", -178, 0, "z"),
+]
