@@ -12,6 +12,7 @@
 #include "sdk/vehicles/CarController.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/scenarios/WalkHero.h"
 
 using namespace engine;
 using namespace leveltest;
@@ -35,19 +36,7 @@ class EitherHeroDrivesTest : public FreshLaunch, public ::testing::WithParamInte
     for (int i = 0; i < n; ++i) world.runFrame(kFrame);
   }
   bool shown(const std::string& name) const { return level->find(name)->activeInHierarchy(); }
-  void walkTo(Vector3 target) {
-    auto* body = hero->getComponent<RigidBody>();
-    for (int i = 0; i < 60 * 20; ++i) {
-      Vector3 to = target - hero->transform().position();
-      to.y = 0;
-      if (to.magnitude() < 0.2f) break;
-      const Vector3 v = to.normalized() * std::min(4.0f, to.magnitude() * 5);
-      body->setVelocity({v.x, body->velocity().y, v.z});
-      frames(1);
-    }
-    body->setVelocity(Vector3::zero());
-    frames(2);
-  }
+  void walkTo(Vector3 target) { scenario::walkHeroTo(world, *hero, target); }
 
   World world;
   std::unique_ptr<SceneLevel> level;
