@@ -86,6 +86,7 @@ void MyAdsManager::ShowUnityInterstitial() {
 void MyAdsManager::ShowUnityRewardedVideo() {
   if (fullScreenAdShowing()) return;
   unityAdShowing = true;
+  ++rewardedShowNumber;
   sdk::SecondaryNetwork::instance().show(unityRewardedId, this);
 }
 
