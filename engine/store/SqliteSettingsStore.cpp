@@ -204,10 +204,15 @@ bool SqliteSettingsStore::check(Failure& failure) {
 }
 
 bool SqliteSettingsStore::prepareWrites(Failure& failure) {
-  // A commit in WAL with synchronous=NORMAL has been written to the OS before it returns, so a
-  // killed process loses nothing; only a power cut can drop the last commits (never the file's
-  // consistency). FULL would add an fsync per write, milliseconds on phone flash.
+  // A commit in WAL has been written to the OS before it returns, so a killed process loses
+  // nothing; only a power cut can drop the last commits (never the file's consistency). FULL
+  // would add an fsync per write, milliseconds on phone flash.
   // The checkpointer thread does all checkpoints; wal_autocheckpoint=0 keeps them off this thread.
+  // synchronous=OFF rather than NORMAL: under NORMAL the first commit after the journal starts
+  // over syncs the journal's new header on this thread, a stall of several milliseconds. The
+  // checkpointer's connection syncs the journal (header included) before it copies any frame
+  // into the database and syncs the database after, so a power cut still only drops commits that
+  // were never synced; detach() asks for NORMAL again so the closing checkpoint syncs too.
   int rc = SQLITE_OK;
   std::string mode = pragmaResult(db_.get(), "PRAGMA journal_mode=WAL", rc);
   if (mode != "wal") {
@@ -215,7 +220,7 @@ bool SqliteSettingsStore::prepareWrites(Failure& failure) {
                       kindOf(rc)};
     return false;
   }
-  if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", failure.reason)) {
+  if (!db_.exec("PRAGMA synchronous=OFF; PRAGMA wal_autocheckpoint=0", failure.reason)) {
     failure.kind = kindOf(sqlite3_errcode(db_.get()));
     return false;
   }
@@ -254,6 +259,12 @@ bool SqliteSettingsStore::loadRows(MemorySettingsStore& rows, Failure& failure) 
 }
 
 void SqliteSettingsStore::detach() {
+  // Only a connection that was made ready for writing set synchronous=OFF; any statement on one
+  // that was not could create the journal next to a file that is to be left alone.
+  if (upsert_) {
+    std::string ignored;  // closing still works without it; it only syncs less
+    db_.exec("PRAGMA synchronous=NORMAL", ignored);
+  }
   upsert_.reset();
   db_.close();
 }

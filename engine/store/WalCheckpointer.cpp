@@ -59,7 +59,10 @@ bool WalCheckpointer::checkpoint(SqliteConnection& connection, std::string& erro
     connection = SqliteConnection::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
     // A connection that has read nothing yet has not found the journal, and its checkpoint
     // would quietly do nothing.
-    if (connection && !connection.exec("PRAGMA schema_version", error)) connection.close();
+    // Its syncs are the ones that make the writer's unsynced commits safe to copy (see the
+    // store's prepareWrites), so they are asked for here rather than left to the build default.
+    if (connection && !connection.exec("PRAGMA synchronous=NORMAL; PRAGMA schema_version", error))
+      connection.close();
     if (!connection) return false;
   }
   int logFrames = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,10 @@ class MyAdsManager : public engine::Behaviour,
   /// An interstitial load asked for while offline waits for the network to come back.
   bool interstitialReloadWaiting = false;
   bool isRewardedInterstitialGranted = false;
+  /// Counts rewarded shows begun; a clean-up left by an earlier show does not touch a later one's actions.
+  uint64_t rewardedShowNumber = 0;
+  /// The rewarded show whose close last emptied the video's slot; its late rewards pay nothing.
+  uint64_t rewardedVideoClearedShow = 0;
   engine::WaitForSecondsRealtime delay_0_2{0.2f};
   engine::WaitForSecondsRealtime delay_0_6{0.6f};
   int unityInterstitialLoadCount = 0;

@@ -31,13 +31,19 @@ void MyAdsManager::ShowRewardedVideo() {
 }
 
 void MyAdsManager::ShowRewardedVideo(AdAction rewardedFuction, AdAction, AdAction) {
-  if (!IsInternetAvailable()) return;
+  // A request while any full-screen ad is up is refused whole: putting its action in the slot
+  // would let the showing ad's reward pay it instead of the action that ad was shown for.
+  if (!IsInternetAvailable() || fullScreenAdShowing()) return;
   if (AdsForAboveThreeGB) {
+    // A request that begins no video leaves the slot as it found it: a late reward of the video
+    // that just closed must not pay an action no ad was shown for.
+    AdAction previous = std::move(onRewardedVideoAdsCompleteAction);
     onRewardedVideoAdsCompleteAction = rewardedFuction;
     bool unityFirst = adPriority == AdPriority::Unity;
     if (unityFirst && isUnityVideoReady()) return ShowUnityRewardedVideo();
     if (IsAdmobRewardedVideoAvailable()) return ShowAdmobRewardedVideo();
     if (!unityFirst && isUnityVideoReady()) return ShowUnityRewardedVideo();
+    onRewardedVideoAdsCompleteAction = std::move(previous);
     if (rewardedInterstitialViewState == AdViewState::IsLoaded) RewardedInterstitialFallback(rewardedFuction);
     Invoke(unityFirst ? "loadUnityRewardedVideo" : "RequestRewardedVideo", 1.0f);
     return;
@@ -79,13 +85,16 @@ void MyAdsManager::ShowAdmobRewardedVideo() {
   }
   if (!admobRewardVideoView) return;
   admobRewardedViewState = AdViewState::IsShowing;
+  ++rewardedShowNumber;
   engine::Ref<MyAdsManager> self(this);
   // One hand-over per show: a repeated reward event of the same ad must not pay whatever action
   // a later request has put in the slot meanwhile.
+  // A reward that comes once another rewarded show has begun belongs to no action left.
   auto handedOver = std::make_shared<bool>(false);
-  admobRewardVideoView->show([self, handedOver](const sdk::Reward&) {
+  uint64_t show = rewardedShowNumber;
+  admobRewardVideoView->show([self, handedOver, show](const sdk::Reward&) {
     MyAdsManager* m = self.get();
-    if (!m || *handedOver) return;
+    if (!m || *handedOver || m->rewardedShowNumber != show) return;
     *handedOver = true;
     m->StartCoroutine(m->RewardHandOver(0.2f));
   });
@@ -103,13 +112,23 @@ void MyAdsManager::SubscribeRewardedVideoEvents() {
 }
 
 engine::Routine MyAdsManager::RewardHandOver(float delay) {
+  // Taken from the slot when the reward arrives: a request made during the wait puts its own
+  // action there, which this show's reward must not pay.
+  uint64_t show = rewardedShowNumber;
+  AdAction action = std::move(onRewardedVideoAdsCompleteAction);
+  onRewardedVideoAdsCompleteAction = nullptr;
   co_await WaitForSecondsRealtime{delay};
-  if (runAndClear(onRewardedVideoAdsCompleteAction)) adsStopInput = true;
+  if (!action || rewardedVideoClearedShow == show) co_return;
+  action();
+  adsStopInput = true;
 }
 
 engine::Routine MyAdsManager::ClearRewardedVideoAction(float delay) {
+  uint64_t show = rewardedShowNumber;
   co_await WaitForSecondsRealtime{delay};
+  if (show != rewardedShowNumber) co_return;
   onRewardedVideoAdsCompleteAction = nullptr;
+  rewardedVideoClearedShow = show;
 }
 
 // --- Rewarded interstitial -------------------------------------------------------------------
@@ -136,7 +155,7 @@ void MyAdsManager::ShowRewardedInterstitialAd() {
 }
 
 void MyAdsManager::ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction skipFunction) {
-  if (!IsInternetAvailable()) return;
+  if (!IsInternetAvailable() || fullScreenAdShowing()) return;
   if (rewardedInterstitialViewState != AdViewState::IsLoaded || !rewardedInterstitialView) {
     RequestAdmobRewardedInterstitial();
     return;
@@ -147,10 +166,12 @@ void MyAdsManager::ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction s
   onRewardedInterstitialSkipAction = std::move(skipFunction);
   isRewardedInterstitialGranted = false;
   rewardedInterstitialViewState = AdViewState::IsShowing;
+  ++rewardedShowNumber;
   engine::Ref<MyAdsManager> self(this);
-  rewardedInterstitialView->show([self](const sdk::Reward&) {
+  uint64_t show = rewardedShowNumber;
+  rewardedInterstitialView->show([self, show](const sdk::Reward&) {
     MyAdsManager* m = self.get();
-    if (!m || !onRewardedInterstitialCompleteAction) return;
+    if (!m || !onRewardedInterstitialCompleteAction || m->rewardedShowNumber != show) return;
     m->isRewardedInterstitialGranted = true;
     m->StartCoroutine(m->RewardedInterstitialComplete(0.1f));
   });
@@ -182,7 +203,9 @@ engine::Routine MyAdsManager::RewardedInterstitialComplete(float delay) {
 }
 
 engine::Routine MyAdsManager::RewardedInterstitialSkip(float delay) {
+  uint64_t show = rewardedShowNumber;
   co_await WaitForSecondsRealtime{delay};
+  if (show != rewardedShowNumber) co_return;
   if (onRewardedInterstitialSkipAction) {
     AdAction skip = std::move(onRewardedInterstitialSkipAction);
     onRewardedInterstitialCompleteAction = nullptr;
@@ -193,7 +216,9 @@ engine::Routine MyAdsManager::RewardedInterstitialSkip(float delay) {
 }
 
 engine::Routine MyAdsManager::ClearRewardedInterstitialActions(float delay) {
+  uint64_t show = rewardedShowNumber;
   co_await WaitForSecondsRealtime{delay};
+  if (show != rewardedShowNumber) co_return;
   onRewardedInterstitialCompleteAction = nullptr;
   onRewardedInterstitialSkipAction = nullptr;
 }

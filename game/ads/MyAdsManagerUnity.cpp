@@ -2,8 +2,11 @@
 // interstitial and a rewarded placement with two retries of a failed load, and the time scale
 // restored whenever a show ends.
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "game/ads/MyAdsManager.h"
+#include "game/level/LevelController.h"
 #include "sdk/ads/SecondaryNetwork.h"
 
 using engine::Debug;
@@ -11,6 +14,18 @@ using engine::Debug;
 namespace {
 // A placement is tried at most this many times again after consecutive failures.
 constexpr int kLoadRetries = 2;
+
+/// True while the level's pause panel is up: the player asked for the pause, so the end of an ad
+/// must not let the game run on behind the panel.
+bool playerPauseUp() {
+  const LevelController* level = engine::findObjectOfType<LevelController>(true);
+  const engine::GameObject* panel = level ? level->pausePanel.get() : nullptr;
+  return panel && panel->activeInHierarchy();
+}
+
+/// A show's end lets the game run again unless the player's own pause is up; a pause set by
+/// anything else does not outlive the ad.
+void restoreTimeScaleAfterShow() { engine::Time::setTimeScale(playerPauseUp() ? 0.0f : 1.0f); }
 }  // namespace
 
 void MyAdsManager::InitUnityAds() {
@@ -71,6 +86,7 @@ void MyAdsManager::ShowUnityInterstitial() {
 void MyAdsManager::ShowUnityRewardedVideo() {
   if (fullScreenAdShowing()) return;
   unityAdShowing = true;
+  ++rewardedShowNumber;
   sdk::SecondaryNetwork::instance().show(unityRewardedId, this);
 }
 
@@ -82,14 +98,14 @@ void MyAdsManager::OnUnityAdsShowFailure(const std::string& placementId, sdk::Sh
                                          const std::string& message) {
   Debug::Log("Error showing Ad Unit " + placementId + ": " + sdk::errorName(error) + " - " + message);
   unityAdShowing = false;
-  engine::Time::setTimeScale(1);
+  restoreTimeScaleAfterShow();
   if (placementId == unityInterstitalId) Invoke("loadUnityInterstitial", 0.5f);
   else if (placementId == unityRewardedId) Invoke("loadUnityRewardedVideo", 0.3f);
 }
 
 void MyAdsManager::OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) {
   unityAdShowing = false;
-  engine::Time::setTimeScale(1);
+  restoreTimeScaleAfterShow();
   bool finished = state == sdk::ShowCompletionState::Completed || state == sdk::ShowCompletionState::Skipped;
   if (placementId == unityInterstitalId && finished) {
     Debug::Log("Unity Ads interstitial Completed");

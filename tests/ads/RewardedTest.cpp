@@ -101,7 +101,7 @@ TEST_F(RewardedTest, WithNoSourceTheUpperTierAsksForOneASecondLaterFromItsPrefer
   }
 }
 
-TEST_F(RewardedTest, TheUnityPreferenceShowsTheSecondaryVideoAndASecondRequestReplacesTheAction) {
+TEST_F(RewardedTest, TheUnityPreferenceShowsTheSecondaryVideoAndASecondRequestWhileItShowsIsRefused) {
   nlohmann::json doc = allOn();
   doc["AdmobPriority"] = false;
   serveConfig(doc);
@@ -111,8 +111,9 @@ TEST_F(RewardedTest, TheUnityPreferenceShowsTheSecondaryVideoAndASecondRequestRe
   runFor(1);
   m().ShowRewardedVideo([&] { ++second; }, nullptr, nullptr);
   runFor(7);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 1);
+  // The showing video's reward pays the request it was shown for, never a later one.
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
   EXPECT_EQ(logged("Unity Ads Rewarded Ad Completed"), 1);
   // The second request never reaches the network: one full-screen ad at a time.
   EXPECT_EQ(secondary().journal().count(std::string("show ") + kUnityRewarded), 1);

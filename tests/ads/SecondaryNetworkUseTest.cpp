@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "game/level/LevelController.h"
 #include "tests/ads/AdsTestSupport.h"
 
 using namespace adstest;
@@ -80,6 +82,60 @@ TEST_F(SecondaryUseTest, EveryShowEndPutsTheTimeScaleBackToOne) {
     runFor(1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << (c.rewarded ? "rewarded " : "interstitial ")
                                                 << static_cast<int>(c.outcome);
+  }
+}
+
+TEST_F(SecondaryUseTest, AShowEndLeavesThePlayersPauseInPlaceAndOnlyThat) {
+  enum class Pause { None, BeforeShow, DuringShow, PausedThenResumedDuringShow };
+  struct Case {
+    const char* name;
+    Pause pause;
+    bool rewarded;
+    Outcome outcome;
+    float expected;
+  };
+  std::vector<Case> cases;
+  for (bool rewarded : {false, true})
+    for (Outcome o : {Outcome::Completed, Outcome::Failure}) {
+      cases.push_back({"no pause", Pause::None, rewarded, o, 1.0f});
+      cases.push_back({"paused before the show", Pause::BeforeShow, rewarded, o, 0.0f});
+      cases.push_back({"paused during the show", Pause::DuringShow, rewarded, o, 0.0f});
+      cases.push_back({"paused and resumed during the show", Pause::PausedThenResumedDuringShow, rewarded, o, 1.0f});
+    }
+  for (const Case& c : cases) {
+    relaunch();
+    primary().script().initializeLatency = 0;
+    sdk::PlacementShowStep step;
+    step.outcome = c.outcome;
+    step.duration = 1;
+    secondary().script().defaults.shows.steps = {step};
+    // The pause button's own interstitial request then reaches the secondary network as well.
+    sdk::LoadStep noFill;
+    noFill.result = sdk::LoadStep::Result::NoFill;
+    primary().script().interstitial.loads.steps = {noFill};
+    // The level as the player sees it: its controller (idle) and the pause panel it raises.
+    engine::GameObject& level = world->createDormant("Level");
+    level.setActive(false);
+    auto& controller = level.addComponent<LevelController>();
+    engine::GameObject& panel = world->createDormant("PausePanel");
+    panel.setActive(false);
+    controller.pausePanel = &panel;
+    world->wake(level);
+    world->wake(panel);
+    createManager();
+    runFor(8);
+    std::string what = std::string(c.name) + (c.rewarded ? ", rewarded " : ", interstitial ") +
+                       (c.outcome == Outcome::Failure ? "failure" : "completed");
+    if (c.pause == Pause::BeforeShow) controller.PauseButton();
+    if (c.rewarded) m().ShowUnityRewardedVideo();
+    else m().ShowUnityInterstitial();
+    EXPECT_TRUE(m().fullScreenAdShowing()) << what;
+    if (c.pause == Pause::DuringShow || c.pause == Pause::PausedThenResumedDuringShow) controller.PauseButton();
+    if (c.pause == Pause::PausedThenResumedDuringShow) controller.ResumeButton();
+    runFor(1.5);
+    EXPECT_FALSE(m().fullScreenAdShowing()) << what;
+    EXPECT_EQ(engine::Time::timeScale(), c.expected) << what;
+    EXPECT_EQ(panel.activeSelf(), c.expected == 0.0f) << what;
   }
 }
 
