@@ -14,16 +14,6 @@ const FullScreenAdFlow<sdk::RewardedAd> kRewardedVideo{&MyAdsManager::admobRewar
                                                        &MyAdsManager::admobRewardVideoView, "Rewarded ad"};
 const FullScreenAdFlow<sdk::RewardedInterstitialAd> kRewardedInterstitial{
     &MyAdsManager::rewardedInterstitialViewState, &MyAdsManager::rewardedInterstitialView, "Rewarded interstitial ad"};
-
-/// Takes the action out of its slot before running it, so an action that asks for another ad
-/// does not have its new slot wiped.
-bool runAndClear(AdAction& slot) {
-  if (!slot) return false;
-  AdAction action = std::move(slot);
-  slot = nullptr;
-  action();
-  return true;
-}
 }  // namespace
 
 void MyAdsManager::ShowRewardedVideo() {
