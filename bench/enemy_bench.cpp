@@ -293,23 +293,12 @@ void LevelFrameBare(benchmark::State& state) {
   state.counters["near"] = near;
 }
 
-BENCHMARK(LevelFrameOurs)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(LevelFrameBare)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+// Both sides at the same enemy counts, so their medians line up row by row.
+void enemyCounts(benchmark::internal::Benchmark* b) {
+  for (int count : {50, 100, 200, 400}) b->Arg(count);
+  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+}
+BENCHMARK(LevelFrameOurs)->Apply(enemyCounts);
+BENCHMARK(LevelFrameBare)->Apply(enemyCounts);
 
 }  // namespace

@@ -12,15 +12,7 @@ shoot() {  # name x z clicks...
   shift 3
   rm -rf "$out/$name-assets" "$out/$name-data"
   cp -r "$here/assets" "$out/$name-assets"
-  python3 - "$out/$name-assets/scenes/level.json" "$x" "$z" <<'PY'
-import json, sys
-path, x, z = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-doc = json.load(open(path))
-for o in doc["objects"]:
-    if o["name"] == "StartPoint":
-        o["position"] = [x, 0.05, z]
-json.dump(doc, open(path, "w"))
-PY
+  python3 "$here/scripts/move_start.py" "$out/$name-assets/scenes/level.json" "$x" "$z"
   printf '%s\n' "$@" > "$out/$name.txt"
   xvfb-run -a -s "-screen 0 1280x1024x24" "$build/app/stickcity" --assets "$out/$name-assets" --scene 5 \
     --frames 240 --input "$out/$name.txt" --data-dir "$out/$name-data" --screenshot "$out/$name.png"

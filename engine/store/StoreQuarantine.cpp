@@ -23,15 +23,6 @@ bool present(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-std::string utcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
-
 bool nameIsFree(const fs::path& target) {
   if (present(target)) return false;
   for (const char* companion : kCompanions)
@@ -96,6 +87,15 @@ bool removeAll(const fs::path& file, std::string& error) {
 }
 
 }  // namespace
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
 
 std::optional<QuarantineResult> moveStoreAside(const fs::path& file, std::string& error) {
   if (auto copy = identicalCopy(file)) {

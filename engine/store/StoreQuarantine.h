@@ -16,6 +16,9 @@ struct QuarantineResult {
   Kept kept = Kept::Moved;
 };
 
+/// The time now as "yyyymmdd-hhmmss" in UTC: the stamp in the names of files kept aside.
+std::string utcStamp();
+
 /// Moves a store file that cannot be used, with its -wal and -shm files, to
 /// "<file>.corrupt-<UTC yyyymmdd-hhmmss>" (a "-2", "-3"... suffix when that name is taken), never
 /// replacing an existing file. A file whose bytes and journal match a copy moved aside before is

@@ -1,10 +1,11 @@
 #include "engine/store/WalInspector.h"
 
 #include <cstdint>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "engine/store/StoreQuarantine.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -43,15 +44,6 @@ std::string readAll(const fs::path& file) {
 }
 
 bool allZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
-
-std::string utcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
 
 }  // namespace
 

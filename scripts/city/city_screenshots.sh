@@ -12,17 +12,7 @@ shoot() {  # name x z
   name=$1 x=$2 z=$3
   rm -rf "$out/$name-assets" "$out/$name-data"
   cp -r "$here/assets" "$out/$name-assets"
-  python3 - "$out/$name-assets/scenes/level.json" "$x" "$z" <<'PY'
-import json, sys
-path, x, z = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-doc = json.load(open(path))
-for o in doc["objects"]:
-    if o["name"] == "StartPoint":
-        o["position"] = [x, 0.05, z]
-    if o["name"] == "Main Camera":  # where it stands behind the hero at the start
-        o["position"] = [o["position"][0] + x, o["position"][1], o["position"][2] + z]
-json.dump(doc, open(path, "w"))
-PY
+  python3 "$here/scripts/move_start.py" "$out/$name-assets/scenes/level.json" "$x" "$z" --with-camera
   printf '0.5 click ObjectiveCross\n6.0 axis Vertical 1\n7.0 axis Vertical 0\n' > "$out/$name.txt"
   xvfb-run -a -s "-screen 0 1280x1024x24" "$build/app/stickcity" --assets "$out/$name-assets" --scene 5 \
     --frames 600 --window 540x960 --set PTC=1 --input "$out/$name.txt" --data-dir "$out/$name-data" \
