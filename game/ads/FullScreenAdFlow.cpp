@@ -1,9 +1,11 @@
 #include "game/ads/FullScreenAdFlow.h"
 
+#include <memory>
 #include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
+#include "game/ads/EndedShowFilter.h"
 
 template <class Ad>
 void FullScreenAdFlow<Ad>::load(MyAdsManager& manager, const std::string& unitId, void (*loaded)(MyAdsManager&),
@@ -38,14 +40,20 @@ void FullScreenAdFlow<Ad>::subscribe(MyAdsManager& manager, FullScreenAdHooks ho
   engine::Ref<MyAdsManager> self(&manager);
   FullScreenAdFlow flow = *this;
   Ad& ad = *(manager.*view);
-  ad.onOpened = [self, flow] {
+  // The handlers live in the ad and run only while it delivers an event, so the ad outlives them.
+  const sdk::FullScreenAd* source = &ad;
+  auto shows = std::make_shared<EndedShowFilter>();
+  ad.onOpened = [self, flow, source, shows] {
+    if (shows->ended(*source, flow.logName, "opened")) return;
     if (auto* m = self.get()) {
       m->*flow.state = AdViewState::IsShowing;
       if (m->admobBannerViewState == AdViewState::IsShowing) m->HideAdmobBanner();
     }
     engine::Debug::Log(std::string(flow.logName) + " full screen content opened.");
   };
-  ad.onClosed = [self, flow, hooks] {
+  ad.onClosed = [self, flow, hooks, source, shows] {
+    if (shows->ended(*source, flow.logName, "closed")) return;
+    shows->end(*source);
     MyAdsManager* m = self.get();
     if (m) {
       m->*flow.state = AdViewState::Idle;
@@ -54,7 +62,9 @@ void FullScreenAdFlow<Ad>::subscribe(MyAdsManager& manager, FullScreenAdHooks ho
     engine::Debug::Log(std::string(flow.logName) + " full screen content closed.");
     if (m && hooks.closed) hooks.closed(*m);
   };
-  ad.onFailedToOpen = [self, flow, hooks](const sdk::AdError&) {
+  ad.onFailedToOpen = [self, flow, hooks, source, shows](const sdk::AdError&) {
+    if (shows->ended(*source, flow.logName, "failed-to-open")) return;
+    shows->end(*source);
     if (auto* m = self.get()) {
       m->*flow.state = AdViewState::IsLoaded;
       if (hooks.failedToOpen) hooks.failedToOpen(*m);

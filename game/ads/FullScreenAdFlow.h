@@ -32,6 +32,7 @@ struct FullScreenAdFlow {
   /// Subscribes the events of the slot's ad: opened marks it IsShowing and hides a showing
   /// banner, closed marks it Idle, a failed open marks it IsLoaded again, each followed by the
   /// format's hooks; the opened and closed log lines are written even when the manager is gone.
+  /// An event of a show that has already closed or failed to open changes nothing.
   void subscribe(MyAdsManager& manager, FullScreenAdHooks hooks) const;
 };
 

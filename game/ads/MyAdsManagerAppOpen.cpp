@@ -1,10 +1,17 @@
 // App-open ads of MyAdsManager: loaded at the start of the loading sequence, offered 3.6 s later
 // and on every return to the foreground behind a short backdrop.
+#include <memory>
+
 #include "engine/core/Debug.h"
 #include "game/ads/AdsRemoteConfigManager.h"
+#include "game/ads/EndedShowFilter.h"
 #include "game/ads/MyAdsManager.h"
 
 using engine::Debug;
+
+namespace {
+constexpr const char* kLogName = "App open ad";
+}  // namespace
 
 void MyAdsManager::RequestAndShowOpenAppAd() { LoadAppOpenAd(); }
 
@@ -52,11 +59,17 @@ void MyAdsManager::SubscribeAppOpenEvents() {
   };
   ad.onImpression = [] { Debug::Log("App open ad recorded an impression."); };
   ad.onClicked = [] { Debug::Log("App open ad was clicked."); };
-  ad.onOpened = [self] {
+  // The handlers live in the ad and run only while it delivers an event, so the ad outlives them.
+  const sdk::FullScreenAd* source = &ad;
+  auto shows = std::make_shared<EndedShowFilter>();
+  ad.onOpened = [self, source, shows] {
+    if (shows->ended(*source, kLogName, "opened")) return;
     if (auto* m = self.get()) m->admobOpenAppViewState = AdViewState::IsShowing;
     Debug::Log("App open ad full screen content opened.");
   };
-  ad.onClosed = [self] {
+  ad.onClosed = [self, source, shows] {
+    if (shows->ended(*source, kLogName, "closed")) return;
+    shows->end(*source);
     if (auto* m = self.get()) {
       m->admobOpenAppViewState = AdViewState::Idle;
       m->DisableAppOpenLoading();
@@ -64,7 +77,9 @@ void MyAdsManager::SubscribeAppOpenEvents() {
     }
     Debug::Log("App open ad full screen content closed.");
   };
-  ad.onFailedToOpen = [self](const sdk::AdError& error) {
+  ad.onFailedToOpen = [self, source, shows](const sdk::AdError& error) {
+    if (shows->ended(*source, kLogName, "failed-to-open")) return;
+    shows->end(*source);
     if (auto* m = self.get()) m->admobOpenAppViewState = AdViewState::IsLoaded;
     Debug::LogError("App open ad failed to open full screen content with error : " + error.message);
   };

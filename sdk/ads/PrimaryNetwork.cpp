@@ -1,5 +1,7 @@
 #include "sdk/ads/PrimaryNetwork.h"
 
+#include <utility>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -198,6 +200,11 @@ void FullScreenAd::deliver(const ShowEvent& e, uint64_t show) {
   net.journal().add(net.now(), std::string("event ") + formatName(format_) + " " + eventName(e.kind), show);
   // Keep this object alive through the handlers even if one of them drops the last reference.
   auto keep = shared_from_this();
+  struct EventShowScope {
+    uint64_t& slot;
+    uint64_t saved;
+    ~EventShowScope() { slot = saved; }
+  } scope{eventShow_, std::exchange(eventShow_, show)};
   switch (e.kind) {
     case ShowEvent::Kind::Opened:
       openOverlay();
@@ -214,7 +221,8 @@ void FullScreenAd::deliver(const ShowEvent& e, uint64_t show) {
       if (onFailedToOpen) onFailedToOpen(AdError{e.error.empty() ? "The ad could not be shown." : e.error});
       break;
     case ShowEvent::Kind::Reward:
-      if (onReward_) onReward_(Reward{});
+      // The callback belongs to the show it was given with; a later show of this object has its own.
+      if (onReward_ && show == showSerial_) onReward_(Reward{});
       break;
     case ShowEvent::Kind::Impression:
       if (onImpression) onImpression();

@@ -86,6 +86,9 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::string responseInfo() const;
   /// The serial of the current show (0 before the first show).
   uint64_t showSerial() const { return showSerial_; }
+  /// While one of this ad's events is being handled, the serial of the show it belongs to (a
+  /// show that failed to open and one after it share the ad object); 0 otherwise.
+  uint64_t eventShow() const { return eventShow_; }
   /// Presses the on-screen close button while the ad is open, as the player would.
   bool pressClose();
 
@@ -107,6 +110,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::string unitId_;
   uint64_t serial_;
   uint64_t showSerial_ = 0;
+  uint64_t eventShow_ = 0;
   bool shown_ = false;
   bool destroyed_ = false;
   bool userClosedShow_ = false;

@@ -125,10 +125,9 @@ struct Record {
   uint64_t lastRewardedShow = 0;             // the latest rewarded show either network began
   std::map<int, uint64_t> showOf;            // action id -> the rewarded show its request began
   std::map<uint64_t, double> endOf;          // show -> the first time it closed, ended or failed
+  // Shows of the primary network that were open while an ended one sent its end again: every
+  // show is held to the rules all the same; the count shows the schedules reach the ordering.
   std::set<uint64_t> open;                   // primary shows begun and not yet ended
-  // Open shows during which an ended show of the primary network sent its end again: the manager
-  // still takes such an event for the showing ad's (a known fault), so their rewards are not held
-  // to the own-show and must-pay rules; the count is printed.
   std::set<uint64_t> disturbed;
 };
 
@@ -320,7 +319,7 @@ class RewardPropertyTest : public AdsTest {
       if (times.size() > 1) why << "action " << id << " paid " << times.size() << " times; ";
       if (own == rec.showOf.end())
         why << "action " << id << " paid at " << times.front() << " but its request began no show; ";
-      else if (!rewardOf(own->second, times.front()) && !rec.disturbed.contains(own->second))
+      else if (!rewardOf(own->second, times.front()))
         why << "action " << id << " paid at " << times.front() << " before any reward event of its show; ";
     }
     // A reward event that came while its show was still open must pay that show's action.
@@ -331,7 +330,7 @@ class RewardPropertyTest : public AdsTest {
       for (auto& [eventTime, eventShow] : rec.rewardEvents)
         if (eventShow == show && (secondary || end == rec.endOf.end() || eventTime < end->second))
           rewardedInTime = true;
-      if (rewardedInTime && !rec.runs.contains(id) && !rec.disturbed.contains(show))
+      if (rewardedInTime && !rec.runs.contains(id))
         why << "action " << id << " was never paid although its show sent a reward event while open; ";
     }
     if (rec.lastSecondaryEnd > rec.lastPause && engine::Time::timeScale() == 0.0f)
@@ -371,9 +370,10 @@ TEST_F(RewardPropertyTest, RewardsArePaidOncePerRewardedShowAndSecondaryShowsNev
   EXPECT_GT(paid, kSchedules / 4);
   EXPECT_GT(rewardEvents, paid);
   EXPECT_GT(secondaryEnds, kSchedules / 4);
+  EXPECT_GT(disturbed, 0);
   std::cout << "[ property ] " << kSchedules << " schedules, " << paid << " rewards paid, " << rewardEvents
             << " reward events, " << secondaryEnds << " secondary show ends, " << disturbed
-            << " shows disturbed by a repeated end of an earlier show\n";
+            << " shows open while an ended show sent its end again\n";
 }
 
 }  // namespace

@@ -153,6 +153,36 @@ TEST_F(PrimaryTest, ASecondShowOfOneAdFailsToOpenAndADestroyedAdRaisesNothing) {
   EXPECT_EQ(otherEvents, 0);
 }
 
+TEST_F(PrimaryTest, EachEventNamesItsOwnShowAndARewardGoesOnlyToItsOwnShowsCallback) {
+  using K = ShowEvent::Kind;
+  ShowStep failing, watched;
+  failing.events = {ShowEvent::make(K::FailedToOpen, 0.1), ShowEvent::make(K::FailedToOpen, 0.6),
+                    ShowEvent::make(K::Reward, 0.7)};
+  watched.events = {ShowEvent::make(K::Opened, 0.1), ShowEvent::make(K::Reward, 0.5), ShowEvent::make(K::Closed, 1)};
+  net.script().rewarded.shows.steps = {failing, watched};
+  std::shared_ptr<RewardedAd> ad;
+  RewardedAd::load("unit/r", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, std::optional<AdError>) { ad = a; });
+  runFor(1);
+  ASSERT_TRUE(ad);
+  std::vector<std::pair<std::string, uint64_t>> seen;
+  ad->onFailedToOpen = [&](const AdError&) { seen.push_back({"failed", ad->eventShow()}); };
+  ad->onOpened = [&] { seen.push_back({"opened", ad->eventShow()}); };
+  ad->onClosed = [&] { seen.push_back({"closed", ad->eventShow()}); };
+  int firstRewards = 0, secondRewards = 0;
+  ad->show([&](const Reward&) { ++firstRewards; });
+  uint64_t first = ad->showSerial();
+  runFor(0.3);
+  ad->show([&](const Reward&) { ++secondRewards; });
+  uint64_t second = ad->showSerial();
+  runFor(2);
+  ASSERT_NE(first, second);
+  using Seen = std::vector<std::pair<std::string, uint64_t>>;
+  EXPECT_EQ(seen, (Seen{{"failed", first}, {"opened", second}, {"failed", first}, {"closed", second}}));
+  EXPECT_EQ(ad->eventShow(), 0u) << "outside a delivery";
+  EXPECT_EQ(firstRewards, 0) << "the first show's reward came after a later show had begun";
+  EXPECT_EQ(secondRewards, 1);
+}
+
 TEST_F(PrimaryTest, TheBannerLoadsShowsHidesRefreshesAndOpensWhenTapped) {
   net.script().banner.refreshSeconds = 1;
   auto view = std::make_shared<BannerView>("unit/b", AdSize::banner(), AdPosition::Bottom);
