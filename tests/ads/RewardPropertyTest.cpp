@@ -125,9 +125,9 @@ struct Record {
   uint64_t lastRewardedShow = 0;             // the latest rewarded show either network began
   std::map<int, uint64_t> showOf;            // action id -> the rewarded show its request began
   std::map<uint64_t, double> endOf;          // show -> the first time it closed, ended or failed
-  // Shows of the primary network that were open while an ended one sent its end again: every
-  // show is held to the rules all the same; the count shows the schedules reach the ordering.
   std::set<uint64_t> open;                   // primary shows begun and not yet ended
+  // Shows of the primary network that were open while an ended one sent its end again: held to
+  // the rules like every other show; the count shows the schedules reach that ordering.
   std::set<uint64_t> disturbed;
 };
 
