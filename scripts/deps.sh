@@ -9,10 +9,14 @@ SC_PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev
   fonts-dejavu-core xvfb xauth
 )
+# Only for `scripts/fuzz.sh --libfuzzer`: clang with its libFuzzer and sanitizer runtimes.
+SC_LIBFUZZER_PACKAGES=(clang libclang-rt-dev)
 
+# sc_missing_packages [PACKAGE...]: those not installed, of the ones named (SC_PACKAGES by default).
 sc_missing_packages() {
-  local missing=()
-  for p in "${SC_PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  [ "${#wanted[@]}" -eq 0 ] && wanted=("${SC_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -20,9 +24,10 @@ sc_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# sc_ensure_packages [PACKAGE...]: installs those missing (SC_PACKAGES by default).
 sc_ensure_packages() {
   local missing
-  missing="$(sc_missing_packages)"
+  missing="$(sc_missing_packages "$@")"
   [ -z "$missing" ] && return 0
   echo "Stick City needs these Debian packages: $missing"
   if [ "$(id -u)" -eq 0 ]; then
