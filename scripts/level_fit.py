@@ -140,3 +140,6 @@ def add_fit(g):
     ids = {n: _one(g, n)["id"] for n in ("ObjectivePanel", "PausePanel", "RateUsPanel")}
     for name in ("SuccessPanel", "OverPanel", "GameOverPanel"):
         _one(g, name)["components"].append(c("ClosePanelsOnShow", panels=list(ids.values())))
+
+    import level_art
+    level_art.add_art(g)
