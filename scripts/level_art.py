@@ -99,10 +99,13 @@ def _sound_settings(g):
 def add_art(g):
     _sound_settings(g)
     objs = g["objs"]
-    # The stick's touch area is a faint disc under its ring, not a square.
+    # The stick's touch area is a faint disc under its ring, not a square; the typed hint has a
+    # dark band under it, so it reads over white road markings.
     for o in objs:
         if o["name"] == "Joystick Area":
             _comp(o, "Image")["fields"]["sprite"] = "circle"
+        if o["name"] == "Hint" and not _comp(o, "Image"):
+            o["components"].insert(1, g["c"]("Image", color="#0b1a33b0", raycastTarget=False))
     for o in list(objs):
         name = o["name"]
         if name in ICON_ONLY:

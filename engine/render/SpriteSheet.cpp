@@ -1,9 +1,9 @@
 #include "engine/render/SpriteSheet.h"
 
+#include <stb_rect_pack.h>
+
 #include <algorithm>
 #include <cctype>
-
-#include <stb_rect_pack.h>
 
 // A private copy of the PNG reader: tests compile their own stb_image, so ours stays static.
 #pragma GCC diagnostic push
@@ -39,14 +39,16 @@ int SpriteSheet::load(const std::filesystem::path& folder) {
   if (!std::filesystem::is_directory(folder, ec)) return pack({});
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && lowerCase(entry.path().extension().string()) == ".png") files.push_back(entry.path());
+    if (entry.is_regular_file() && lowerCase(entry.path().extension().string()) == ".png")
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<Picture> pictures;
   for (const auto& file : files) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) {
-      Debug::LogWarning("Render: cannot read the sprite '" + file.string() + "' (" + stbi_failure_reason() + "); left out");
+      Debug::LogWarning("Render: cannot read the sprite '" + file.string() + "' (" + stbi_failure_reason() +
+                        "); left out");
       continue;
     }
     pictures.push_back({file.stem().string(), w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4)});
@@ -85,8 +87,13 @@ int SpriteSheet::pack(std::vector<Picture> pictures) {
     for (int y = 0; y < p.height; ++y)
       std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(y) * p.width * 4, p.width * 4,
                   pixels_.begin() + (static_cast<std::ptrdiff_t>(y0 + y) * kWidth + x0) * 4);
+    // Half a texel in from the picture's edge: filtering then never reaches the clear border,
+    // which would draw a faint line round a picture stretched over the screen.
     const float iu = 1.0f / kWidth, iv = 1.0f / static_cast<float>(height_);
-    sprites_[lowerCase(p.name)] = {{x0 * iu, y0 * iv, (x0 + p.width) * iu, (y0 + p.height) * iv}, p.width, p.height};
+    const float u0 = (static_cast<float>(x0) + 0.5f) * iu, v0 = (static_cast<float>(y0) + 0.5f) * iv;
+    const float u1 = (static_cast<float>(x0 + p.width) - 0.5f) * iu,
+                v1 = (static_cast<float>(y0 + p.height) - 0.5f) * iv;
+    sprites_[lowerCase(p.name)] = {{u0, v0, u1, v1}, p.width, p.height};
     ++packed;
   }
   return packed;

@@ -119,7 +119,7 @@ def backdrop():
     to any screen, so it holds no round shapes that would show the stretch."""
     w, h = 270, 480
     c = Canvas(w, h)
-    c.fill(gradient(hex_colour("#0e1630"), hex_colour("#3a2a5c"), h))
+    c.fill(gradient(hex_colour("#0a1026"), hex_colour("#2e2150"), h))
     seed = [12345]
 
     def rand():  # a fixed sequence, so every run draws the same city

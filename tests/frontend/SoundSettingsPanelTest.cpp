@@ -47,8 +47,7 @@ TEST_F(SoundSettingsPanelTest, EachStepIsSavedHeardAndShownAtOnceWithinZeroToAHu
       {"fresh install, nothing touched", {}, 100, 100},
       {"music down three steps", {"Music Down", "Music Down", "Music Down"}, 70, 100},
       {"up again stops at full", {"Music Down", "Music Up", "Music Up"}, 100, 100},
-      {"effects down past silence stays silent",
-       std::vector<std::string>(12, "Effects Down"), 100, 0},
+      {"effects down past silence stays silent", std::vector<std::string>(12, "Effects Down"), 100, 0},
       {"both, then effects back up", {"Music Down", "Effects Down", "Effects Down", "Effects Up"}, 90, 90},
   };
   for (const Case& c : cases) {

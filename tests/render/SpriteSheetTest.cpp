@@ -41,8 +41,9 @@ TEST(SpriteSheet, PacksEachPictureWhereItsRegionSaysAndFindsItByName) {
   EXPECT_EQ(sheet.sprite("green"), nullptr);
   EXPECT_EQ(red->width, 64);
   EXPECT_EQ(blue->height, 40);
-  EXPECT_NEAR((red->region.u1 - red->region.u0) * static_cast<float>(sheet.width()), 64, 1e-3);
-  EXPECT_NEAR((red->region.v1 - red->region.v0) * static_cast<float>(sheet.height()), 32, 1e-3);
+  // The region stops half a texel inside the picture on every side.
+  EXPECT_NEAR((red->region.u1 - red->region.u0) * static_cast<float>(sheet.width()), 63, 1e-3);
+  EXPECT_NEAR((red->region.v1 - red->region.v0) * static_cast<float>(sheet.height()), 31, 1e-3);
   const float mu = (red->region.u0 + red->region.u1) / 2, mv = (red->region.v0 + red->region.v1) / 2;
   EXPECT_EQ(at(sheet, mu, mv), (std::array<uint8_t, 4>{255, 0, 0, 255}));
   const float bu = (blue->region.u0 + blue->region.u1) / 2, bv = (blue->region.v0 + blue->region.v1) / 2;
@@ -70,7 +71,8 @@ TEST(SpriteSheet, AFileThatCannotBeReadOrDoesNotFitIsSaidAndLeftOut) {
   EXPECT_EQ(sheet.load(dir / "missing"), 0) << "no folder is an empty sheet";
 
   log.clear();
-  EXPECT_EQ(sheet.pack({solid("huge", SpriteSheet::kWidth + 1, 8, 1, 2, 3, 255), solid("small", 8, 8, 1, 2, 3, 255)}), 1);
+  EXPECT_EQ(sheet.pack({solid("huge", SpriteSheet::kWidth + 1, 8, 1, 2, 3, 255), solid("small", 8, 8, 1, 2, 3, 255)}),
+            1);
   EXPECT_TRUE(log.contains("'huge' does not fit"));
   EXPECT_NE(sheet.sprite("small"), nullptr);
 }
@@ -127,7 +129,8 @@ TEST_F(SheetDrawListTest, KeepingTheAspectCentresThePictureInItsRectangle) {
     Vector2 size;
     float width, height;
   };
-  for (Case c : {Case{false, {400, 400}, 400, 400}, Case{true, {400, 400}, 400, 100}, Case{true, {100, 400}, 100, 25}}) {
+  for (Case c :
+       {Case{false, {400, 400}, 400, 400}, Case{true, {400, 400}, 400, 100}, Case{true, {100, 400}, 100, 25}}) {
     SCOPED_TRACE(c.keep);
     Image& img = image("wide", c.size);
     img.preserveAspect = c.keep;
