@@ -163,6 +163,12 @@ def pictures():
     return out
 
 
+def _close(a, b):
+    """Same size and every channel within 2 of the other: another machine's maths library may
+    round an edge pixel the other way, and that is not a changed drawing."""
+    return a[:2] == b[:2] and len(a[2]) == len(b[2]) and all(abs(x - y) <= 2 for x, y in zip(a[2], b[2]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
@@ -178,7 +184,7 @@ def main():
         if args.check:
             try:
                 with open(path, "rb") as f:
-                    same = png_pixels(f.read()) == (canvas.w, canvas.h, rgba)
+                    same = _close(png_pixels(f.read()), (canvas.w, canvas.h, rgba))
             except (OSError, AssertionError) as e:
                 print(f"{path}: {e}")
                 same = False

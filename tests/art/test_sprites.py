@@ -48,14 +48,19 @@ class Sprites(unittest.TestCase):
                 with self.subTest(file=name):
                     self.assertEqual(sorted(p for p in used if p.lower() not in shipped | BUILT_IN), [])
 
-    def test_a_changed_pixel_is_found(self):
+    def test_a_redrawn_pixel_is_found_but_a_rounding_is_not(self):
         sys.path.insert(0, os.path.join(ROOT, "scripts", "art"))
+        import gen_sprites
         import raster
-        w, h, rgba = 3, 2, bytes(range(24))
-        self.assertEqual(raster.png_pixels(raster.png_bytes(w, h, rgba)), (w, h, rgba))
-        changed = bytearray(rgba)
-        changed[5] ^= 1
-        self.assertNotEqual(raster.png_pixels(raster.png_bytes(w, h, bytes(changed))), (w, h, rgba))
+        w, h, rgba = 3, 2, bytes(range(0, 240, 10))
+        drawn = (w, h, rgba)
+        self.assertEqual(raster.png_pixels(raster.png_bytes(w, h, rgba)), drawn)
+        for change, same in ((1, True), (2, True), (40, False)):
+            changed = bytearray(rgba)
+            changed[5] += change
+            with self.subTest(change=change):
+                self.assertEqual(gen_sprites._close(raster.png_pixels(raster.png_bytes(w, h, bytes(changed))), drawn), same)
+        self.assertFalse(gen_sprites._close((w, h + 1, rgba), drawn), "another size")
 
 
 if __name__ == "__main__":
