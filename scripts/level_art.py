@@ -96,8 +96,19 @@ def _sound_settings(g):
                           musicBar=refs["MusicBar"], effectsBar=refs["EffectsBar"], step=10)]
 
 
+def _stars(g):
+    """Three gold stars over the success panel's title, the middle one larger."""
+    success = next(o for o in g["objs"] if o["name"] == "SuccessPanel")["id"]
+    for i, (x, y, side) in enumerate(((-170, 700, 130), (0, 725, 170), (170, 700, 130))):
+        g["obj"]("SuccessStar %d" % (i + 1), parent=success, layer=g["UI"],
+                 comps=[g["rect"]([0.5, 0.5], [0.5, 0.5], [x, y], [side, side]),
+                        g["c"]("Image", sprite="icon-star", color="#ffd23fff", raycastTarget=False,
+                               preserveAspect=True)])
+
+
 def add_art(g):
     _sound_settings(g)
+    _stars(g)
     objs = g["objs"]
     # The stick's touch area is a faint disc under its ring, not a square; the typed hint has a
     # dark band under it, so it reads over white road markings.
