@@ -122,7 +122,8 @@ void UiDrawList::drawObject(GameObject& go) {
   Rect r = rt->screenRect();
   if (auto* image = go.getComponent<Image>(); image && image->enabled()) {
     Color c = buttonTint(go, image->color);
-    if (atlas_.sprite(image->sprite) || !drawSheetImage(*image, r, c)) {
+    const bool picture = !image->sprite.empty() && !atlas_.sprite(image->sprite) && drawSheetImage(*image, r, c);
+    if (!picture) {
       AtlasRegion uv = spriteOrWhite(image->sprite);
       if (image->type == ImageType::Filled) addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
       else addQuad(r, uv, c);
