@@ -11,8 +11,9 @@ ICON_ONLY = {
     "Minimap Zoom In": "icon-zoom-in", "Minimap Zoom Out": "icon-zoom-out", "RopePanelClose": "icon-close",
     "ObjectiveCross": "icon-close", "RateCross": "icon-close",
 }
-# The hero's controls are round.
-ROUND = {"Punch", "Kick", "Jump", "Crouch", "Boost", "RopeButton", "TornadoButton", "FlightButton", "RopesPlus"}
+# The hero's controls are round, and so are the small buttons over the view.
+ROUND = {"Punch", "Kick", "Jump", "Crouch", "Boost", "RopeButton", "TornadoButton", "FlightButton", "RopesPlus",
+         "PauseButton", "Minimap Zoom In", "Minimap Zoom Out"}
 # Buttons that keep their words with an icon before them.
 ICON_AND_WORDS = {
     "GetInCarButton": "icon-car", "GetOutCarButton": "icon-car", "GetOnBikeButton": "icon-bike",
