@@ -38,9 +38,11 @@ int SpriteSheet::load(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return pack({});
   std::vector<std::filesystem::path> files;
+  std::error_code fileEc;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && lowerCase(entry.path().extension().string()) == ".png")
+    if (entry.is_regular_file(fileEc) && lowerCase(entry.path().extension().string()) == ".png")
       files.push_back(entry.path());
+  if (ec) Debug::LogWarning("Render: cannot list every sprite in '" + folder.string() + "' (" + ec.message() + ")");
   std::sort(files.begin(), files.end());
   std::vector<Picture> pictures;
   for (const auto& file : files) {
