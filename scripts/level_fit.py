@@ -22,7 +22,7 @@ PLACEMENTS = {
     # Standing by a car or the bike: left of the right-hand column, above the fight buttons.
     "GetInCarButton": ([1, 0.5], [-430, 120], [260, 140]),
     "GetOnBikeButton": ([1, 0.5], [-430, -60], [260, 140]),
-    "Hint": ([0.5, 0.5], [0, 240], [640, 120]),
+    "Hint": ([0.5, 0.5], [0, 200], [640, 110]),
     # The objective, with room for the first level's list of controls.
     "ObjectiveTitle": ([0.5, 1], [0, -60], [700, 90]),
     # The result panel: every number under its caption.
@@ -140,3 +140,6 @@ def add_fit(g):
     ids = {n: _one(g, n)["id"] for n in ("ObjectivePanel", "PausePanel", "RateUsPanel")}
     for name in ("SuccessPanel", "OverPanel", "GameOverPanel"):
         _one(g, name)["components"].append(c("ClosePanelsOnShow", panels=list(ids.values())))
+
+    import level_art
+    level_art.add_art(g)

@@ -8,6 +8,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Window.h"
+#include "engine/scene/AssetsRoot.h"
 #include "engine/ui/Gui.h"
 
 namespace engine {
@@ -24,11 +25,13 @@ bool RenderSystem::attach(Window& window) {
   window_ = &window;
   atlas_ = std::make_unique<UiAtlas>();
   atlas_->build();  // without the font, panels still draw
-  uiList_ = std::make_unique<UiDrawList>(*atlas_);
+  sheet_ = std::make_unique<SpriteSheet>();
+  sheet_->load(assetsRoot() / "sprites");  // the pictures the scenes' images name
+  uiList_ = std::make_unique<UiDrawList>(*atlas_, sheet_.get());
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
   targets_ = std::make_unique<RenderTargets>();
-  ready_ = scene_->init(window.dialect()) && ui_->init(window.dialect(), *atlas_);
+  ready_ = scene_->init(window.dialect()) && ui_->init(window.dialect(), *atlas_, sheet_.get());
   if (!ready_) {
     Debug::LogError("Render: drawing is off for this run; the game goes on");
     detach();
@@ -42,6 +45,7 @@ void RenderSystem::detach() {
   targets_.reset();
   scene_.reset();
   uiList_.reset();
+  sheet_.reset();
   atlas_.reset();
   window_ = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/WorldSystem.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/UiDrawList.h"
@@ -40,6 +41,7 @@ class RenderSystem : public WorldSystem {
   Window* window_ = nullptr;
   bool ready_ = false;
   std::unique_ptr<UiAtlas> atlas_;
+  std::unique_ptr<SpriteSheet> sheet_;
   std::unique_ptr<UiDrawList> uiList_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;

@@ -263,11 +263,12 @@ inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
-uniform int uWholeColour;  // 1: a colour texture (render target); 0: the atlas's coverage
+uniform int uWholeColour;  // 2: a picture with its alpha; 1: a render target; 0: the atlas's coverage
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uAtlas, vUv);
-  fragColor = uWholeColour == 1 ? vec4(t.rgb * vColor.rgb, vColor.a) : vec4(vColor.rgb, vColor.a * t.r);
+  if (uWholeColour == 2) fragColor = t * vColor;
+  else fragColor = uWholeColour == 1 ? vec4(t.rgb * vColor.rgb, vColor.a) : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 

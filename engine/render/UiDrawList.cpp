@@ -49,11 +49,27 @@ void UiDrawList::closeBatch() {
   if (last.count == 0) batches_.pop_back();
 }
 
-void UiDrawList::useTexture(const std::string& name) {
-  if (!batches_.empty() && batches_.back().texture == name) return;
+void UiDrawList::useTexture(const std::string& name, bool sprites) {
+  auto same = [&] { return !batches_.empty() && batches_.back().texture == name && batches_.back().sprites == sprites; };
+  if (same()) return;
   closeBatch();
-  if (!batches_.empty() && batches_.back().texture == name) return;
-  batches_.push_back({name, vertices_.size(), 0});
+  if (same()) return;
+  batches_.push_back({name, vertices_.size(), 0, sprites});
+}
+
+bool UiDrawList::drawSheetImage(const Image& image, Rect r, Color c) {
+  const SpriteInfo* s = sheet_ && !image.sprite.empty() ? sheet_->sprite(image.sprite) : nullptr;
+  if (!s) return false;
+  if (image.preserveAspect && s->width > 0 && s->height > 0 && r.width > 0 && r.height > 0) {
+    const float scale = std::min(r.width / static_cast<float>(s->width), r.height / static_cast<float>(s->height));
+    const float w = static_cast<float>(s->width) * scale, h = static_cast<float>(s->height) * scale;
+    r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+  }
+  useTexture({}, true);
+  if (image.type == ImageType::Filled) addFilled(r, s->region, c, static_cast<int>(image.fillMethod), image.fillAmount);
+  else addQuad(r, s->region, c);
+  useTexture({});
+  return true;
 }
 
 void UiDrawList::addQuad(Rect r, AtlasRegion uv, Color c, const float* m) {
@@ -106,9 +122,12 @@ void UiDrawList::drawObject(GameObject& go) {
   Rect r = rt->screenRect();
   if (auto* image = go.getComponent<Image>(); image && image->enabled()) {
     Color c = buttonTint(go, image->color);
-    AtlasRegion uv = spriteOrWhite(image->sprite);
-    if (image->type == ImageType::Filled) addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
-    else addQuad(r, uv, c);
+    const bool picture = !image->sprite.empty() && !atlas_.sprite(image->sprite) && drawSheetImage(*image, r, c);
+    if (!picture) {
+      AtlasRegion uv = spriteOrWhite(image->sprite);
+      if (image->type == ImageType::Filled) addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
+      else addQuad(r, uv, c);
+    }
   }
   if (auto* raw = go.getComponent<RawImage>(); raw && raw->enabled() && !raw->texture.empty()) {
     // Render textures have their first row at the bottom.
@@ -132,8 +151,15 @@ void UiDrawList::drawObject(GameObject& go) {
 void UiDrawList::drawCommand(const GuiDrawCommand& cmd) {
   if (cmd.kind == GuiDrawCommand::Kind::Box) {
     // An untextured box is the classic translucent dark panel; a textured one shows the picture.
-    if (cmd.texture.empty()) addQuad(cmd.rect, atlas_.white(), {0, 0, 0, 0.5f * cmd.color.a}, cmd.matrix);
-    else addQuad(cmd.rect, spriteOrWhite(cmd.texture), cmd.color, cmd.matrix);
+    if (cmd.texture.empty()) {
+      addQuad(cmd.rect, atlas_.white(), {0, 0, 0, 0.5f * cmd.color.a}, cmd.matrix);
+    } else if (const SpriteInfo* s = sheet_ && !atlas_.sprite(cmd.texture) ? sheet_->sprite(cmd.texture) : nullptr) {
+      useTexture({}, true);
+      addQuad(cmd.rect, s->region, cmd.color, cmd.matrix);
+      useTexture({});
+    } else {
+      addQuad(cmd.rect, spriteOrWhite(cmd.texture), cmd.color, cmd.matrix);
+    }
     return;
   }
   float px = std::clamp(cmd.rect.height * 0.8f, 12.0f, 28.0f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/ui/Gui.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class World;
 class GameObject;
+class Image;
 
 /// One corner of a user-interface triangle, in screen pixels (origin top left).
 struct UiVertex {
@@ -19,11 +21,12 @@ struct UiVertex {
   Color color;
 };
 
-/// A run of consecutive triangles drawn from one texture: the atlas (empty name) or a render
-/// texture that a RawImage shows.
+/// A run of consecutive triangles drawn from one texture: the atlas (empty name), the sprite
+/// sheet (sprites), or a render texture that a RawImage shows.
 struct UiBatch {
   std::string texture;
   size_t first = 0, count = 0;
+  bool sprites = false;
 };
 
 /// The whole user interface of a frame as triangles, from the atlas but for raw images: canvases in order
@@ -31,7 +34,8 @@ struct UiBatch {
 /// then the immediate-mode GUI commands with their rotation. No GL: tests read it.
 class UiDrawList {
  public:
-  explicit UiDrawList(const UiAtlas& atlas) : atlas_(atlas) {}
+  /// Images name the atlas's own sprites first, then the sheet's pictures (when there is a sheet).
+  explicit UiDrawList(const UiAtlas& atlas, const SpriteSheet* sheet = nullptr) : atlas_(atlas), sheet_(sheet) {}
 
   void build(World& world, const std::vector<GuiDrawCommand>& gui);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
@@ -50,11 +54,14 @@ class UiDrawList {
   void drawObject(GameObject& go);
   void drawCommand(const GuiDrawCommand& cmd);
   AtlasRegion spriteOrWhite(const std::string& name);
+  /// Draws an image from the sheet; false when the sheet has no picture of that name.
+  bool drawSheetImage(const Image& image, Rect r, Color c);
   /// Starts a new run when what follows comes from another texture.
-  void useTexture(const std::string& name);
+  void useTexture(const std::string& name, bool sprites = false);
   void closeBatch();
 
   const UiAtlas& atlas_;
+  const SpriteSheet* sheet_ = nullptr;
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;
   std::vector<GameObject*> order_;

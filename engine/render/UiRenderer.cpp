@@ -8,7 +8,19 @@
 
 namespace engine {
 
-bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas) {
+namespace {
+
+void smoothAndClamped() {
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas, const SpriteSheet* sheet) {
   if (!program_.build("ui", dialect, shaders::kUiVertex, shaders::kUiFragment)) return false;
   screenAt_ = program_.uniform("uScreen");
   wholeColourAt_ = program_.uniform("uWholeColour");
@@ -18,11 +30,14 @@ bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas) {
   glBindTexture(GL_TEXTURE_2D, atlas_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  smoothAndClamped();
+  if (sheet && !sheet->empty()) {
+    sheet_ = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, sheet_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet->width(), sheet->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sheet->pixels().data());
+    smoothAndClamped();
+  }
   vao_ = makeVertexArray();
   buffer_ = makeBuffer();
   glBindVertexArray(vao_.id());
@@ -54,11 +69,11 @@ void UiRenderer::draw(const UiDrawList& list, const RenderTargets& targets, int 
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
   for (const UiBatch& batch : list.batches()) {
-    const bool atlas = batch.texture.empty();
-    const GLuint texture = atlas ? atlas_.id() : targets.texture(batch.texture);
+    const bool atlas = batch.texture.empty() && !batch.sprites;
+    const GLuint texture = batch.sprites ? sheet_.id() : atlas ? atlas_.id() : targets.texture(batch.texture);
     if (texture == 0) continue;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(wholeColourAt_, atlas ? 0 : 1);
+    glUniform1i(wholeColourAt_, batch.sprites ? 2 : atlas ? 0 : 1);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     ++stats.drawCalls;
   }

@@ -17,7 +17,7 @@ class RenderTargets;
 class UiRenderer {
  public:
   /// Builds the shader and uploads the atlas; false (logged) when the driver refuses.
-  bool init(GlslDialect dialect, const UiAtlas& atlas);
+  bool init(GlslDialect dialect, const UiAtlas& atlas, const SpriteSheet* sheet = nullptr);
   /// Raw images whose render texture was never drawn are left out.
   void draw(const UiDrawList& list, const RenderTargets& targets, int screenWidth, int screenHeight,
             RenderStats& stats);
@@ -27,6 +27,7 @@ class UiRenderer {
   GLint screenAt_ = -1;
   GLint wholeColourAt_ = -1;
   GlTexture atlas_;
+  GlTexture sheet_;  // none when there are no pictures
   GlVertexArray vao_;
   GlBuffer buffer_;
 };

@@ -37,6 +37,7 @@ class Image : public Graphic {
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1;  // clamped to 0..1 when drawn
+  bool preserveAspect = false;  // a picture keeps its proportions, centred in the rectangle
 
   void setFillAmount(float f) { fillAmount = mathf::clamp01(f); }
 };

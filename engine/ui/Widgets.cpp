@@ -151,6 +151,7 @@ SC_COMPONENT_BASED(Image, Graphic) {
   t.field("type", &Image::type);
   t.field("fillMethod", &Image::fillMethod);
   t.field("fillAmount", &Image::fillAmount);
+  t.field("preserveAspect", &Image::preserveAspect);
 }
 
 SC_COMPONENT_BASED(RawImage, Graphic) { t.field("texture", &RawImage::texture); }

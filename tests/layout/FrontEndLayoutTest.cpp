@@ -192,6 +192,12 @@ TEST_F(FrontEndLayoutTest, MenuPanels) {
                    {"start panel", [&] { click("Easy"); }},
                    {"exit panel", [&] { click("Exit"); }},
                    {"start panel again", [&] { click("Stay"); }},
+                   {"sound settings", [&] { click("Settings"); }},
+                   {"sound settings turned down", [&] {
+                      click("Music Down");
+                      click("Effects Down");
+                    }},
+                   {"start panel after the settings", [&] { click("Settings Done"); }},
                    {"character selection", [&] { click("Start"); }},
                    {"a locked character", [&] { click("Next"); }},
                    {"not enough coins", [&] { click("Buy 1"); }},
@@ -233,6 +239,8 @@ TEST_F(LevelScreenTest, HudControlsAndPanelsFitEverySize) {
   checkScreens(5, {{"objective open", [&] { runFor(0.5); }},
                    {"playing", [&] { click("ObjectiveCross"); }},
                    {"pause panel", [&] { click("PauseButton"); }},
+                   {"sound settings over the pause panel", [&] { click("SoundButton"); }},
+                   {"pause panel after the settings", [&] { click("Settings Done"); }},
                    {"playing again", [&] { click("ResumeButton"); }},
                    {"success panel", [&] {
                       defeatEveryone();

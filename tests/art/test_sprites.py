@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The committed pictures against their generator, and every picture a shipped scene or prefab
+names is there: an image naming a missing picture draws as a grey panel."""
+import json
+import os
+import subprocess
+import sys
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+SPRITES = os.path.join(ASSETS, "sprites")
+# Drawn by the user interface's atlas itself, not files.
+BUILT_IN = {"circle", "knob", "ring", "arrow"}
+
+
+def named_pictures(node, found):
+    """Sprite names in a scene or prefab: Image sprites and the promotion tiles' icons."""
+    if isinstance(node, dict):
+        fields = node.get("fields", {})
+        if node.get("type") == "Image" and fields.get("sprite"):
+            found.add(fields["sprite"])
+        if node.get("type") == "CpIcon":
+            for entry in fields.get("cpdata", []):
+                found.add(entry[0] if isinstance(entry, list) else entry.get("icon"))
+        for value in node.values():
+            named_pictures(value, found)
+    elif isinstance(node, list):
+        for value in node:
+            named_pictures(value, found)
+    return found
+
+
+class Sprites(unittest.TestCase):
+    def test_the_committed_pictures_are_what_the_generator_draws(self):
+        run = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "art", "gen_sprites.py"), "--check"],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+
+    def test_every_picture_a_scene_or_prefab_names_is_shipped(self):
+        shipped = {f[:-4].lower() for f in os.listdir(SPRITES) if f.endswith(".png")}
+        for folder in ("scenes", "prefabs"):
+            for name in sorted(os.listdir(os.path.join(ASSETS, folder))):
+                if not name.endswith(".json"):
+                    continue
+                with open(os.path.join(ASSETS, folder, name)) as f:
+                    used = named_pictures(json.load(f), set())
+                with self.subTest(file=name):
+                    self.assertEqual(sorted(p for p in used if p.lower() not in shipped | BUILT_IN), [])
+
+    def test_a_redrawn_pixel_is_found_but_a_rounding_is_not(self):
+        sys.path.insert(0, os.path.join(ROOT, "scripts", "art"))
+        import gen_sprites
+        import raster
+        w, h, rgba = 3, 2, bytes(range(0, 240, 10))
+        drawn = (w, h, rgba)
+        self.assertEqual(raster.png_pixels(raster.png_bytes(w, h, rgba)), drawn)
+        for change, same in ((1, True), (2, True), (40, False)):
+            changed = bytearray(rgba)
+            changed[5] += change
+            with self.subTest(change=change):
+                self.assertEqual(gen_sprites._close(raster.png_pixels(raster.png_bytes(w, h, bytes(changed))), drawn), same)
+        self.assertFalse(gen_sprites._close((w, h + 1, rgba), drawn), "another size")
+
+
+if __name__ == "__main__":
+    unittest.main()
