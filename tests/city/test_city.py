@@ -113,14 +113,35 @@ class TheCity(unittest.TestCase):
         for r in rects:
             self.assertFalse(overlaps(r, (-9, -40, 9, 54)), r)
 
-    def test_the_harbour_is_water_and_the_pit_is_a_death_area(self):
-        water = [o for o in self.objs if o.get("tag") == "water" and o.get("parent") == self.city]
-        death = [o for o in self.objs if o.get("tag") == "DeathArea" and o.get("parent") == self.city]
-        self.assertEqual(len(water), 1)
-        self.assertGreaterEqual(len(death), 1)
-        for o in water + death:
-            trig = [c for c in o["components"] if c["type"] == "BoxCollider"]
-            self.assertTrue(trig and trig[0]["fields"]["isTrigger"], o["name"])
+    def test_every_level_carries_the_harbours_water_and_the_pits_death_area_over_the_city_shows(self):
+        def rect(o):
+            return footprint(o)
+        harbour = next(o for o in self.objs if o["name"] == "Harbour" and o.get("parent") == self.city)
+        pits = [o for o in self.objs if o.get("parent") == self.city and o["name"] in {p[0] for p in desc.PITS}]
+        self.assertEqual(len(pits), len(desc.PITS))
+        # The city shows them; only a level's triggers act, so one level's hazards act at a time.
+        for o in [harbour] + pits:
+            self.assertNotIn("tag", o)
+            self.assertFalse([c for c in o["components"] if c["type"] == "BoxCollider"], o["name"])
+        levels = [o for o in self.objs if o["name"].startswith("Level ") and o["name"][6:].isdigit()]
+        self.assertEqual(len(levels), len(desc.LEVEL_AREAS))
+        for lv in levels:
+            kids = [o for o in self.objs if o.get("parent") == lv["id"]]
+            water = [o for o in kids if o.get("tag") == "water"]
+            death = [o for o in kids if o.get("tag") == "DeathArea"]
+            self.assertEqual(len(water), 1, lv["name"])
+            self.assertEqual(len(death), len(desc.PITS), lv["name"])
+            for o in water + death:
+                trig = [c for c in o["components"] if c["type"] == "BoxCollider"]
+                self.assertTrue(trig and trig[0]["fields"]["isTrigger"], o["name"])
+            self.assertEqual(rect(water[0]), rect(harbour), "%s: the water is the harbour's" % lv["name"])
+            self.assertLess(water[0]["position"][1] + water[0]["scale"][1] / 2, 0.5, "the hero stands in it")
+            self.assertEqual(sorted(rect(o) for o in death), sorted(rect(p) for p in pits))
+            # Nowhere near where the level starts.
+            sx, sz = next(o for o in kids if o["name"] == "Level Start")["position"][::2]
+            for o in water + death:
+                x0, z0, x1, z1 = rect(o)
+                self.assertGreater(max(x0 - sx, sx - x1, z0 - sz, sz - z1), 20, "%s %s" % (lv["name"], o["name"]))
 
     def test_every_building_is_a_navigation_obstacle(self):
         sources = [o for o in self.objs if o["name"].startswith("NavMesh Building")]
@@ -131,8 +152,8 @@ class TheCity(unittest.TestCase):
             self.assertIn((tuple(b["position"][::2]), tuple(b["scale"][::2])), src, b["name"])
 
     def test_each_level_is_fought_on_open_ground_in_its_own_part_of_the_city(self):
-        blocked = [footprint(o) for o in self.objs if o.get("parent") == self.city and o["name"] != "City Floor"
-                   and o.get("scale") and (o["name"].startswith("Building ") or o.get("tag") in ("water", "DeathArea"))]
+        blocked = [footprint(o) for o in self.objs if o.get("scale") and (
+            o.get("parent") == self.city and o["name"].startswith("Building ") or o.get("tag") in ("water", "DeathArea"))]
         centres = {}
         for o in self.objs:
             if not o["name"].startswith("Enemy "):
