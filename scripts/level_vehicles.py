@@ -32,12 +32,12 @@ def add(g):
     # --- traffic: looped routes along the lanes, turning at the junctions ----------------------
     traffic_colours = ["TrafficCar.json", "TrafficCarYellow.json"]
     n = 0
-    for name, corners, count in city.TRAFFIC_ROUTES:
+    for r, (name, corners, count) in enumerate(city.TRAFFIC_ROUTES):
         points, stretch_ends = routes.waypoints(corners)
         route = obj(name, comps=[c("WaypointRoute")])
         for k, (x, z) in enumerate(points):
             obj("Waypoint %d" % (k + 1), parent=route, pos=[x, 0, z])
-        for x, z, yaw in routes.cars(points, stretch_ends, count):
+        for x, z, yaw in routes.cars(points, stretch_ends, count, phase=(0.5 + 0.3 * r) % 1):
             n += 1
             # The instance's components join the prefab root's, so the follower, the tornado's
             # catch and the body's trigger share one object.

@@ -152,8 +152,8 @@ COIN_RUNS = [
 ]
 
 # First aid lying about the city, beside the level places' own: x, z on open ground.
-FIRST_AID = [(-14, -14), (60, 20), (-60, -40), (0, 92), (120, 60), (-120, -60), (-130, 120),
-             (130, -170), (-40, -170), (40, 130), (180, 0), (-185, 110)]
+FIRST_AID = [(-14, -14), (60, 20), (-60, -40), (0, 92), (107.5, 58), (-107.5, -62), (-142.5, 127),
+             (157.5, -170), (-40, -157.5), (37.5, 142.5), (180, 0), (-185, 110)]
 
 # Street furniture along the pavements of every street: a lamp every LAMP_SPACING metres on
 # alternate sides, a bench, bin and hydrant every FURNITURE_SPACING. Kept off the crossings.

@@ -11,11 +11,13 @@ KERB_LINE = KERB + 0.45
 FAR_LINE = KERB + desc.PAVEMENT - 0.55
 
 
-def _on_carriageway(x, z):
+def _on_carriageway(x, z, margin=0.0):
+    """Whether (x, z) is on a street's carriageway or within `margin` metres of its kerb."""
+    edge = KERB + margin
     for _, axis, at, a, b in desc.STREETS:
-        if axis == "z" and abs(x - at) < KERB and a - KERB <= z <= b + KERB:
+        if axis == "z" and abs(x - at) < edge and a - edge <= z <= b + edge:
             return True
-        if axis == "x" and abs(z - at) < KERB and a - KERB <= x <= b + KERB:
+        if axis == "x" and abs(z - at) < edge and a - edge <= x <= b + edge:
             return True
     return False
 
@@ -48,7 +50,10 @@ def _spots(spacing, line, clear):
         while along < b:
             side = 1 if k % 2 == 0 else -1
             x, z = on_street(name, side * line, along)
-            if not near_junction(x, z, clear) and -desc.HALF < x < desc.HALF and -desc.HALF < z < desc.HALF:
+            # A street that ends across another (Main Street at Cross Street) must not put its
+            # furniture on the other's carriageway.
+            if not near_junction(x, z, clear) and not _on_carriageway(x, z, 0.2) \
+                    and -desc.HALF < x < desc.HALF and -desc.HALF < z < desc.HALF:
                 # A bench faces the street: on a north-south street's east side it looks west.
                 facing = (270 if side > 0 else 90) if axis == "z" else (180 if side > 0 else 0)
                 out.append((name, side, x, z, facing))

@@ -52,9 +52,10 @@ def waypoints(corners):
     return [(round(x, 2), round(z, 2)) for x, z in points], stretch_ends
 
 
-def cars(points, stretch_ends, count):
+def cars(points, stretch_ends, count, phase=0.5):
     """(x, z, heading) for count cars spread evenly along the straight stretches, each facing
-    the way its stretch is driven."""
+    the way its stretch is driven; `phase` (0..1) shifts them all along by that share of the
+    spacing, so two routes through one crossing do not start their cars in it together."""
     legs = []
     for end in stretch_ends:
         a, b = points[end - 1], points[end]
@@ -62,7 +63,7 @@ def cars(points, stretch_ends, count):
     total = sum(length for _, _, length in legs)
     out = []
     for k in range(count):
-        s = (k + 0.5) * total / count
+        s = (k + phase) * total / count
         for a, b, length in legs:
             if s <= length:
                 t = s / length
