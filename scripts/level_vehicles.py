@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
 import city  # noqa: E402
+from level_cameras import MINIMAP_LAYER  # noqa: E402
 import pickups  # noqa: E402
 import routes  # noqa: E402
 import streets  # noqa: E402
@@ -41,10 +42,13 @@ def add(g):
             n += 1
             # The instance's components join the prefab root's, so the follower, the tornado's
             # catch and the body's trigger share one object.
-            obj("Traffic %d" % n, pos=[x, 0, z], rot=[0, yaw, 0], prefab=traffic_colours[n % 2],
-                comps=[c("WaypointFollower", route=route, speed=city.TRAFFIC_SPEED, turnSpeed=city.TRAFFIC_TURN,
-                         reachDistance=2),
-                       c("TornadoScript")])
+            car = obj("Traffic %d" % n, pos=[x, 0, z], rot=[0, yaw, 0], prefab=traffic_colours[n % 2],
+                      comps=[c("WaypointFollower", route=route, speed=city.TRAFFIC_SPEED,
+                               turnSpeed=city.TRAFFIC_TURN, reachDistance=2),
+                             c("TornadoScript")])
+            # Seen from above a car is a few pixels: the minimap shows it a little larger.
+            obj("Minimap Traffic Marker", parent=car, pos=[0, 20, 0], scale=[2.4, 0.2, 5], layer=MINIMAP_LAYER,
+                comps=[c("MeshRenderer", mesh=0, color="#f4f4f4ff", castShadows=False)])
 
     # --- coins and props --------------------------------------------------------------------
     coins = obj("Coins")

@@ -2,7 +2,8 @@
 # Pictures of the city in a window under Xvfb: four levels' start points, each from the follow
 # camera and at street level (the camera dropped to eye height behind the hero), and the minimap
 # over the busiest crossing: the start of level 1, where the Main Street and Cross Street traffic
-# pass round the hero (at frame 1690 all four of their cars are at it). Each run plays a copy of
+# pass round the hero (their four cars are within the map's reach most of the time). A window
+# runs on real time, so the frame counts stay well inside the countdown. Each run plays a copy of
 # the assets.
 # Usage: scripts/city/city_screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -eu
@@ -31,5 +32,5 @@ for place in "3 level4-central-park" "5 level6-east-avenue" "8 level9-harbour-wa
   shoot "$name" "$level" 600 540x960 "$walk"
   shoot "$name-street" "$level" 600 540x960 "$walk" --street-level
 done
-shoot minimap-crossing 0 1690 1080x1920 '0.5 click ObjectiveCross\n'
+shoot minimap-crossing 0 900 720x1280 '0.5 click ObjectiveCross\n'
 

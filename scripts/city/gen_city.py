@@ -15,10 +15,13 @@ LINE = "#e8c547"
 ZEBRA = "#f2f2f2"
 LOT = 22  # the size a block is cut into, metres
 SEED = 18
+# The layer a flight aims at: whatever solid stands up in the city (the buildings take it in
+# level_hero.py, with the rest of the hero's side).
+FLIGHT_LAYER = 9
 
 
 def _box(obj, c, name, parent, pos, scale, color, texture=0, collider=True, tag=None, trigger=False,
-         shadows=True):
+         shadows=True, layer=None):
     mr = {"mesh": 0, "color": color}
     if texture:
         mr["texture"] = texture
@@ -27,7 +30,7 @@ def _box(obj, c, name, parent, pos, scale, color, texture=0, collider=True, tag=
     comps = [c("MeshRenderer", **mr)]
     if collider:
         comps.append(c("BoxCollider", isTrigger=True, size=[1, 1, 1]) if trigger else c("BoxCollider"))
-    return obj(name, parent=parent, tag=tag, pos=pos, scale=scale, comps=comps)
+    return obj(name, parent=parent, tag=tag, pos=pos, scale=scale, layer=layer, comps=comps)
 
 
 def _streets(obj, c, parent):
@@ -141,7 +144,7 @@ def _parks(obj, c, parent):
                 if abs(x - mx) > 4 and abs(z - mz) > 4:
                     # Under the city, not the park: the park's flat scale would squash them.
                     t = obj("Tree", parent=parent, pos=[x, 0, z])
-                    _box(obj, c, "Trunk", t, [0, 1.5, 0], [0.5, 3, 0.5], "#6b4a2f")
+                    _box(obj, c, "Trunk", t, [0, 1.5, 0], [0.5, 3, 0.5], "#6b4a2f", layer=FLIGHT_LAYER)
                     obj("Crown", parent=t, pos=[0, 4.2, 0], scale=[3.6, 3.6, 3.6],
                         comps=[c("MeshRenderer", mesh=1, color="#2f7a32")])
                     trees.append((x, z))
@@ -168,7 +171,8 @@ def _pits(obj, c, parent):
         _box(obj, c, name, parent, [x, 0.03, z], [w, 0.06, d], "#2a2a2a", collider=False, shadows=False)
         for k, (fx, fz, fw, fd) in enumerate(((0, d / 2.0 + 0.5, w + 2, 0.2), (0, -d / 2.0 - 0.5, w + 2, 0.2),
                                                (w / 2.0 + 0.5, 0, 0.2, d + 2))):
-            _box(obj, c, name + " Fence", parent, [x + fx, 0.6, z + fz], [fw, 1.2, fd], "#e0a030")
+            _box(obj, c, name + " Fence", parent, [x + fx, 0.6, z + fz], [fw, 1.2, fd], "#e0a030",
+                 layer=FLIGHT_LAYER)
         out.append((x, z, w, d, 1.2))
     return out
 

@@ -92,6 +92,19 @@ class TheCity(unittest.TestCase):
             for s in streets:
                 self.assertFalse(overlaps(footprint(o), s), "%s at %s is on a street" % (o["name"], o["position"]))
 
+    def test_a_flight_can_aim_at_everything_solid_that_stands_in_the_city(self):
+        def in_city(o):
+            while o.get("parent") is not None:
+                o = self.by_id[o["parent"]]
+                if o["id"] == self.city:
+                    return True
+            return False
+        solid = [o for o in self.objs if in_city(o) and o["name"] != "City Floor" and any(
+            c["type"] == "BoxCollider" and not c.get("fields", {}).get("isTrigger") for c in o.get("components", []))]
+        self.assertGreater(len(solid), len(self.buildings))
+        for o in solid:
+            self.assertEqual(o.get("layer"), 9, "%s at %s" % (o["name"], o.get("position")))
+
     def test_nothing_in_the_city_hangs_under_a_scaled_object(self):
         # A child takes its parent's scale: a tree under a flat park would be squashed flat.
         def in_city(o):
