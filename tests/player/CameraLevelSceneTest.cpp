@@ -117,8 +117,9 @@ TEST_F(CameraLevelSceneTest, EveryLevelStartsAtItsOwnPointWithTheCameraBehindThe
       w.runFrame(kFrame);
       GameObject* heroGo = level.heroes[static_cast<size_t>(hero)];
       const Vector3 at = heroGo->transform().position();
-      EXPECT_LT(Vector3::distance({at.x, 0, at.z}, {start->transform().position().x, 0,
-                                                    start->transform().position().z}), 0.2f);
+      EXPECT_LT(
+          Vector3::distance({at.x, 0, at.z}, {start->transform().position().x, 0, start->transform().position().z}),
+          0.2f);
       Camera* cam = Camera::main();
       ASSERT_NE(cam, nullptr);
       const Vector3 behind = cam->transform().position() - at;
