@@ -34,8 +34,10 @@ TEST_F(LevelListsTest, ModePicksTheLayoutListAndLevelNumItsEntry) {
     std::vector<int> normal, hard, easy;
   };
   const Case cases[] = {
-      {0, 3, {}, {}, {3}},                                           // Easy is the ViviveMode list, not NormalMode
-      {1, 3, {3}, {}, {}}, {2, 9, {}, {9}, {}}, {3, 3, {}, {}, {}},  // any other mode shows no layout
+      {0, 3, {}, {}, {3}},  // Easy is the ViviveMode list, not NormalMode
+      {1, 3, {3}, {}, {}},
+      {2, 9, {}, {9}, {}},
+      {3, 3, {}, {}, {}},  // any other mode shows no layout
       {-1, 0, {}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -122,47 +124,29 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
   const Case cases[] = {
       {"level beyond every list",
        opts(10, 10, 10, 2, 5, 10),
-       12,
-       0,
-       0,
-       0,
+       12, 0, 0, 0,
        {"Timer: maxTimer has no entry at index 12 (it has 10)",  // when created, before the first frame
         "LevelController: ViviveMode has no entry at index 12 (it has 10)",
         "LevelController: levels has no entry at index 12 (it has 10)"}},
       {"hard layouts shorter than the levels",
        opts(10, 10, 4, 2, 5, 10),
-       6,
-       2,
-       0,
-       0,
+       6, 2, 0, 0,
        {"LevelController: HardMode has no entry at index 6 (it has 4)"}},
       {"objectives shorter than the levels",
        opts(10, 5, 10, 2, 5, 10),
-       7,
-       1,
-       0,
-       0,
+       7, 1, 0, 0,
        {"LevelController: levelObjective has no entry at index 7 (it has 5)"}},
       {"carousel index beyond SelectionPlayer",
        opts(10, 10, 10, 2, 5, 10),
-       0,
-       0,
-       9,
-       0,
+       0, 0, 9, 0,
        {"LevelController: SelectionPlayer has no entry at index 9 (it has 5)"}},
       {"hero index beyond players",
        opts(10, 10, 10, 2, 5, 10),
-       0,
-       0,
-       0,
-       3,
+       0, 0, 0, 3,
        {"LevelController: players has no entry at index 3 (it has 2)"}},
       {"negative level index",
        opts(10, 10, 10, 2, 5, 10),
-       -1,
-       1,
-       0,
-       0,
+       -1, 1, 0, 0,
        {"Timer: maxTimer has no entry at index -1 (it has 10)",
         "LevelController: NormalMode has no entry at index -1 (it has 10)",
         "LevelController: levels has no entry at index -1 (it has 10)"}},
