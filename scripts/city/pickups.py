@@ -41,7 +41,7 @@ def coins():
 
 
 def _spots(spacing, line, clear):
-    """(street name, side, x, z, facing) every `spacing` metres along every street, on alternate
+    """(street name, side, x, z, turn) every `spacing` metres along every street, on alternate
     sides, `line` metres from the centre line, kept `clear` metres off the crossings."""
     out = []
     for name, axis, at, a, b in desc.STREETS:
@@ -54,9 +54,9 @@ def _spots(spacing, line, clear):
             # furniture on the other's carriageway.
             if not near_junction(x, z, clear) and not _on_carriageway(x, z, 0.2) \
                     and -desc.HALF < x < desc.HALF and -desc.HALF < z < desc.HALF:
-                # A bench faces the street: on a north-south street's east side it looks west.
-                facing = (270 if side > 0 else 90) if axis == "z" else (180 if side > 0 else 0)
-                out.append((name, side, x, z, facing))
+                # A bench lies along its street. The shapes are symmetric boxes, so only a
+                # north-south street's turns its bench: a turned object costs more to load.
+                out.append((name, side, x, z, 90 if axis == "z" else 0))
             along += spacing
             k += 1
     return out
@@ -72,10 +72,11 @@ def hydrants():
 
 
 def props():
-    """Knockable props: (prefab, x, z, facing) for the benches and bins along the pavements and
+    """Knockable props: (prefab, x, z, turn) for the benches and bins along the pavements and
     the cones of the road works."""
     out = []
-    for k, (_, _, x, z, facing) in enumerate(_spots(desc.FURNITURE_SPACING, FAR_LINE, 2)):
-        out.append(("PropBench.json" if k % 2 == 0 else "PropBin.json", x, z, facing))
+    for k, (_, _, x, z, turn) in enumerate(_spots(desc.FURNITURE_SPACING, FAR_LINE, 2)):
+        bench = k % 2 == 0
+        out.append(("PropBench.json" if bench else "PropBin.json", x, z, turn if bench else 0))
     out += [("PropCone.json", x, z, 0) for x, z in desc.CONES]
     return out
