@@ -4,6 +4,8 @@ point the level starts at, which moves the hero there as the level is switched o
 import city as desc
 
 KIT_DISTANCES = (10, 8, 12, 14)
+# Along the enemies' line a kit lies past its end: the longest row reaches 12 m from the middle.
+KIT_PAST_THE_ROW = (16, 18)
 
 
 def hazards():
@@ -31,13 +33,12 @@ def kits(level, footprints, taken):
     stand along; `taken` (coins and the like) keeps them from lying on top of other pickups."""
     _, cx, cz, axis = desc.LEVEL_AREAS[level]
     out = []
-    for d in KIT_DISTANCES:
-        across = [(0, d), (0, -d)] if axis == "x" else [(d, 0), (-d, 0)]
-        along = [(d, 0), (-d, 0)] if axis == "x" else [(0, d), (0, -d)]
-        for dx, dz in across + along:
-            x, z = cx + dx, cz + dz
-            if len(out) < 2 and _clear(x, z, footprints, taken + out):
-                out.append((x, z))
+    across = [(0, d) if axis == "x" else (d, 0) for k in KIT_DISTANCES for d in (k, -k)]
+    along = [(d, 0) if axis == "x" else (0, d) for k in KIT_PAST_THE_ROW for d in (k, -k)]
+    for dx, dz in across + along:
+        x, z = cx + dx, cz + dz
+        if len(out) < 2 and _clear(x, z, footprints, taken + out):
+            out.append((x, z))
     if len(out) < 2:
         raise ValueError("no open ground for first aid beside level %d's place" % (level + 1))
     return out

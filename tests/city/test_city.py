@@ -373,10 +373,16 @@ class ThePlacement(unittest.TestCase):
         for lv, (where, cx, cz, _) in zip(levels, desc.LEVEL_AREAS):
             kits = [o for o in self.objs if o.get("parent") == lv["id"] and o.get("prefab") == "FirstAid.json"]
             self.assertTrue(kits, lv["name"])
+            enemies = [self.at(o) for o in self.objs if o["name"].startswith("Enemy ")
+                       and self.by_id[o["parent"]]["name"].endswith("Layout %s" % lv["name"].split()[1])]
+            self.assertTrue(enemies, lv["name"])
             for k in kits:
                 x, z = self.at(k)
                 self.assertLess(math.hypot(x - cx, z - cz), 20, "%s's first aid is far from %s" % (lv["name"], where))
                 self.assertFalse(self.in_building(x, z, 1.0), lv["name"])
+                # Picked up when the hero chooses to, not in the middle of the fight's first row.
+                self.assertFalse(any(near((x, z), e, 2.5) for e in enemies), "%s: first aid among the enemies"
+                                 % lv["name"])
         loose = [self.at(o) for o in self.objs if o.get("prefab") == "FirstAid.json" and
                  not self.by_id[o["parent"]]["name"].startswith("Level ")]
         quarters = {(x > 0, z > 0) for x, z in loose}
