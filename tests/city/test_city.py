@@ -92,14 +92,15 @@ class TheCity(unittest.TestCase):
             for s in streets:
                 self.assertFalse(overlaps(footprint(o), s), "%s at %s is on a street" % (o["name"], o["position"]))
 
+    def in_city(self, o):
+        while o.get("parent") is not None:
+            if o["parent"] == self.city:
+                return True
+            o = self.by_id[o["parent"]]
+        return False
+
     def test_a_flight_can_aim_at_everything_solid_that_stands_in_the_city(self):
-        def in_city(o):
-            while o.get("parent") is not None:
-                o = self.by_id[o["parent"]]
-                if o["id"] == self.city:
-                    return True
-            return False
-        solid = [o for o in self.objs if in_city(o) and o["name"] != "City Floor" and any(
+        solid = [o for o in self.objs if self.in_city(o) and o["name"] != "City Floor" and any(
             c["type"] == "BoxCollider" and not c.get("fields", {}).get("isTrigger") for c in o.get("components", []))]
         self.assertGreater(len(solid), len(self.buildings))
         for o in solid:
@@ -107,13 +108,7 @@ class TheCity(unittest.TestCase):
 
     def test_nothing_in_the_city_hangs_under_a_scaled_object(self):
         # A child takes its parent's scale: a tree under a flat park would be squashed flat.
-        def in_city(o):
-            while o.get("parent") is not None:
-                if o["parent"] == self.city:
-                    return True
-                o = self.by_id[o["parent"]]
-            return False
-        parents = {o["parent"] for o in self.objs if o.get("parent") is not None and in_city(o)}
+        parents = {o["parent"] for o in self.objs if o.get("parent") is not None and self.in_city(o)}
         for pid in parents - {self.city}:
             self.assertNotIn("scale", self.by_id[pid], self.by_id[pid]["name"])
         self.assertGreater(len(parents), 10)
@@ -128,8 +123,7 @@ class TheCity(unittest.TestCase):
             self.assertFalse(overlaps(r, (-9, -40, 9, 54)), r)
 
     def test_every_level_carries_the_harbours_water_and_the_pits_death_area_over_the_city_shows(self):
-        def rect(o):
-            return footprint(o)
+        rect = footprint
         harbour = next(o for o in self.objs if o["name"] == "Harbour" and o.get("parent") == self.city)
         pits = [o for o in self.objs if o.get("parent") == self.city and o["name"] in {p[0] for p in desc.PITS}]
         self.assertEqual(len(pits), len(desc.PITS))
@@ -167,7 +161,8 @@ class TheCity(unittest.TestCase):
 
     def test_each_level_is_fought_on_open_ground_in_its_own_part_of_the_city(self):
         blocked = [footprint(o) for o in self.objs if o.get("scale") and (
-            o.get("parent") == self.city and o["name"].startswith("Building ") or o.get("tag") in ("water", "DeathArea"))]
+            o.get("parent") == self.city and o["name"].startswith("Building ")
+            or o.get("tag") in ("water", "DeathArea"))]
         centres = {}
         for o in self.objs:
             if not o["name"].startswith("Enemy "):
