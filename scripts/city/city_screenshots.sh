@@ -25,8 +25,9 @@ shoot() {  # name level frames window input [move_start.py arguments]
   echo "$out/$name.png"
 }
 walk='0.5 click ObjectiveCross\n6.0 axis Vertical 1\n7.0 axis Vertical 0\n'
-# Level indices: 3 starts on East Avenue by Central Park, 5 further south on it, 8 at the north
-# end of East Avenue on the way to the harbour, 9 on Far West Road south of West Park.
+# Level indices: 3 starts on East Avenue north-east of Central Park, 5 on it beside the park, 8 at
+# the north end of East Avenue on the way to the harbour, 9 on Far West Road by the city's south
+# edge.
 for place in "3 level4-central-park" "5 level6-east-avenue" "8 level9-harbour-way" "9 level10-west-park"; do
   level=${place%% *} name=${place#* }
   shoot "$name" "$level" 600 540x960 "$walk"
