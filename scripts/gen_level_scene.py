@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
 import gen_city
+import level_places
 import level_vehicles
 
 objs = []
@@ -50,7 +51,8 @@ city_parts = gen_city.add(obj, c)
 city = city_parts["city"]
 
 # --- scene services ----------------------------------------------------------------------------
-start = obj("StartPoint", pos=[0, 0.05, 0])
+# The city's start, where a level without its own start point would begin.
+start = obj("StartPoint", pos=[gen_city.desc.LEVEL_STARTS[0][0], 0.05, gen_city.desc.LEVEL_STARTS[0][1]])
 vehicles = obj("VehicleEnterExit", comps=[c("myScript")])
 
 # --- user interface ----------------------------------------------------------------------------
@@ -197,16 +199,7 @@ selection = [obj("Character %d" % i, parent=heroes[0], active=False,
 levels, normal, hard, easy = [], [], [], []
 for i in range(LEVELS):
     lv = obj("Level %d" % (i + 1), active=False)
-    side = 1 if i % 2 == 0 else -1
-    obj("Water", parent=lv, tag="water", pos=[side * 32, 0, 24 + i],
-        comps=[c("MeshRenderer", mesh=0, color="#2d7fd3cc", castShadows=False),
-               c("BoxCollider", isTrigger=True, size=[1, 1, 1])], scale=[12, 1, 12])
-    obj("DeathArea", parent=lv, tag="DeathArea", pos=[-side * 32, 0, 24 + i], scale=[10, 1, 10],
-        comps=[c("MeshRenderer", mesh=0, color="#2a2a2acc", castShadows=False),
-               c("BoxCollider", isTrigger=True, size=[1, 1, 1])])
-    for k, (x, z) in enumerate([(10 + i, 8), (-12, 30 - i)]):
-        obj("Medikit %d" % (k + 1), parent=lv, tag="medikit", pos=[x, 0.5, z], scale=[0.6, 0.6, 0.6],
-            comps=[c("MeshRenderer", mesh=0, color="#ffffffff"), c("SphereCollider", isTrigger=True, radius=0.8)])
+    level_places.add(obj, c, lv, i, heroes, city_parts["footprints"], city_parts["taken"])
     levels.append(lv)
     layouts = []
     for mode_name, count, lst in (("Easy", 1 + i // 3, easy), ("Normal", 2 + i // 3, normal),

@@ -1,7 +1,18 @@
 """The level scene's vehicles and pickups: parked cars under the car holder, the motorbike, traffic
-on looping routes along both streets, coins, props, and the car and bike canvases with their
-cameras. Each hero carries its own myScript; the HUD's buttons reach the one in play through the
+on looping routes along the lanes, coins, props, first aid, and the car and bike canvases with
+their cameras. Where things stand comes from the city's description (scripts/city/city.py).
+Each hero carries its own myScript; the HUD's buttons reach the one in play through the
 VehicleButtons on "VehicleEnterExit", and the level controller finds the active one at start."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
+import city  # noqa: E402
+from level_cameras import MINIMAP_LAYER  # noqa: E402
+import pickups  # noqa: E402
+import routes  # noqa: E402
+import streets  # noqa: E402
 
 
 def add(g):
@@ -12,50 +23,42 @@ def add(g):
     heroes = [by_name["Player"], by_name["Player 2"]]
     hud, canvas = by_name["HUD"]["id"], by_name["Canvas"]["id"]
 
-    # --- cars: parked beside the streets, held under the holder while the hero stands by one ----
+    # --- cars: parked at the kerbs, held under the holder while the hero stands by one ----------
     holder = obj("CarHolder", tag="ParentObj")
-    for i, (prefab, pos, rot) in enumerate([("Car.json", [7.5, 0.75, -30], None),
-                                            ("CarBlue.json", [-14, 0.75, -7.5], [0, 90, 0]),
-                                            ("Car.json", [-7.5, 0.75, -40], [0, 180, 0])]):
-        o = obj("Parked Car %d" % (i + 1), pos=pos, rot=rot)
-        g["objs"][-1]["prefab"] = prefab
-    bike = obj("Bike", pos=[-8, 0.05, 8])
-    g["objs"][-1]["prefab"] = "Bike.json"
+    for i, (street, side, along, prefab) in enumerate(city.PARKED_CARS):
+        x, z, yaw = streets.parking(street, side, along)
+        obj("Parked Car %d" % (i + 1), pos=[x, 0.75, z], rot=[0, yaw, 0] if yaw else None, prefab=prefab)
+    bike = obj("Bike", pos=[city.BIKE[0], 0.05, city.BIKE[1]], prefab="Bike.json")
 
-    # --- traffic: two lanes each way round each street, cars spread along the loops ------------
-    # Each street ends at a building: the loops turn short of them.
-    routes = {"Main Route": [(-3, 50), (-3, -44), (3, -44), (3, 50)],
-              "Cross Route": [(60, -3), (-60, -3), (-60, 3), (60, 3)]}
+    # --- traffic: looped routes along the lanes, turning at the junctions ----------------------
     traffic_colours = ["TrafficCar.json", "TrafficCarYellow.json"]
     n = 0
-    for name, points in routes.items():
+    for r, (name, corners, count) in enumerate(city.TRAFFIC_ROUTES):
+        points, stretch_ends = routes.waypoints(corners)
         route = obj(name, comps=[c("WaypointRoute")])
         for k, (x, z) in enumerate(points):
             obj("Waypoint %d" % (k + 1), parent=route, pos=[x, 0, z])
-        starts = [(points[0][0], 30), (points[0][0], -30), (points[2][0], 20)] if name == "Main Route" else \
-                 [(45, points[0][1]), (-40, points[0][1]), (20, points[2][1])]
-        for x, z in starts:
+        for x, z, yaw in routes.cars(points, stretch_ends, count, phase=(0.5 + 0.3 * r) % 1):
             n += 1
-            heading = {"Main Route": 180 if x < 0 else 0, "Cross Route": 270 if z < 0 else 90}[name]
             # The instance's components join the prefab root's, so the follower, the tornado's
             # catch and the body's trigger share one object.
-            obj("Traffic %d" % n, pos=[x, 0, z], rot=[0, heading, 0],
-                comps=[c("WaypointFollower", route=route, speed=7, turnSpeed=60, reachDistance=3),
-                       c("TornadoScript")])
-            g["objs"][-1]["prefab"] = traffic_colours[n % 2]
+            car = obj("Traffic %d" % n, pos=[x, 0, z], rot=[0, yaw, 0], prefab=traffic_colours[n % 2],
+                      comps=[c("WaypointFollower", route=route, speed=city.TRAFFIC_SPEED,
+                               turnSpeed=city.TRAFFIC_TURN, reachDistance=2),
+                             c("TornadoScript")])
+            # Seen from above a car is a few pixels: the minimap shows it a little larger.
+            obj("Minimap Traffic Marker", parent=car, pos=[0, 20, 0], scale=[2.4, 0.2, 5], layer=MINIMAP_LAYER,
+                comps=[c("MeshRenderer", mesh=0, color="#f4f4f4ff", castShadows=False)])
 
     # --- coins and props --------------------------------------------------------------------
-    for k in range(6):
-        obj("Coin %d" % (k + 1), pos=[0, 0, 6 + 8 * k])
-        g["objs"][-1]["prefab"] = "Coin.json"
-    for k, (x, z) in enumerate([(20, 8), (28, -8), (-24, 8), (-9, -20), (9, -28)]):
-        obj("Alley Coin %d" % (k + 1), pos=[x, 0, z])
-        g["objs"][-1]["prefab"] = "Coin.json"
-    props = [("PropCone.json", 5.2, z) for z in (30, 33, 36)] + [("PropBin.json", -6.8, z) for z in (18, 40)] + \
-            [("PropBench.json", 9.5, z) for z in (-16, 26)]
-    for k, (prefab, x, z) in enumerate(props):
-        obj("Prop %d" % (k + 1), pos=[x, 0.4, z])
-        g["objs"][-1]["prefab"] = prefab
+    coins = obj("Coins")
+    for k, (x, z) in enumerate(pickups.coins()):
+        obj("Coin %d" % (k + 1), parent=coins, pos=[x, 0, z], prefab="Coin.json")
+    for k, (prefab, x, z, yaw) in enumerate(pickups.props()):
+        obj("Prop %d" % (k + 1), pos=[x, 0.4, z], rot=[0, yaw, 0] if yaw else None, prefab=prefab)
+    kits = obj("First Aid")
+    for k, (x, z) in enumerate(city.FIRST_AID):
+        obj("Medikit %d" % (k + 1), parent=kits, pos=[x, 0.5, z], prefab="FirstAid.json")
 
     # --- cameras: the car's follows whichever car is held, the bike's follows the bike --------
     car_cam = obj("Car Camera", active=False, pos=[0, 4, -8],

@@ -18,6 +18,6 @@ shoot() {  # name x z clicks...
     --frames 240 --input "$out/$name.txt" --data-dir "$out/$name-data" --screenshot "$out/$name.png"
   echo "$out/$name.png"
 }
-shoot car 5.4 -30 "0.5 click ObjectiveCross" "1.0 click GetInCarButton" "1.2 press Accelerate" \
+shoot car 2.6 -30 "0.5 click ObjectiveCross" "1.0 click GetInCarButton" "1.2 press Accelerate" \
   "2.4 press SteerLeft" "2.9 release SteerLeft"
-shoot bike -9.4 8 "0.5 click ObjectiveCross" "1.0 click GetOnBikeButton" "1.2 press Accelerate" "2.2 press SteerRight"
+shoot bike -8.9 8 "0.5 click ObjectiveCross" "1.0 click GetOnBikeButton" "1.2 press Accelerate" "2.2 press SteerRight"

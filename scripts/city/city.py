@@ -79,3 +79,86 @@ LEVEL_AREAS = [
     ("at the harbour", -60, 162, "x"),
     ("in West Park", -178, 0, "z"),
 ]
+
+# Where each level starts, level 1 first: x, z on a street or pavement. The hero faces north (the
+# follow camera looks north), so a start lies south of its place where the streets allow; each is
+# about as far from its place as the walk its countdown was set for.
+LEVEL_STARTS = [
+    (0, 0),
+    (7.5, -36),
+    (-7.5, 40),
+    (107.5, 0),
+    (-25, -7.5),
+    (92.5, -60),
+    (-107.5, -140),
+    (-75, -107.5),
+    (107.5, 107.5),
+    (-157.5, -176),
+]
+
+# --- traffic -----------------------------------------------------------------------------------
+# Traffic keeps to the right, this far from the centre line; parked cars stand against the kerb,
+# clear of the traffic lane.
+LANE = 1.8
+PARKING = 4.7
+
+# Routes: name, the corners a loop turns at (points on street centre lines, in driving order),
+# how many cars drive it. A corner at a street's dead end is a turn back the way the car came.
+TRAFFIC_ROUTES = [
+    ("Main Route", [(0, 47), (0, -40)], 2),
+    ("Cross Route", [(56, 0), (-56, 0)], 2),
+    # Round the inner quarter clockwise: right turns only.
+    ("Avenue Route", [(-100, -100), (-100, 100), (100, 100), (100, -100)], 3),
+    # Round the outer ring the other way: left turns only.
+    ("Ring Route", [(-150, -150), (150, -150), (150, 150), (-150, 150)], 3),
+    # North up East Avenue and back down Far East Road, through the busy south-east crossings.
+    ("East Route", [(100, -150), (100, 100), (150, 100), (150, -150)], 2),
+    # Along South Avenue from the west edge to the east and back by South Road.
+    ("South Route", [(-150, -100), (150, -100), (150, -150), (-150, -150)], 2),
+]
+TRAFFIC_SPEED = 7
+TRAFFIC_TURN = 120  # degrees a second: a 3.3 m turning circle at that speed, inside a junction
+
+# Parked cars: street, side (+1 east/north of the centre line, -1 west/south), where along the
+# street, the car. The first stands by the start, pointing up Main Street.
+PARKED_CARS = [
+    ("Main Street", 1, -30, "Car.json"),
+    ("Cross Street", -1, -14, "CarBlue.json"),
+    ("Main Street", -1, -25, "Car.json"),
+    ("North Avenue", -1, -40, "CarBlue.json"),
+    ("East Avenue", 1, 60, "Car.json"),
+    ("West Avenue", -1, -60, "CarBlue.json"),
+    ("Harbour Road", 1, -80, "Car.json"),
+    ("South Avenue", 1, 70, "CarBlue.json"),
+]
+
+# The motorbike, on Main Street's west pavement a few steps from the start.
+BIKE = (-7.5, 8)
+
+# --- pickups and street furniture --------------------------------------------------------------
+# Coin runs: street, where across it (0 the centre line, +-7.5 a pavement), from, to, spacing.
+COIN_RUNS = [
+    ("Main Street", 0, 6, 46, 8),
+    ("Cross Street", 7.5, 12, 44, 8),
+    ("Cross Street", -7.5, -44, -12, 8),
+    ("North Avenue", 7.5, -60, 60, 12),
+    ("South Avenue", -7.5, -60, 60, 12),
+    ("East Avenue", 7.5, -80, 80, 12),
+    ("West Avenue", -7.5, -80, 80, 12),
+    ("Harbour Road", -7.5, -180, 180, 15),
+    ("Far West Road", 7.5, -180, 130, 15),
+    ("Far East Road", -7.5, -180, 130, 15),
+    ("South Road", 7.5, -180, 180, 15),
+]
+
+# First aid lying about the city, beside the level places' own: x, z on open ground.
+FIRST_AID = [(-14, -14), (60, 20), (-60, -40), (0, 92), (107.5, 58), (-107.5, -62), (-142.5, 127),
+             (157.5, -170), (-40, -157.5), (37.5, 142.5), (180, 0), (-185, 110)]
+
+# Street furniture along the pavements of every street: a lamp every LAMP_SPACING metres on
+# alternate sides, a bench, bin and hydrant every FURNITURE_SPACING. Kept off the crossings.
+LAMP_SPACING = 30
+FURNITURE_SPACING = 45
+
+# Knockable props (cones at road works): x, z.
+CONES = [(5.2, 30), (5.2, 33), (5.2, 36), (-103.5, 20), (-103.5, 23), (146.5, -40), (146.5, -43)]

@@ -1,11 +1,13 @@
 """Turns the city description (city.py) into scene objects: the floor, streets with pavements,
 centre lines and crossings, the buildings (landmarks, then the blocks filled lot by lot), parks
-with trees, the harbour's water and the building site's pit. Everything is a still box, so the
+with trees, the look of the harbour's water and of the building site's pit (each level carries
+their triggers), lamps and hydrants along the pavements. Everything is a still box, so the
 renderer batches it once it settles. Called by gen_level_scene.py; the layout is drawn from a
 fixed seed so the scene file only changes when the description or this file does."""
 import random
 
 import city as desc
+import pickups
 
 ROAD = "#3b3e44"
 PAVEMENT = "#a7a59f"
@@ -13,10 +15,13 @@ LINE = "#e8c547"
 ZEBRA = "#f2f2f2"
 LOT = 22  # the size a block is cut into, metres
 SEED = 18
+# The layer a flight aims at: whatever solid stands up in the city (the buildings take it in
+# level_hero.py, with the rest of the hero's side).
+FLIGHT_LAYER = 9
 
 
 def _box(obj, c, name, parent, pos, scale, color, texture=0, collider=True, tag=None, trigger=False,
-         shadows=True):
+         shadows=True, layer=None):
     mr = {"mesh": 0, "color": color}
     if texture:
         mr["texture"] = texture
@@ -25,7 +30,7 @@ def _box(obj, c, name, parent, pos, scale, color, texture=0, collider=True, tag=
     comps = [c("MeshRenderer", **mr)]
     if collider:
         comps.append(c("BoxCollider", isTrigger=True, size=[1, 1, 1]) if trigger else c("BoxCollider"))
-    return obj(name, parent=parent, tag=tag, pos=pos, scale=scale, comps=comps)
+    return obj(name, parent=parent, tag=tag, pos=pos, scale=scale, layer=layer, comps=comps)
 
 
 def _streets(obj, c, parent):
@@ -139,7 +144,7 @@ def _parks(obj, c, parent):
                 if abs(x - mx) > 4 and abs(z - mz) > 4:
                     # Under the city, not the park: the park's flat scale would squash them.
                     t = obj("Tree", parent=parent, pos=[x, 0, z])
-                    _box(obj, c, "Trunk", t, [0, 1.5, 0], [0.5, 3, 0.5], "#6b4a2f")
+                    _box(obj, c, "Trunk", t, [0, 1.5, 0], [0.5, 3, 0.5], "#6b4a2f", layer=FLIGHT_LAYER)
                     obj("Crown", parent=t, pos=[0, 4.2, 0], scale=[3.6, 3.6, 3.6],
                         comps=[c("MeshRenderer", mesh=1, color="#2f7a32")])
                     trees.append((x, z))
@@ -154,26 +159,39 @@ def _harbour(obj, c, parent):
     h = desc.HALF
     _box(obj, c, "Quay", parent, [0, 0.02, (q0 + q1) / 2.0], [2 * h, 0.04, q1 - q0], "#8d8a84", collider=False,
          shadows=False)
-    # The water is a trigger a little below the quay: the hero who walks off the quay is in it.
-    _box(obj, c, "Harbour", parent, [0, -0.4, (w0 + w1) / 2.0], [2 * h, 1, w1 - w0], "#2d7fd3cc", tag="water",
-         trigger=True, shadows=False)
+    # Only its look: each level carries the harbour's "water" trigger (level_places.py).
+    _box(obj, c, "Harbour", parent, [0, -0.4, (w0 + w1) / 2.0], [2 * h, 1, w1 - w0], "#2d7fd3cc", collider=False,
+         shadows=False)
 
 
 def _pits(obj, c, parent):
     out = []
     for name, x, z, w, d in desc.PITS:
-        _box(obj, c, name, parent, [x, 0.03, z], [w, 0.06, d], "#2a2a2a", tag="DeathArea", trigger=True,
-             shadows=False)
+        # Only its look: each level carries the pit's "DeathArea" trigger (level_places.py).
+        _box(obj, c, name, parent, [x, 0.03, z], [w, 0.06, d], "#2a2a2a", collider=False, shadows=False)
         for k, (fx, fz, fw, fd) in enumerate(((0, d / 2.0 + 0.5, w + 2, 0.2), (0, -d / 2.0 - 0.5, w + 2, 0.2),
                                                (w / 2.0 + 0.5, 0, 0.2, d + 2))):
-            _box(obj, c, name + " Fence", parent, [x + fx, 0.6, z + fz], [fw, 1.2, fd], "#e0a030")
+            _box(obj, c, name + " Fence", parent, [x + fx, 0.6, z + fz], [fw, 1.2, fd], "#e0a030",
+                 layer=FLIGHT_LAYER)
         out.append((x, z, w, d, 1.2))
     return out
 
 
+def _furniture(obj, c, parent):
+    """Lamps and hydrants at the kerbs: still boxes without colliders, so they cost a batched
+    draw and nothing else (the hero and the traffic pass them by)."""
+    for x, z in pickups.lamps():
+        lamp = obj("Lamp", parent=parent, pos=[x, 0, z])
+        _box(obj, c, "Lamp Post", lamp, [0, 2.5, 0], [0.16, 5, 0.16], "#4a4f55", collider=False, shadows=False)
+        _box(obj, c, "Lamp Head", lamp, [0, 5.05, 0], [0.5, 0.18, 0.5], "#f4e6a0", collider=False, shadows=False)
+    for x, z in pickups.hydrants():
+        _box(obj, c, "Hydrant", parent, [x, 0.35, z], [0.32, 0.7, 0.32], "#c0392b", collider=False, shadows=False)
+
+
 def add(obj, c):
     """Adds the city under one "City" object. Returns what the rest of the scene builds on: the
-    city's id, the walkable floor and every footprint an agent walks round."""
+    city's id, the walkable floor, every footprint an agent walks round and the spots pickups
+    already lie on."""
     rng = random.Random(SEED)
     h = desc.HALF
     city = obj("City")
@@ -185,6 +203,8 @@ def add(obj, c):
     _parks(obj, c, city)
     footprints += _pits(obj, c, city)
     _harbour(obj, c, city)
+    _furniture(obj, c, city)
     q1 = desc.HARBOUR["quay"][1]
     floor = {"pos": [0, -0.5, (q1 - h) / 2.0], "size": [2 * h, 1, q1 + h]}
-    return {"city": city, "floor": floor, "footprints": footprints}
+    taken = pickups.coins() + list(desc.FIRST_AID)
+    return {"city": city, "floor": floor, "footprints": footprints, "taken": taken}

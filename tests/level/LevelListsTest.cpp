@@ -6,6 +6,7 @@
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelManager.h"
 #include "game/level/SettingsKeys.h"
+#include "game/player/follow.h"
 #include "tests/level/CodeLevel.h"
 #include "tests/level/LevelTestSupport.h"
 
@@ -211,6 +212,44 @@ TEST_F(LevelListsTest, LevelManagerPutsTheChosenHeroAtTheStartPoint) {
     EXPECT_EQ(a.transform().position(), c.first);
     EXPECT_EQ(b.transform().position(), c.second);
     EXPECT_EQ(log.has("LevelManager: players has no entry at index 2 (it has 2)"), c.error);
+  }
+}
+
+TEST_F(LevelListsTest, AFarStartKeepsTheFollowCameraWhereItWasPlacedBehindTheHero) {
+  // The camera may start before the start point's move or after it (it is switched on with the
+  // hero); either way it ends where it was placed relative to the hero.
+  const Vector3 start{150, 0.05f, 120};
+  const Vector3 behind{0, 9, -16};
+  for (bool cameraFirst : {true, false}) {
+    SCOPED_TRACE(cameraFirst ? "camera starts first" : "camera starts after the move");
+    World w;
+    PlayerSelectionManger::playerNum = 0;
+    auto& hero = w.createObject("Hero");
+    auto& other = w.createObject("Other Hero");
+    auto& point = w.createObject("Start");
+    point.transform().setPosition(start);
+    auto addCamera = [&](GameObject& of, const char* name) {
+      auto& cam = w.createDormant(name);
+      cam.transform().setPosition(behind);
+      cam.addComponent<follow>().player = &of;
+      w.wake(cam);
+      return &cam;
+    };
+    GameObject* cam = cameraFirst ? addCamera(hero, "Camera") : nullptr;
+    GameObject* otherCam = addCamera(other, "Other Camera");
+    auto& manager = w.createDormant("LevelManager").addComponent<LevelManager>();
+    manager.players = {&hero, &other};
+    manager.target = &point;
+    w.wake(manager.gameObject());
+    if (!cameraFirst) cam = addCamera(hero, "Camera");
+    w.runFrame(kFrame);
+    EXPECT_EQ(hero.transform().position(), start);
+    EXPECT_LT(Vector3::distance(cam->transform().position(), start + behind), 1e-3f);
+    EXPECT_LT(Vector3::distance(cam->getComponent<follow>()->measuredOffset(), behind), 1e-3f);
+    hero.transform().setPosition(start + Vector3{0, 0, 30});
+    w.runFrame(kFrame);
+    EXPECT_LT(Vector3::distance(cam->transform().position(), start + Vector3{0, 0, 30} + behind), 1e-3f);
+    EXPECT_EQ(otherCam->transform().position(), behind) << "the other hero's camera stays with the other hero";
   }
 }
 

@@ -98,6 +98,42 @@ TEST_F(CameraLevelSceneTest, TheChosenHerosCameraFollowsItFromBehindAndAbove) {
   }
 }
 
+TEST_F(CameraLevelSceneTest, EveryLevelStartsAtItsOwnPointWithTheCameraBehindTheHero) {
+  // The camera is placed behind the hero at the city's start; a level that starts across the
+  // city must still find it there, behind and above, not left at the city's start.
+  for (int levelNum : {0, 4, 9}) {
+    for (int hero : {0, 1}) {
+      SCOPED_TRACE("level " + std::to_string(levelNum + 1) + ", hero " + std::to_string(hero));
+      CaseLaunch launch(store);
+      World w;
+      PlayerSelectionManger::playerNum = hero;
+      menuMangaer::LevelNum = levelNum;
+      SceneLevel level(w);
+      GameObject* start = nullptr;
+      for (Transform* c : level.levels.at(static_cast<size_t>(levelNum))->transform().children())
+        if (c->gameObject().name() == "Level Start") start = &c->gameObject();
+      ASSERT_NE(start, nullptr);
+      w.runFrame(kFrame);
+      w.runFrame(kFrame);
+      GameObject* heroGo = level.heroes[static_cast<size_t>(hero)];
+      const Vector3 at = heroGo->transform().position();
+      EXPECT_LT(
+          Vector3::distance({at.x, 0, at.z}, {start->transform().position().x, 0, start->transform().position().z}),
+          0.2f);
+      Camera* cam = Camera::main();
+      ASSERT_NE(cam, nullptr);
+      const Vector3 behind = cam->transform().position() - at;
+      EXPECT_NEAR(behind.x, 0, 0.2f);
+      EXPECT_LT(behind.z, -5) << "behind";
+      EXPECT_GT(behind.y, 4) << "above";
+      EXPECT_LT(behind.magnitude(), 25);
+      const Vector3 p = cam->worldToScreenPoint(at);
+      EXPECT_NEAR(p.x, Screen::width() / 2.0f, 4);
+      EXPECT_GT(p.y, Screen::height() / 2.0f);
+    }
+  }
+}
+
 TEST_F(CameraLevelSceneTest, MinimapDrawsAboveTheHeroIntoTheTextureTheFrameShows) {
   auto& level = play();
   GameObject* controls = level.heroButtons[0];
