@@ -42,13 +42,15 @@ std::vector<LayoutBalance> summarise(std::span<const BotResult> results) {
     b.mode = key.first;
     b.level = key.second;
     b.runs = static_cast<int>(runs.size());
-    std::vector<float> shares, healths;
+    std::vector<float> shares, healths, wonSeconds;
     for (const BotResult* r : runs) {
       b.countdown = std::max(b.countdown, r->countdown);
       b.wins += r->won ? 1 : 0;
       shares.push_back(r->won && r->countdown > 0 ? r->seconds / r->countdown : 1.0f);
       healths.push_back(r->won ? r->health : 0.0f);
+      if (r->won) wonSeconds.push_back(r->seconds);
     }
+    b.medianSeconds = median(wonSeconds);
     b.medianShare = median(shares);
     b.medianHealth = median(healths);
     out.push_back(b);
@@ -82,13 +84,14 @@ std::string balanceMarkdown(std::span<const LayoutBalance> layouts, const Balanc
       << "Every layout played by the bot (`stickcity bot --all`) with " << seeds
       << " seeds. Time is the game time to the last target's defeat as a share of the level's countdown; "
          "a lost run counts as the whole countdown and as no health left.\n\n"
-      << "| Mode | Level | Wins | Median time | Median health left | Countdown |\n"
-      << "|---|---:|---:|---:|---:|---:|\n";
+      << "| Mode | Level | Wins | Median time | Median won time | Median health left | Countdown |\n"
+      << "|---|---:|---:|---:|---:|---:|---:|\n";
   for (const LayoutBalance& b : layouts) {
-    char health[16];
-    std::snprintf(health, sizeof health, "%.1f", b.medianHealth);
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%.0f s | %.1f", static_cast<double>(b.medianSeconds),
+                  static_cast<double>(b.medianHealth));
     out << "| " << modeName(b.mode) << " | " << b.level << " | " << b.wins << "/" << b.runs << " | "
-        << percent(b.medianShare) << " | " << health << " | " << static_cast<int>(b.countdown) << " s |\n";
+        << percent(b.medianShare) << " | " << figures << " | " << static_cast<int>(b.countdown) << " s |\n";
   }
   out << "\n## Goals\n\n";
   list(out, "every layout won in at least 8 of 10 seeds", verdict.wins);

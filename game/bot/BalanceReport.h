@@ -13,6 +13,8 @@ struct LayoutBalance {
   float countdown = 0;
   /// Median time used as a share of the countdown (0..1); a lost run counts as the whole countdown.
   float medianShare = 0;
+  /// Median game time of the won runs, in seconds (0 when none was won).
+  float medianSeconds = 0;
   /// Median health left; a lost run counts as 0.
   float medianHealth = 0;
 };

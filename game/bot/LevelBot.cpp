@@ -27,6 +27,10 @@ namespace {
 constexpr float kStickmanReach = 1.1f;
 constexpr float kMeleeReach = 1.35f;
 constexpr float kFightSlack = 0.2f;
+// Facing the enemy this squarely (a cosine) puts the hit volumes on it.
+constexpr float kFacedWithin = 0.985f;
+// Seconds of blows without the enemy's health going down before the hero shifts.
+constexpr float kNoBlowFor = 1.5f;
 constexpr float kHazardMargin = 1.2f;
 constexpr float kLookAhead = 2.5f;
 constexpr float kCornerReached = 0.6f;
@@ -35,6 +39,8 @@ constexpr float kSlowWithin = 1.2f;
 constexpr float kReplanEvery = 0.4f;
 constexpr float kStuckCheckEvery = 1.5f;
 constexpr float kStuckBelow = 0.5f;
+// A melee enemy this near is punching the hero or about to.
+constexpr float kPunchersWithin = 2.6f;
 // The hero's health when full, as its health bar counts it.
 constexpr float kFullHealth = 10;
 
@@ -43,6 +49,13 @@ bool defeated(const GameObject& enemy) {
   if (auto* s = enemy.getComponent<StickmanDie>()) return s->health <= 0;
   if (auto* m = enemy.getComponent<DetectCollision>()) return m->healthPoints <= 0.5f;
   return false;
+}
+
+// What the enemy's health bar shows a player.
+float healthOf(const GameObject& enemy) {
+  if (auto* s = enemy.getComponent<StickmanDie>()) return s->health;
+  if (auto* m = enemy.getComponent<DetectCollision>()) return m->healthPoints;
+  return 0;
 }
 
 float reachOf(const GameObject& enemy) { return enemy.getComponent<EnemyController>() ? kMeleeReach : kStickmanReach; }
@@ -127,6 +140,20 @@ GameObject* LevelBot::nearestKit(World& world, Vector3 heroAt, float& route) {
   return best;
 }
 
+GameObject* LevelBot::nearestPuncher(World& world, Vector3 heroAt) {
+  GameObject* best = nullptr;
+  float bestDistance = kPunchersWithin;
+  for (GameObject* go : world.findGameObjectsWithTag("Target")) {
+    if (!go->getComponent<EnemyController>() || defeated(*go)) continue;
+    const float d = flatDistance(heroAt, go->transform().position());
+    if (d < bestDistance) {
+      best = go;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 LevelBot::Goal LevelBot::currentGoal(World& world, GameObject& hero) {
   const Vector3 at = hero.transform().position();
   Goal goal;
@@ -141,6 +168,11 @@ LevelBot::Goal LevelBot::currentGoal(World& world, GameObject& hero) {
     }
   }
   GameObject* target = target_.get();
+  // Whoever is punching the hero is dealt with first, as a player turns on the one hitting them.
+  if (GameObject* puncher = nearestPuncher(world, at); puncher && puncher != target) {
+    target_ = puncher;
+    target = puncher;
+  }
   if (!target || !target->activeInHierarchy() || defeated(*target)) {
     if (target && std::find(seen_.begin(), seen_.end(), target->handle().index) == seen_.end())
       seen_.push_back(target->handle().index);
@@ -197,11 +229,30 @@ void LevelBot::travel(Vector3 at, const Goal& goal) {
 void LevelBot::fight(GameObject& hero, const Goal& goal) {
   const Vector3 at = hero.transform().position();
   const Vector3 toEnemy = flatDirection(at, goal.at);
+  // Blows that stop landing (the enemy just out of the volumes' way): step round it a little.
+  const float enemyHealth = healthOf(*goal.object);
+  if (goal.object != struck_.get() || enemyHealth != struckHealth_) {
+    struck_ = goal.object;
+    struckHealth_ = enemyHealth;
+    lastLanded_ = clock_;
+  }
+  if (clock_ < sidestepUntil_) {
+    moveDir_ = sidestepDir_;
+    moveStrength_ = 0.6f;
+    swing();
+    return;
+  }
+  if (clock_ - lastLanded_ > kNoBlowFor) {
+    const Vector3 side = random_.below(2) ? Vector3{-toEnemy.z, 0, toEnemy.x} : Vector3{toEnemy.z, 0, -toEnemy.x};
+    sidestepDir_ = (side - toEnemy * 0.3f).normalized();
+    sidestepUntil_ = clock_ + random_.range(0.25f, 0.45f);
+    lastLanded_ = clock_;
+  }
   Vector3 facing = hero.transform().forward();
   facing.y = 0;
   const float cosine = Vector3::dot(facing.normalized(), toEnemy);
   // A touch of the stick turns the hero on the spot; more would walk it into the enemy.
-  if (cosine < 0.9f) {
+  if (cosine < kFacedWithin) {
     moveDir_ = toEnemy;
     moveStrength_ = 0.06f;
   } else if (flatDistance(at, goal.at) > goal.reach) {

@@ -44,6 +44,7 @@ class LevelBot : public engine::WorldSystem {
   void act(engine::GameObject& hero, const Goal& goal);
   void collectHazards(engine::World& world);
   bool pickTarget(engine::World& world, engine::Vector3 heroAt);
+  engine::GameObject* nearestPuncher(engine::World& world, engine::Vector3 heroAt);
   engine::GameObject* nearestKit(engine::World& world, engine::Vector3 heroAt, float& route);
   Goal currentGoal(engine::World& world, engine::GameObject& hero);
   void travel(engine::Vector3 heroAt, const Goal& goal);
@@ -76,6 +77,11 @@ class LevelBot : public engine::WorldSystem {
   std::vector<uint32_t> seen_;
   engine::Vector3 lastCheckAt_;
   float checkAt_ = 0;
+  engine::Ref<engine::GameObject> struck_;
+  float struckHealth_ = 0;
+  float lastLanded_ = 0;
+  float sidestepUntil_ = 0;
+  engine::Vector3 sidestepDir_;
   float unstickUntil_ = 0;
   engine::Vector3 unstickDir_;
 
