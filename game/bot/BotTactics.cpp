@@ -7,10 +7,14 @@
 namespace bottactics {
 
 namespace {
-// Below this share of full health a blow or two more ends the level.
+// Below this share of full health a few blows more end the level; below the second, one or two.
 constexpr float kLowShare = 0.45f;
-// Farther than this the walk costs more time than the fight it saves.
-constexpr float kFarthestKit = 90;
+constexpr float kSpentShare = 0.25f;
+// A pickup this near is worth the detour whenever health is low.
+constexpr float kNearKit = 25;
+// When nearly spent: the walk there and back, at a run, may take this share of the time left.
+constexpr float kRunSpeed = 8;
+constexpr float kShareOfTimeLeft = 0.3f;
 }  // namespace
 
 int chooseTarget(std::span<const float> routeLengths, float tie, BotRandom& random) {
@@ -26,8 +30,10 @@ int chooseTarget(std::span<const float> routeLengths, float tie, BotRandom& rand
   return equal[random.below(static_cast<uint32_t>(equal.size()))];
 }
 
-bool wantsFirstAid(float health, float fullHealth, float routeToKit) {
-  return routeToKit >= 0 && routeToKit <= kFarthestKit && health > 0 && health <= fullHealth * kLowShare;
+bool wantsFirstAid(float health, float fullHealth, float routeToKit, float secondsLeft) {
+  if (routeToKit < 0 || health <= 0 || health > fullHealth * kLowShare) return false;
+  if (routeToKit <= kNearKit) return true;
+  return health <= fullHealth * kSpentShare && 2 * routeToKit / kRunSpeed <= secondsLeft * kShareOfTimeLeft;
 }
 
 }  // namespace bottactics

@@ -12,9 +12,9 @@ namespace bottactics {
 /// from `random`. -1 when there is no route at all.
 int chooseTarget(std::span<const float> routeLengths, float tie, BotRandom& random);
 
-/// True when a hero at `health` of `fullHealth` should walk `routeToKit` metres (negative: no
-/// pickup reachable) for first aid rather than fight on: low on health and the pickup near
-/// enough to reach in good time.
-bool wantsFirstAid(float health, float fullHealth, float routeToKit);
+/// True when a hero at `health` of `fullHealth` with `secondsLeft` on the countdown should walk
+/// `routeToKit` metres (negative: no pickup reachable) for first aid rather than fight on: low on
+/// health with the pickup close by, or nearly spent with the walk a small part of the time left.
+bool wantsFirstAid(float health, float fullHealth, float routeToKit, float secondsLeft);
 
 }  // namespace bottactics

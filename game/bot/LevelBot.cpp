@@ -15,6 +15,7 @@
 #include "game/enemies/DetectCollision.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/StickmanDie.h"
+#include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
 
 using namespace engine;
@@ -31,14 +32,14 @@ constexpr float kFightSlack = 0.2f;
 constexpr float kFacedWithin = 0.985f;
 // Seconds of blows without the enemy's health going down before the hero shifts.
 constexpr float kNoBlowFor = 1.5f;
-constexpr float kHazardMargin = 1.2f;
-constexpr float kLookAhead = 2.5f;
+constexpr float kHazardMargin = 2.0f;
+constexpr float kLookAhead = 4.5f;
 constexpr float kCornerReached = 0.6f;
 constexpr float kBoostBeyond = 14;
 constexpr float kSlowWithin = 1.2f;
 constexpr float kReplanEvery = 0.4f;
 constexpr float kStuckCheckEvery = 1.5f;
-constexpr float kStuckBelow = 0.5f;
+constexpr float kStuckBelow = 0.4f;
 // A melee enemy this near is punching the hero or about to.
 constexpr float kPunchersWithin = 2.6f;
 // The hero's health when full, as its health bar counts it.
@@ -140,6 +141,13 @@ GameObject* LevelBot::nearestKit(World& world, Vector3 heroAt, float& route) {
   return best;
 }
 
+// The countdown on screen.
+float LevelBot::secondsLeft(World& world) {
+  if (!timer_.get()) timer_ = world.findObjectOfType<Timer>();
+  const Timer* timer = timer_.get();
+  return timer ? timer->currentTime : 0;
+}
+
 GameObject* LevelBot::nearestPuncher(World& world, Vector3 heroAt) {
   GameObject* best = nullptr;
   float bestDistance = kPunchersWithin;
@@ -161,7 +169,7 @@ LevelBot::Goal LevelBot::currentGoal(World& world, GameObject& hero) {
   if (health && health->playerHealth <= kFullHealth * 0.45f) {
     float route = -1;
     if (GameObject* kit = nearestKit(world, at, route);
-        kit && bottactics::wantsFirstAid(health->playerHealth, kFullHealth, route)) {
+        kit && bottactics::wantsFirstAid(health->playerHealth, kFullHealth, route, secondsLeft(world))) {
       goal.object = kit;
       goal.at = kit->transform().position();
       return goal;
@@ -201,8 +209,7 @@ void LevelBot::act(GameObject& hero, const Goal& goal) {
     return;
   }
   if (clock_ < busyUntil_) return;
-  // Near the goal the hero slows down on purpose; that is not being held up.
-  if (unstick(at, distance > goal.reach + 3)) return;
+  if (unstick(at, true)) return;
   travel(at, goal);
   if (goal.enemy && distance <= goal.reach + 1.5f) swing();
 }

@@ -13,6 +13,7 @@
 namespace engine {
 class GameObject;
 }
+class Timer;
 
 /// Plays the level in its world as a player would: each frame, after the devices are read, it
 /// looks at the hero, the targets, first aid and the hazards, and sets the stick, the punch and
@@ -44,6 +45,7 @@ class LevelBot : public engine::WorldSystem {
   void act(engine::GameObject& hero, const Goal& goal);
   void collectHazards(engine::World& world);
   bool pickTarget(engine::World& world, engine::Vector3 heroAt);
+  float secondsLeft(engine::World& world);
   engine::GameObject* nearestPuncher(engine::World& world, engine::Vector3 heroAt);
   engine::GameObject* nearestKit(engine::World& world, engine::Vector3 heroAt, float& route);
   Goal currentGoal(engine::World& world, engine::GameObject& hero);
@@ -74,6 +76,7 @@ class LevelBot : public engine::WorldSystem {
   float replanAt_ = 0;
   engine::Vector3 routeEnd_;
   engine::Ref<engine::GameObject> target_;
+  engine::Ref<Timer> timer_;
   std::vector<uint32_t> seen_;
   engine::Vector3 lastCheckAt_;
   float checkAt_ = 0;
