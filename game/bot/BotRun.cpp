@@ -102,6 +102,11 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
     r.ending = "no timer, controller or hero";
     return r;
   }
+  // A level the scene has no layout for would be "won" at once, with nothing to defeat.
+  if (job.level < 1 || job.level > static_cast<int>(controller->levels.size())) {
+    r.ending = "no such level";
+    return r;
+  }
   world.runFrame(frame);
   seedPatrols(world, job.seed);
   r.countdown = timer->currentMaxTime;

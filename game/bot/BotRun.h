@@ -29,9 +29,9 @@ const char* modeName(int mode);
 int modeFromName(const std::string& name);
 
 /// Plays one level headless from the shipped assets (engine::assetsRoot()) with a LevelBot, in a
-/// fresh launch of its own (Runtime, memory settings store), and reports the end. A level that
-/// cannot be loaded ends as "no level scene" with nothing played. `trace` gets the bot's
-/// lines a second.
+/// fresh launch of its own (Runtime, memory settings store), and reports the end. A scene that
+/// cannot be loaded ends as "no level scene", a level it does not hold as "no such level", both
+/// with nothing played. `trace` gets the bot's lines a second.
 BotResult playLevel(const BotJob& job, float fps = 60, std::ostream* trace = nullptr);
 
 /// Levels per mode in the shipped level scene (0 when it cannot be loaded).
