@@ -55,7 +55,8 @@ void writeAll(int fd, const std::string& text) {
 }
 
 [[noreturn]] void work(const std::vector<BotJob>& jobs, std::atomic<size_t>& next, int fd, float fps) {
-  for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) writeAll(fd, encode(i, playLevel(jobs[i], fps)));
+  for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1))
+    writeAll(fd, encode(i, playLevel(jobs[i], fps)));
   ::close(fd);
   std::fflush(nullptr);
   ::_exit(0);
@@ -84,7 +85,8 @@ void collect(std::vector<int>& fds, std::vector<BotResult>& results) {
       }
       pending[w].append(buffer, static_cast<size_t>(n));
       for (size_t eol; (eol = pending[w].find('\n')) != std::string::npos; pending[w].erase(0, eol + 1))
-        if (!decode(pending[w].substr(0, eol), results)) std::cerr << "stickcity bot: unreadable result from a worker\n";
+        if (!decode(pending[w].substr(0, eol), results))
+          std::cerr << "stickcity bot: unreadable result from a worker\n";
     }
   }
 }
@@ -102,7 +104,8 @@ std::vector<BotResult> playAll(const std::vector<BotJob>& jobs, int workers, flo
     return results;
   }
   // The next job to take, shared by the workers so the long levels spread over all of them.
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return playAll(jobs, 1, fps);
   auto* next = new (shared) std::atomic<size_t>(0);
   std::fflush(nullptr);

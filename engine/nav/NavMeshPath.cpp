@@ -34,8 +34,8 @@ bool NavMeshPath::calculate(const NavMeshInstance& mesh, Vector3 from, Vector3 t
   dtQueryFilter filter;
   std::array<dtPolyRef, kMaxPolygons> polygons{};
   int polygonCount = 0;
-  if (dtStatusFailed(query->findPath(first, last, &start.x, &end.x, &filter, polygons.data(), &polygonCount,
-                                     kMaxPolygons)) ||
+  if (dtStatusFailed(
+          query->findPath(first, last, &start.x, &end.x, &filter, polygons.data(), &polygonCount, kMaxPolygons)) ||
       polygonCount == 0)
     return false;
   // A partial route ends at the polygon nearest the goal: head for its closest point.

@@ -15,11 +15,11 @@ struct BotJob {
 struct BotResult {
   BotJob job;
   bool won = false;
-  std::string ending;     // "won", "defeated", "time up", "fell", or what stopped the run
-  float seconds = 0;      // game time from the start to the win or the loss
-  float countdown = 0;    // the level's allowed time
-  float health = 0;       // the hero's health left (of 10)
-  int coins = 0;          // coins gained in the level, reward included
+  std::string ending;   // "won", "defeated", "time up", "fell", or what stopped the run
+  float seconds = 0;    // game time from the start to the win or the loss
+  float countdown = 0;  // the level's allowed time
+  float health = 0;     // the hero's health left (of 10)
+  int coins = 0;        // coins gained in the level, reward included
   int targetsLeft = 0;
 };
 

@@ -88,7 +88,8 @@ void LevelBot::collectHazards(World& world) {
       if (!box) continue;
       const Vector3 scale = go->transform().lossyScale();
       const Vector3 c = box->center();
-      const Vector3 centre = go->transform().position() + go->transform().rotation() * Vector3{c.x * scale.x, c.y * scale.y, c.z * scale.z};
+      const Vector3 centre = go->transform().position() +
+                             go->transform().rotation() * Vector3{c.x * scale.x, c.y * scale.y, c.z * scale.z};
       // A turned box is kept out of by the square round its footprint's diagonal.
       const Vector3 half{std::fabs(box->size().x * scale.x) / 2, 0, std::fabs(box->size().z * scale.z) / 2};
       const bool turned = std::fabs(go->transform().rotation().y) > 1e-3f;
@@ -328,16 +329,19 @@ void LevelBot::apply(const GameObject& hero) {
 
 void LevelBot::writeTrace(const GameObject& hero, const Goal& goal) {
   if (clock_ < traceAt_) return;
-  traceAt_ = clock_ + 0.25f;
+  traceAt_ = clock_ + 1;
   const Vector3 p = hero.transform().position();
   const auto* health = hero.getComponent<PlayerHealht>();
   char line[240];
   const Vector3 f = hero.transform().forward();
   const float facing = goal.object ? Vector3::dot(Vector3{f.x, 0, f.z}.normalized(), flatDirection(p, goal.at)) : 0;
-  std::snprintf(line, sizeof line, "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  %s %s %5.2f m facing %.2f stick %.2f%s%s",
-                clock_, p.x, p.y, p.z, health ? health->playerHealth : 0.0f,
-                goal.enemy ? "target" : goal.object ? "first aid" : "none", goal.object ? goal.object->name().c_str() : "",
-                goal.object ? flatDistance(p, goal.at) : 0.0f, facing, moveStrength_, punch_ ? " punch" : "",
-                kick_ ? " kick" : "");
+  std::snprintf(line, sizeof line,
+                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  %s %s %5.2f m facing %.2f stick %.2f%s%s", clock_, p.x,
+                p.y, p.z, health ? health->playerHealth : 0.0f,
+                goal.enemy    ? "target"
+                : goal.object ? "first aid"
+                              : "none",
+                goal.object ? goal.object->name().c_str() : "", goal.object ? flatDistance(p, goal.at) : 0.0f, facing,
+                moveStrength_, punch_ ? " punch" : "", kick_ ? " kick" : "");
   *trace_ << line << "\n";
 }

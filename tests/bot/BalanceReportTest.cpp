@@ -71,8 +71,8 @@ TEST(BalanceGoals, EachGoalNamesTheLayoutsThatMissIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<BotResult> results;
-    for (auto part : {layout(0, 3, c.easyWins, c.easy), layout(1, 3, c.normalWins, c.normal),
-                      layout(2, 3, c.hardWins, c.hard)})
+    for (auto part :
+         {layout(0, 3, c.easyWins, c.easy), layout(1, 3, c.normalWins, c.normal), layout(2, 3, c.hardWins, c.hard)})
       results.insert(results.end(), part.begin(), part.end());
     const BalanceVerdict v = judge(summarise(results));
     EXPECT_EQ(v.wins.size(), c.wins);
