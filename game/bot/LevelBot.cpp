@@ -40,6 +40,9 @@ constexpr float kSlowWithin = 1.2f;
 constexpr float kReplanEvery = 0.4f;
 constexpr float kStuckCheckEvery = 1.5f;
 constexpr float kStuckBelow = 0.4f;
+constexpr float kKitCheckEvery = 0.5f;
+// A melee enemy with this few points left falls within a second of blows.
+constexpr float kNearlyBeaten = 4;
 // A melee enemy this near is punching the hero or about to.
 constexpr float kPunchersWithin = 2.6f;
 // The hero's health when full, as its health bar counts it.
@@ -100,7 +103,7 @@ void LevelBot::collectHazards(World& world) {
 }
 
 float LevelBot::routeLength(Vector3 from, Vector3 to) {
-  std::vector<Vector3> corners;
+  std::vector<Vector3>& corners = scratch_;
   if (!NavMeshPath::calculate(from, to, corners, 3) || corners.empty()) return -1;
   float length = 0;
   for (size_t i = 1; i < corners.size(); ++i) length += flatDistance(corners[i - 1], corners[i]);
@@ -163,14 +166,28 @@ GameObject* LevelBot::nearestPuncher(World& world, Vector3 heroAt) {
   return best;
 }
 
+// Turning away from an enemy about to fall only lets it hit the hero's back.
+bool LevelBot::finishingOff(Vector3 heroAt) const {
+  const GameObject* target = target_.get();
+  if (!target || defeated(*target)) return false;
+  const auto* melee = target->getComponent<DetectCollision>();
+  return melee && melee->healthPoints <= kNearlyBeaten &&
+         flatDistance(heroAt, target->transform().position()) <= reachOf(*target) + 1;
+}
+
 LevelBot::Goal LevelBot::currentGoal(World& world, GameObject& hero) {
   const Vector3 at = hero.transform().position();
   Goal goal;
   const auto* health = hero.getComponent<PlayerHealht>();
-  if (health && health->playerHealth <= kFullHealth * 0.45f) {
-    float route = -1;
-    if (GameObject* kit = nearestKit(world, at, route);
-        kit && bottactics::wantsFirstAid(health->playerHealth, kFullHealth, route, secondsLeft(world))) {
+  if (health && health->playerHealth <= kFullHealth * 0.45f && !finishingOff(at)) {
+    // Routes to the pickups are looked at now and then, not every frame.
+    if (clock_ >= kitCheckAt_) {
+      kit_ = nearestKit(world, at, kitRoute_);
+      kitCheckAt_ = clock_ + kKitCheckEvery;
+    }
+    GameObject* kit = kit_.get();
+    if (kit && kit->activeInHierarchy() &&
+        bottactics::wantsFirstAid(health->playerHealth, kFullHealth, kitRoute_, secondsLeft(world))) {
       goal.object = kit;
       goal.at = kit->transform().position();
       return goal;

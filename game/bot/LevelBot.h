@@ -46,6 +46,7 @@ class LevelBot : public engine::WorldSystem {
   void collectHazards(engine::World& world);
   bool pickTarget(engine::World& world, engine::Vector3 heroAt);
   float secondsLeft(engine::World& world);
+  bool finishingOff(engine::Vector3 heroAt) const;
   engine::GameObject* nearestPuncher(engine::World& world, engine::Vector3 heroAt);
   engine::GameObject* nearestKit(engine::World& world, engine::Vector3 heroAt, float& route);
   Goal currentGoal(engine::World& world, engine::GameObject& hero);
@@ -72,6 +73,10 @@ class LevelBot : public engine::WorldSystem {
   bool hazardsKnown_ = false;
   std::vector<BotHazard> hazards_;
   std::vector<engine::Vector3> route_;
+  std::vector<engine::Vector3> scratch_;  // routes measured, not walked
+  engine::Ref<engine::GameObject> kit_;
+  float kitRoute_ = -1;
+  float kitCheckAt_ = 0;
   size_t corner_ = 0;
   float replanAt_ = 0;
   engine::Vector3 routeEnd_;
