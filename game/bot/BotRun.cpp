@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/scene/AssetsRoot.h"
@@ -48,11 +49,14 @@ std::string endingOf(const PlayerHealht& health, const Timer& timer) {
 
 struct Launch {
   Launch() {
+    // Input is process-wide: keys the last game left held must not reach this one.
+    InputState::reset();
     setSettings(&store);
     Debug::setEcho(false, false);
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
     installAppConfig(assetsRoot() / "config" / "app.json");
   }
+  ~Launch() { InputState::reset(); }
   Runtime runtime;
   MemorySettingsStore store;
 };

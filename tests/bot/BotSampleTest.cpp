@@ -44,6 +44,17 @@ TEST_F(BotSampleTest, ASeedPlaysTheSameEveryTimeAndSeedsPlayDifferently) {
   EXPECT_TRUE(differs) << "the seed changes how the bot plays";
 }
 
+// A worker plays game after game in one process: a game must not depend on the one before it.
+TEST_F(BotSampleTest, AGamePlaysTheSameWhateverWasPlayedBeforeIt) {
+  std::vector<std::string> after;
+  for (BotJob before : {BotJob{2, 6, 3}, BotJob{0, 1, 1}, BotJob{1, 7, 5}}) {
+    playLevel(before);
+    after.push_back(describe(playLevel({2, 6, 2})));
+  }
+  EXPECT_EQ(after[1], after[0]);
+  EXPECT_EQ(after[2], after[0]);
+}
+
 TEST_F(BotSampleTest, WorkerProcessesReportWhatOneProcessPlays) {
   const std::vector<BotJob> jobs{{0, 1, 1}, {2, 1, 2}, {1, 3, 3}, {0, 2, 1}};
   const auto here = app::playAll(jobs, 1);
