@@ -76,6 +76,19 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   settingsCmd->fallthrough();
   settingsCmd->add_option("args", o.settingsArgs, "list | get KEY | set KEY VALUE")->required();
   validate->fallthrough();
+  auto* bot =
+      cli.add_subcommand("bot", "Play levels headless with the bot: one layout, or --all for the balance report");
+  std::string botOut;
+  bot->add_option("--mode", o.bot.mode, "Easy, Normal or Hard (default Normal)");
+  bot->add_option("--level", o.bot.level, "Level number, from 1 (default 1)")->check(CLI::PositiveNumber);
+  bot->add_option("--seed", o.bot.seed, "Seed of the bot's habits (default 1)");
+  bot->add_flag("--trace", o.bot.trace, "Print what the bot sees and goes for, once a second of game time");
+  bot->add_flag("--all", o.bot.all, "Every mode and level over --seeds seeds; prints or writes the balance report");
+  bot->add_option("--out", botOut, "With --all: write the report to this file");
+  bot->add_option("--seeds", o.bot.seeds, "With --all: seeds 1 to N per layout (default 10)")
+      ->check(CLI::PositiveNumber);
+  bot->add_option("--jobs", o.bot.jobs, "With --all: worker processes (default: one per core)")
+      ->check(CLI::PositiveNumber);
 
   try {
     cli.parse(argc, argv);
@@ -103,6 +116,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   o.assetsDir = assetsDir;
   if (*validate) o.command = AppOptions::Command::Validate;
   if (*settingsCmd) o.command = AppOptions::Command::Settings;
+  if (*bot) o.command = AppOptions::Command::Bot;
+  o.bot.out = botOut;
   return std::nullopt;
 }
 

@@ -9,7 +9,7 @@ namespace app {
 
 /// Everything the command line can ask of one run of the game.
 struct AppOptions {
-  enum class Command { Play, Validate, Settings, Help };
+  enum class Command { Play, Validate, Settings, Bot, Help };
   Command command = Command::Play;
 
   bool headless = false;
@@ -33,6 +33,18 @@ struct AppOptions {
   std::optional<int> character;
   std::filesystem::path assetsDir;
   std::vector<std::string> settingsArgs;  // what follows `settings`
+
+  /// What `bot` is asked: one layout and seed, or every layout over several seeds.
+  struct Bot {
+    std::string mode = "Normal";
+    int level = 1;  // from 1, as the menu numbers levels
+    unsigned long long seed = 1;
+    bool all = false;
+    std::filesystem::path out;  // --all: the report's file (empty: printed)
+    int seeds = 10;
+    int jobs = 0;  // 0: one worker per core
+    bool trace = false;
+  } bot;
 };
 
 /// Parses argv. Returns the exit code to stop with (0 after --help, 2 for bad flags, with the

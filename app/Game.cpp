@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BotCommand.h"
 #include "app/LogFile.h"
 #include "app/RenderStatsReport.h"
 #include "app/StartScene.h"
@@ -170,6 +171,8 @@ int run(int argc, const char* const* argv) {
       engine::Runtime runtime;  // what validation loads lives and ends with it
       return validateShippedContent(options, std::cout, std::cerr);
     }
+    case AppOptions::Command::Bot:
+      return runBotCommand(options, std::cout, std::cerr);
     default:
       return play(options);
   }

@@ -202,10 +202,11 @@ for i in range(LEVELS):
     level_places.add(obj, c, lv, i, heroes, city_parts["footprints"], city_parts["taken"])
     levels.append(lv)
     layouts = []
-    for mode_name, count, lst in (("Easy", 1 + i // 3, easy), ("Normal", 2 + i // 3, normal),
-                                  ("Hard", 3 + i // 2, hard)):
+    for mode_name, lst in (("Easy", easy), ("Normal", normal), ("Hard", hard)):
+        mode = level_enemies.MODES.index(mode_name)
+        count = level_enemies.enemy_count(i, mode)
         lay = obj("%s Layout %d" % (mode_name, i + 1), active=False)
-        level_enemies.place_layout(obj, lay, i, level_enemies.MODES.index(mode_name), count)
+        level_enemies.place_layout(obj, lay, i, mode, count, city_parts["footprints"])
         lst.append(lay)
         target_counts.setdefault(i, []).append(count)
     e, n, hd = target_counts[i]
@@ -226,7 +227,7 @@ set_comps(hub, [
       levelObjective=objectives, players=heroes, PlayerButtons=controls, totalEnimes=total_enimes, once=True,
       CoinsGet=coins_get, levelComplte=level_complete, SelectionPlayer=selection, NormalMode=normal,
       HardMode=hard, ViviveMode=easy, My_script=vehicles)])
-set_comps(timer_obj, [c("Timer", maxTimer=[90, 100, 110, 120, 130, 140, 150, 160, 170, 180], degradePerc=0.02,
+set_comps(timer_obj, [c("Timer", maxTimer=[45, 48, 48, 65, 75, 84, 88, 100, 108, 112], degradePerc=0.02,
                         timerText=timer_text, timerBeep=timer_beep, m_PlayerHealht=heroes[0])])
 set_comps(manager, [c("LevelManager", players=heroes, target=start)])
 set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),

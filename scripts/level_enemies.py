@@ -96,12 +96,50 @@ def area(level):
     return city.LEVEL_AREAS[level % len(city.LEVEL_AREAS)]
 
 
-def place_layout(obj, layout, level, mode, count):
-    """The enemies of one layout, in two staggered rows across the level's area."""
+# Targets of each layout, level 1 first: more with the level and with the mode. Measured with
+# `stickcity bot --all` (docs/balance.md) against each level's countdown.
+COUNTS = (
+    (3, 3, 3, 4, 4, 4, 5, 5, 5, 6),  # Easy
+    (4, 4, 4, 5, 5, 5, 6, 6, 6, 7),  # Normal
+    (4, 5, 6, 6, 7, 7, 8, 8, 9, 9),  # Hard
+)
+
+
+def enemy_count(level, mode):
+    """Targets of a layout (level from 0)."""
+    return COUNTS[mode][level]
+
+
+def spacing(mode):
+    """Metres between neighbours along the street: spread out, so a fight is followed by a walk,
+    and a longer one in the harder modes."""
+    return 9.0 + 2.0 * mode
+
+
+def _clear_of(footprints, x, z, margin=1.5):
+    return all(abs(x - fx) > fw / 2 + margin or abs(z - fz) > fd / 2 + margin for fx, fz, fw, fd, _ in footprints)
+
+
+def _on_street(footprints, x, z, cx, cz):
+    """The point itself when it is clear of every footprint, else the first clear point on the way
+    back to the area's centre (the centre is on a street)."""
+    steps = int(max(abs(x - cx), abs(z - cz))) + 1
+    for k in range(steps + 1):
+        f = k / float(steps)
+        px, pz = x + (cx - x) * f, z + (cz - z) * f
+        if _clear_of(footprints, px, pz):
+            return round(px, 2), round(pz, 2)
+    return cx, cz
+
+
+def place_layout(obj, layout, level, mode, count, footprints=()):
+    """The enemies of one layout, in two staggered rows along the level's street, each moved in
+    towards the middle when it would stand in a building."""
     _, cx, cz, axis = area(level)
     for t in range(count):
-        along, across = (t - (count - 1) / 2.0) * 4.0, 3.0 * (t % 2) - 1.5
+        along, across = (t - (count - 1) / 2.0) * spacing(mode), 3.0 * (t % 2) - 1.5
         x, z = (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
+        x, z = _on_street(footprints, x, z, cx, cz)
         obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, z],
             prefab=enemy_prefab(level, mode, t, count))
 

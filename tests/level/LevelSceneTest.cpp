@@ -278,7 +278,7 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
     const char* atStart;
     const char* afterHalfASecond;
   };
-  for (auto c : {Case{0, "90", "89"}, Case{3, "120", "119"}, Case{9, "180", "179"}}) {
+  for (auto c : {Case{0, "45", "44"}, Case{3, "65", "64"}, Case{9, "112", "111"}}) {
     SCOPED_TRACE(c.level);
     CaseLaunch launch(store);
     World w;
@@ -378,7 +378,7 @@ TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   level.refresh();
   frame();
   EXPECT_FALSE(LevelController::completeTimer);
-  EXPECT_EQ(level.timerText->text, "99");
+  EXPECT_EQ(level.timerText->text, "47");
   level.timer->currentTime = 0.3f;
   runSeconds(world, 0.5);
   EXPECT_TRUE(level.overPanel->activeSelf()) << "the new level fails on time";

@@ -209,19 +209,31 @@ TEST_F(CameraLevelSceneTest, ATargetOffScreenGetsAnEdgeIconOnItsSide) {
   (void)level;
   const auto targets = activeTargets();
   ASSERT_FALSE(targets.empty());
-  GameObject* moved = targets.front();
-  auto* ind = moved->getComponentInChildren<ScreenIndicator>();
-  ASSERT_TRUE(ind->onScreen());
+  // One of the layout's targets in view at the start (the row spreads beyond the screen).
+  GameObject* moved = nullptr;
+  ScreenIndicator* ind = nullptr;
+  for (GameObject* t : targets) {
+    ind = t->getComponentInChildren<ScreenIndicator>();
+    if (ind && ind->onScreen()) {
+      moved = t;
+      break;
+    }
+  }
+  ASSERT_NE(moved, nullptr);
+  auto iconsOnLeft = [&] {
+    Gui::runPass(world);
+    int n = 0;
+    for (const GuiDrawCommand& cmd : Gui::commands())
+      if (cmd.texture == "arrow" && cmd.rect.x + cmd.rect.width / 2 < Screen::width() / 4.0f) ++n;
+    return n;
+  };
+  const int before = iconsOnLeft();  // other targets of the row may be off screen already
   // Far to the hero's left and a little behind: off screen, so on the left edge.
   moved->transform().setPosition({-60, 0, -5});
   world.runFrame(kFrame);
   EXPECT_FALSE(ind->onScreen());
   EXPECT_FALSE(ind->Arrow->activeSelf());
-  Gui::runPass(world);
-  int onLeft = 0;
-  for (const GuiDrawCommand& cmd : Gui::commands())
-    if (cmd.texture == "arrow" && cmd.rect.x + cmd.rect.width / 2 < Screen::width() / 4.0f) ++onLeft;
-  EXPECT_EQ(onLeft, 1);
+  EXPECT_EQ(iconsOnLeft(), before + 1);
 }
 
 TEST_F(CameraLevelSceneTest, TheObjectiveIsTypedOutAndTheSelectedHeroKnown) {

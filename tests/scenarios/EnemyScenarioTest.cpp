@@ -26,12 +26,16 @@ class EnemyScenarioTest : public FreshLaunch {
  protected:
   EnemyScenarioTest() {
     menuMangaer::LevelNum = 0;
-    storeValue("Mode", kNormal);  // the first level's normal layout: one stickman, one melee enemy
+    storeValue("Mode", kNormal);
     level = std::make_unique<SceneLevel>(world);
     world.runFrame(kFrame);
     hero = world.findWithTag("Player");
     stickman = world.findObjectOfType<StickmanController>();
     melee = world.findObjectOfType<EnemyController>();
+    // The first level's normal layout, thinned to its first stickman and first melee enemy.
+    const std::vector<GameObject*> targets = world.findGameObjectsWithTag("Target");
+    for (GameObject* t : targets)
+      if (stickman && melee && t != &stickman->gameObject() && t != &melee->gameObject()) t->setActive(false);
   }
 
   /// A trigger that the physics reports to what it overlaps, as the hero's hit volumes are.

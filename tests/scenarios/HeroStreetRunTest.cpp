@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/PlayerSelectionManger.h"
+#include "game/player/PlayerHealht.h"
 #include "game/player/RaycastHitting.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/TornadoScript.h"
@@ -154,6 +155,31 @@ TEST_F(HeroStreetRunTest, WalksTheStreetTurnsJumpsOntoAKerbAndPunches) {
   punch->pointerUp();
   runSeconds(world, 0.4);
   EXPECT_TRUE(inState("Grounded"));
+}
+
+// The hit volumes belong to the hero's body, but what they strike is not a contact on the hero:
+// a target punched from arm's length costs the hero nothing.
+TEST_F(HeroStreetRunTest, ALandedPunchHurtsTheTargetNotTheHero) {
+  start(0);
+  auto& target = world.createObject("Standing target");
+  target.setTag("Target");
+  target.transform().setPosition(position() + facing() * 1.0f);  // beyond the hero's own trigger
+  auto& body = target.addComponent<CapsuleCollider>();
+  body.setIsTrigger(true);
+  body.setRadius(0.3f);
+  body.setCenter({0, 0.9f, 0});
+  auto& counter = target.addComponent<PunchDummy>();
+  world.runFrame(kFrame);
+  auto* health = hero->getComponent<PlayerHealht>();
+  ASSERT_NE(health, nullptr);
+  for (int blow = 0; blow < 3; ++blow) {
+    tap(KeyCode::J);
+    runSeconds(world, 0.1);
+    runSeconds(world, 0.2);
+  }
+  EXPECT_GE(counter.hits, 1) << "the punches land";
+  EXPECT_FLOAT_EQ(health->playerHealth, 10);
+  EXPECT_FALSE(log.has("Target Hit"));
 }
 
 TEST_F(HeroStreetRunTest, TheTornadoKeyCatchesACarAheadAndTheFlightKeyAimsAtABuilding) {
