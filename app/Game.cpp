@@ -4,7 +4,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/FrameTimeReport.h"
 #include "app/LogFile.h"
+#include "app/NavMeshBake.h"
 #include "app/RenderStatsReport.h"
 #include "app/StartScene.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
@@ -149,12 +152,18 @@ int play(const AppOptions& o) {
   float frameSeconds = 1.0f / o.fps;
   auto& scenes = world.service<engine::SceneManager>();
   int ran = 0;
+  FrameTimeReport frameTimes(o.frameTimes ? frames : 0);
   for (; ran < frames && !engine::platform().quitRequested(); ++ran) {
+    auto frameStart = std::chrono::steady_clock::now();
     world.runFrame(frameSeconds);
+    if (o.frameTimes)
+      frameTimes.addFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count(),
+                          scenes.activeSceneIndex());
     // Work on other threads lands in the next frame on every run, however fast the machine.
     scenes.waitForLoadingThreads();
     sdk::RemoteConfig::instance().waitForFetches();
   }
+  if (o.frameTimes) frameTimes.print(std::cerr);
   std::cerr << "stickcity: ran " << ran << " frames headless; ended in scene " << scenes.activeSceneIndex() << " \""
             << scenes.activeSceneName() << "\"\n";
   return 0;
@@ -170,6 +179,10 @@ int run(int argc, const char* const* argv) {
       engine::Runtime runtime;  // what validation loads lives and ends with it
       return validateShippedContent(options, std::cout, std::cerr);
     }
+    case AppOptions::Command::BakeNavMesh:
+      if (!options.assetsDir.empty()) engine::setAssetsRoot(options.assetsDir);
+      return bakeNavMeshes(options.navMeshDir.empty() ? engine::NavMeshCache::defaultBakedDir() : options.navMeshDir,
+                           std::cout, std::cerr);
     default:
       return play(options);
   }
