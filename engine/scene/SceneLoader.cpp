@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 #include "engine/scene/PrefabLibrary.h"
@@ -14,6 +15,20 @@ namespace {
 constexpr float kRead = 0.5f;
 constexpr float kParsed = 0.6f;
 constexpr float kChecked = 0.9f;
+
+// What costs time to make for a value (a synthesised clip) is made here, on the loading thread,
+// so that the switch, which sets every field in one frame, only picks it up. Prefabs shared by
+// many objects are visited once.
+void warmValues(const SceneDocument& doc, std::unordered_set<const SceneDocument*>& seen) {
+  if (!seen.insert(&doc).second) return;
+  for (const ObjectSpec& object : doc.objects) {
+    if (object.prefab) warmValues(*object.prefab, seen);
+    for (const ComponentSpec& component : object.components)
+      for (const FieldSpec& f : component.fields)
+        if (f.field->warm) f.field->warm(f.value);
+  }
+}
+
 }  // namespace
 
 PreparedScene prepareScene(const std::filesystem::path& file, const std::string& display, const FileReader& reader,
@@ -35,6 +50,10 @@ PreparedScene prepareScene(const std::filesystem::path& file, const std::string&
   out.document = validator.prepare(parsed, out.errors, [&](double f) {
     report(kParsed + (kChecked - kParsed) * static_cast<float>(f));
   });
+  if (out.document) {
+    std::unordered_set<const SceneDocument*> seen;
+    warmValues(*out.document, seen);
+  }
   return out;
 }
 
