@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
@@ -113,6 +114,9 @@ int play(const AppOptions& o) {
   }
 
   engine::World world;
+  // Physics makes its pools on first use, milliseconds of work: made at launch, it does not
+  // stall the frame that wakes the first scene with a collider.
+  world.service<engine::PhysicsWorld>();
   auto& input = world.service<engine::InputSystem>();
   if (!o.inputFile.empty() && !input.loadScript(o.inputFile)) return 1;
 

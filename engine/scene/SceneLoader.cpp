@@ -7,6 +7,7 @@
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneSwitch.h"
 #include "engine/scene/SceneValidator.h"
 
 namespace engine {
@@ -59,24 +60,8 @@ PreparedScene prepareScene(const std::filesystem::path& file, const std::string&
 
 SceneErrors switchScene(World& world, PrefabLibrary& prefabs, const SceneDocument& doc,
                         const std::function<void()>& onSwitched) {
-  // The new objects wait under a holder that survives the unload, dormant, until the old go.
-  GameObject& holder = world.createDormant("(scene being loaded)");
-  world.dontDestroyOnLoad(holder);
-  Ref<GameObject> holderRef = holder.ref();
-  SceneBuilder builder(world, prefabs);
-  std::vector<GameObject*> roots = builder.build(doc);
-  if (!builder.ok()) {
-    builder.discard();
-    world.destroyImmediate(holder);
-    return builder.errors();
-  }
-  for (GameObject* r : roots) r->transform().setParent(&holder.transform(), false);
-  world.unloadSceneObjects();
-  for (GameObject* r : roots) r->transform().setParent(nullptr, false);
-  if (GameObject* h = holderRef.get()) world.destroyImmediate(*h);
-  if (onSwitched) onSwitched();
-  builder.wake(roots);
-  return {};
+  SceneSwitch change(world, prefabs, doc);
+  return change.finish(onSwitched);
 }
 
 SceneErrors buildAndDiscard(World& world, PrefabLibrary& prefabs, const SceneDocument& doc) {
