@@ -19,13 +19,17 @@ void FrameTimeReport::print(std::ostream& out) const {
   for (const Frame& f : frames_) sorted.push_back(f.milliseconds);
   std::sort(sorted.begin(), sorted.end());
   auto at = [&sorted](double share) { return sorted[static_cast<size_t>(share * static_cast<double>(sorted.size() - 1))]; };
+  double total = 0;
+  for (double f : sorted) total += f;
   size_t worst = 0;
   for (size_t i = 1; i < frames_.size(); ++i)
     if (frames_[i].milliseconds > frames_[worst].milliseconds) worst = i;
   char line[256];
   std::snprintf(line, sizeof line,
-                "stickcity: frame times over %zu frames: median %.3f ms, p99 %.3f ms, worst %.3f ms (frame %zu)\n",
-                frames_.size(), at(0.5), at(0.99), frames_[worst].milliseconds, worst + 1);
+                "stickcity: frame times over %zu frames: median %.3f ms, p99 %.3f ms, worst %.3f ms (frame %zu), "
+                "%.0f frames per second\n",
+                frames_.size(), at(0.5), at(0.99), frames_[worst].milliseconds, worst + 1,
+                total > 0 ? 1000.0 * static_cast<double>(frames_.size()) / total : 0.0);
   out << line;
   for (size_t i = 0; i < frames_.size(); ++i) {
     if (frames_[i].milliseconds <= kStallMilliseconds) continue;

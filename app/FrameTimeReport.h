@@ -17,8 +17,8 @@ class FrameTimeReport {
   /// Keeps room for frames up front, so that the measuring itself allocates nothing.
   explicit FrameTimeReport(int expectedFrames);
   void addFrame(double milliseconds, int sceneIndex);
-  /// "stickcity: frame times over N frames: median ... ms, p99 ... ms, worst ... ms (frame K)",
-  /// then one line per stall.
+  /// "stickcity: frame times over N frames: median ... ms, p99 ... ms, worst ... ms (frame K),
+  /// F frames per second", then one line per stall.
   void print(std::ostream& out) const;
 
  private:

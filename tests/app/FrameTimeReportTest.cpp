@@ -13,7 +13,8 @@ TEST(FrameTimeReportTest, GivesThePercentilesTheWorstAndEveryStallWithItsScene) 
   report.print(out);
   // Of 200 frames the 99th percentile is the 198th shortest: two long frames do not move it.
   EXPECT_EQ(out.str(),
-            "stickcity: frame times over 200 frames: median 1.100 ms, p99 1.199 ms, worst 12.500 ms (frame 151)\n"
+            "stickcity: frame times over 200 frames: median 1.100 ms, p99 1.199 ms, worst 12.500 ms (frame 151), "
+            "840 frames per second\n"
             "stickcity: frame 151 took 12.500 ms (over 8 ms), ending in scene 5\n")
       << "8 ms itself is no stall";
 }
