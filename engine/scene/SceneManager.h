@@ -62,7 +62,7 @@ class SceneManager : public WorldSystem {
   /// objects given their components, or components given their fields), so that no frame
   /// stalls on a big scene. A scene within one budget switches at the end of the frame its
   /// result arrives in; a bigger one at the end of the frame after its last part was built.
-  static constexpr size_t kDefaultBuildBudget = 512;
+  static constexpr size_t kDefaultBuildBudget = 768;
   void setBuildBudget(size_t budget) { buildBudget_ = budget > 0 ? budget : 1; }
   size_t buildBudget() const { return buildBudget_; }
   /// Where scene files come from; the file system unless a test or a package says otherwise.
