@@ -61,6 +61,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 540x960)");
   cli.add_flag("--render-stats", o.renderStats,
                "Print the average frame time, draw submission time and draw calls at the end (vsync off)");
+  cli.add_flag("--frame-times", o.frameTimes,
+               "Headless: print the median, 99th percentile and worst frame time, and every frame over 8 ms");
   cli.add_flag("--debug-draw", o.debugDraw, "Draw the debug overlay (enemies' radii as wire spheres) in the window");
   cli.add_flag("--offline", o.offline, "Report no internet connection");
   cli.add_option("--memory-mb", o.memoryMB, "Report this much device memory (MB)");
@@ -89,6 +91,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
       ->check(CLI::PositiveNumber);
   bot->add_option("--jobs", o.bot.jobs, "With --all: worker processes (default: one per core)")
       ->check(CLI::PositiveNumber);
+  auto* bake = cli.add_subcommand("bake-navmesh", "Bake the navigation mesh of every shipped scene (the build does this)");
+  std::string navMeshDir;
+  bake->add_option("--out", navMeshDir, "Folder of the baked meshes (default: navmesh next to the program)");
+  bake->fallthrough();
 
   try {
     cli.parse(argc, argv);
@@ -118,6 +124,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   if (*settingsCmd) o.command = AppOptions::Command::Settings;
   if (*bot) o.command = AppOptions::Command::Bot;
   o.bot.out = botOut;
+  if (*bake) o.command = AppOptions::Command::BakeNavMesh;
+  o.navMeshDir = navMeshDir;
   return std::nullopt;
 }
 

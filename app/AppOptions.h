@@ -9,7 +9,7 @@ namespace app {
 
 /// Everything the command line can ask of one run of the game.
 struct AppOptions {
-  enum class Command { Play, Validate, Settings, Bot, Help };
+  enum class Command { Play, Validate, Settings, Bot, BakeNavMesh, Help };
   Command command = Command::Play;
 
   bool headless = false;
@@ -22,6 +22,7 @@ struct AppOptions {
   std::filesystem::path inputFile;
   std::filesystem::path screenshotFile;
   int windowWidth = 540, windowHeight = 960;  // portrait, as on a phone
+  bool frameTimes = false;   // headless: print frame time percentiles and stalls at the end
   bool renderStats = false;  // print frame and draw costs at the end (vsync off)
   bool debugDraw = false;    // the wire overlay of enemies' radii, in a window
   bool offline = false;
@@ -45,6 +46,7 @@ struct AppOptions {
     int jobs = 0;  // 0: one worker per core
     bool trace = false;
   } bot;
+  std::filesystem::path navMeshDir;       // `bake-navmesh --out`; empty: next to the program
 };
 
 /// Parses argv. Returns the exit code to stop with (0 after --help, 2 for bad flags, with the

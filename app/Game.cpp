@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/BotCommand.h"
+#include "app/FrameTimeReport.h"
 #include "app/LogFile.h"
+#include "app/NavMeshBake.h"
 #include "app/RenderStatsReport.h"
 #include "app/StartScene.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
@@ -14,6 +16,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
@@ -111,6 +115,9 @@ int play(const AppOptions& o) {
   }
 
   engine::World world;
+  // Physics makes its pools on first use, milliseconds of work: made at launch, it does not
+  // stall the frame that wakes the first scene with a collider.
+  world.service<engine::PhysicsWorld>();
   auto& input = world.service<engine::InputSystem>();
   if (!o.inputFile.empty() && !input.loadScript(o.inputFile)) return 1;
 
@@ -150,12 +157,18 @@ int play(const AppOptions& o) {
   float frameSeconds = 1.0f / o.fps;
   auto& scenes = world.service<engine::SceneManager>();
   int ran = 0;
+  FrameTimeReport frameTimes(o.frameTimes ? frames : 0);
   for (; ran < frames && !engine::platform().quitRequested(); ++ran) {
+    auto frameStart = std::chrono::steady_clock::now();
     world.runFrame(frameSeconds);
+    if (o.frameTimes)
+      frameTimes.addFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count(),
+                          scenes.activeSceneIndex());
     // Work on other threads lands in the next frame on every run, however fast the machine.
     scenes.waitForLoadingThreads();
     sdk::RemoteConfig::instance().waitForFetches();
   }
+  if (o.frameTimes) frameTimes.print(std::cerr);
   std::cerr << "stickcity: ran " << ran << " frames headless; ended in scene " << scenes.activeSceneIndex() << " \""
             << scenes.activeSceneName() << "\"\n";
   return 0;
@@ -173,6 +186,10 @@ int run(int argc, const char* const* argv) {
     }
     case AppOptions::Command::Bot:
       return runBotCommand(options, std::cout, std::cerr);
+    case AppOptions::Command::BakeNavMesh:
+      if (!options.assetsDir.empty()) engine::setAssetsRoot(options.assetsDir);
+      return bakeNavMeshes(options.navMeshDir.empty() ? engine::NavMeshCache::defaultBakedDir() : options.navMeshDir,
+                           std::cout, std::cerr);
     default:
       return play(options);
   }

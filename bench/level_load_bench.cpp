@@ -1,15 +1,20 @@
-// The level scene from file to first frame: reading and parsing the file, building its objects,
-// the navigation mesh (baked, or taken from its cache) and the first frame. A player waits for
-// this at every level start.
+// The level scene from file to first frame, part by part: reading the file, parsing and checking
+// it (both on the loading thread in the game), building and waking its objects, the navigation
+// mesh (from its cache, or baked) and the first frame. A player waits for this at every level
+// start; each part is a counter in milliseconds, so the repetitions give each one's median.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/scene/AssetsRoot.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
@@ -18,22 +23,47 @@ using namespace engine;
 
 namespace {
 
-constexpr int kLevelScene = 5;
+using Clock = std::chrono::steady_clock;
 const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "stickcity-bench-navcache";
 
-/// One load of the level into a fresh world; returns the objects it made.
-size_t loadLevel(const std::filesystem::path& cache, benchmark::State& state) {
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Parts {
+  double read = 0, parse = 0, objects = 0, navmesh = 0, firstFrame = 0;
+  double total() const { return read + parse + objects + navmesh + firstFrame; }
+};
+
+/// One load of the level into a fresh world, timed by parts; false when it did not load.
+bool loadLevel(const std::filesystem::path& cache, Parts& parts, size_t& objects) {
   Runtime runtime;
   MemorySettingsStore store;
   setSettings(&store);
   LogCapture quiet;
   World world;
-  world.service<NavigationWorld>().setCacheDir(cache);
-  const auto errors = world.service<SceneManager>().loadSceneNow(kLevelScene);
-  if (!errors.empty()) state.SkipWithError("the level scene did not load");
+  auto& nav = world.service<NavigationWorld>();
+  nav.setCacheDir(cache);
+  nav.setBakedDir({});
+  auto& scenes = world.service<SceneManager>();
+  const std::filesystem::path file = assetsRoot() / "scenes" / "level.json";
+  PrefabLibrary& prefabs = scenes.prefabs();
+  auto start = Clock::now();
+  Clock::time_point read = start;
+  PreparedScene prepared = prepareScene(file, "assets/scenes/level.json", {}, prefabs, [&read](float p) {
+    if (p >= 0.5f && p < 0.6f) read = Clock::now();
+  });
+  auto parsed = Clock::now();
+  if (!prepared.document || !switchScene(world, prefabs, *prepared.document).empty()) return false;
+  auto built = Clock::now();
+  if (!nav.bake()) return false;
+  auto meshed = Clock::now();
   world.runFrame(1.0f / 60.0f);
-  if (!world.service<NavigationWorld>().hasMesh()) state.SkipWithError("no navigation mesh");
-  return world.objectCount();
+  auto framed = Clock::now();
+  parts = {msBetween(start, read), msBetween(read, parsed), msBetween(parsed, built), msBetween(built, meshed),
+           msBetween(meshed, framed)};
+  objects = world.objectCount();
+  return true;
 }
 
 void setUp() {
@@ -41,20 +71,37 @@ void setUp() {
   AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
 }
 
-// With the mesh in the cache, as every load after the first.
-void LevelLoadCached(benchmark::State& state) {
+void run(benchmark::State& state, const std::filesystem::path& cache) {
   setUp();
-  size_t objects = loadLevel(kCache, state);  // fills the cache
-  for (auto _ : state) objects = loadLevel(kCache, state);
+  Parts parts, sum;
+  size_t objects = 0;
+  if (!cache.empty()) loadLevel(cache, parts, objects);  // fills the cache, and every lazy table
+  int n = 0;
+  for (auto _ : state) {
+    if (!loadLevel(cache, parts, objects)) {
+      state.SkipWithError("the level scene did not load");
+      return;
+    }
+    state.SetIterationTime(parts.total() / 1000);
+    sum.read += parts.read, sum.parse += parts.parse, sum.objects += parts.objects;
+    sum.navmesh += parts.navmesh, sum.firstFrame += parts.firstFrame;
+    ++n;
+  }
+  const double k = n > 0 ? 1.0 / n : 0;
+  state.counters["read_ms"] = sum.read * k;
+  state.counters["parse_check_ms"] = sum.parse * k;
+  state.counters["objects_ms"] = sum.objects * k;
+  state.counters["navmesh_ms"] = sum.navmesh * k;
+  state.counters["first_frame_ms"] = sum.firstFrame * k;
   state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(LevelLoadCached)->Unit(benchmark::kMillisecond)->Repetitions(7)->UseRealTime();
 
-// No cache: the whole city's mesh is baked during the load.
-void LevelLoadBaking(benchmark::State& state) {
-  setUp();
-  for (auto _ : state) loadLevel({}, state);
-}
-BENCHMARK(LevelLoadBaking)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+// With the mesh in the cache (or baked with the build), as every player's level start.
+void LevelLoadCached(benchmark::State& state) { run(state, kCache); }
+BENCHMARK(LevelLoadCached)->Unit(benchmark::kMillisecond)->Repetitions(7)->UseManualTime();
+
+// No mesh anywhere: the whole city's mesh is baked during the load.
+void LevelLoadBaking(benchmark::State& state) { run(state, {}); }
+BENCHMARK(LevelLoadBaking)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
 
 }  // namespace

@@ -78,6 +78,10 @@ struct FieldCodec<AudioClipPtr> {
   static nlohmann::json write(const AudioClipPtr& v, SerializationContext&) {
     return v ? nlohmann::json(v->name()) : nlohmann::json();
   }
+  /// Synthesis takes milliseconds (a music loop tens of them): the loading thread does it.
+  static void warm(const nlohmann::json& j) {
+    if (j.is_string() && AudioClip::isBuiltIn(j.get<std::string>())) AudioClip::named(j.get<std::string>());
+  }
 };
 
 }  // namespace engine

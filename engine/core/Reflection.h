@@ -32,6 +32,9 @@ struct FieldInfo {
   /// Reads the JSON value into the field; reports problems to the context (never throws).
   std::function<void(Component&, const nlohmann::json&, SerializationContext&)> read;
   std::function<nlohmann::json(const Component&, SerializationContext&)> write;
+  /// Makes ahead whatever a value costs to make (a synthesised clip), so that setting it later
+  /// is quick; runs on a loading thread. Empty for values that cost nothing.
+  std::function<void(const nlohmann::json&)> warm;
 };
 
 struct MethodInfo {

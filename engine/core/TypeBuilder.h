@@ -56,6 +56,8 @@ class TypeBuilder {
     f.write = [member](const Component& c, SerializationContext& ctx) {
       return FieldCodec<F>::write(static_cast<const T&>(c).*member, ctx);
     };
+    if constexpr (requires(const nlohmann::json& j) { FieldCodec<F>::warm(j); })
+      f.warm = [](const nlohmann::json& j) { FieldCodec<F>::warm(j); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -59,6 +59,12 @@ fs::path NavMeshCache::defaultDir() {
   return base / "stickcity" / "navmesh";
 }
 
+fs::path NavMeshCache::defaultBakedDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec || exe.empty() ? fs::path() : exe.parent_path() / "navmesh";
+}
+
 fs::path NavMeshCache::fileFor(uint64_t hash) const {
   char name[40];
   std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(hash));

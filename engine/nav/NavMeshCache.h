@@ -17,6 +17,8 @@ class NavMeshCache {
 
   /// $XDG_CACHE_HOME/stickcity/navmesh, else $HOME/.cache/stickcity/navmesh.
   static std::filesystem::path defaultDir();
+  /// The meshes baked with the build (`stickcity bake-navmesh`): "navmesh" next to the program.
+  static std::filesystem::path defaultBakedDir();
 
   /// An empty folder disables the cache.
   explicit NavMeshCache(std::filesystem::path dir = defaultDir()) : dir_(std::move(dir)) {}

@@ -85,24 +85,35 @@ bool NavigationWorld::bake() {
   if (mesh_ && hash == meshHash_) return true;
   lastBake_ = {};
   lastBake_.hash = hash;
-  bool ok = false;
-  if (NavMeshData cached = cache_.load(hash); !cached.empty()) ok = install(std::move(cached), hash, true);
+  bool ok = loadStored(baked_, hash);
+  lastBake_.bakedAhead = ok;
+  if (!ok) ok = loadStored(cache_, hash);
   if (!ok) {
     NavMeshBaker::Result r = NavMeshBaker::bake(g, settings_);
     if (r.data.empty()) return fail(r.error);
     cache_.store(hash, r.data);
-    ok = install(std::move(r.data), hash, false);
+    ok = install(std::move(r.data), hash, nullptr);
   }
   lastBake_.milliseconds = millisecondsSince(start);
+  // A bake at run time costs a player up to a second; say so, as the build should have done it.
+  if (ok && !lastBake_.fromCache)
+    Debug::Log("NavMesh: no mesh baked ahead for these " + std::to_string(sources_.size()) + " sources; baked in " +
+               std::to_string(static_cast<int>(lastBake_.milliseconds + 0.5)) + " ms");
   return ok;
 }
 
-bool NavigationWorld::install(NavMeshData data, uint64_t hash, bool fromCache) {
+bool NavigationWorld::loadStored(const NavMeshCache& from, uint64_t hash) {
+  NavMeshData stored = from.load(hash);
+  return !stored.empty() && install(std::move(stored), hash, &from);
+}
+
+bool NavigationWorld::install(NavMeshData data, uint64_t hash, const NavMeshCache* from) {
+  const bool fromCache = from != nullptr;
   std::string error;
   std::unique_ptr<NavMeshInstance> instance = NavMeshInstance::create(std::move(data), error);
   if (!instance) {
     if (fromCache) {
-      Debug::LogWarning("NavMesh cache: " + cache_.fileFor(hash).string() + " unusable (" + error + "); baking again");
+      Debug::LogWarning("NavMesh cache: " + from->fileFor(hash).string() + " unusable (" + error + "); baking again");
       return false;
     }
     return fail(error);

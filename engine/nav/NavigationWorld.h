@@ -24,6 +24,8 @@ class NavMeshSource;
 struct NavMeshBakeReport {
   bool ok = false;
   bool fromCache = false;
+  /// Taken from the meshes baked with the build (fromCache is true as well).
+  bool bakedAhead = false;
   double milliseconds = 0;
   int polygons = 0;
   uint64_t hash = 0;
@@ -45,11 +47,16 @@ class NavigationWorld : public WorldSystem {
   /// Where baked meshes are kept (NavMeshCache::defaultDir() unless set; empty: no cache).
   void setCacheDir(std::filesystem::path dir) { cache_ = NavMeshCache(std::move(dir)); }
   const std::filesystem::path& cacheDir() const { return cache_.dir(); }
+  /// Meshes baked with the build, read before the cache and never written
+  /// (NavMeshCache::defaultBakedDir() unless set; empty: none).
+  void setBakedDir(std::filesystem::path dir) { baked_ = NavMeshCache(std::move(dir)); }
+  const std::filesystem::path& bakedDir() const { return baked_.dir(); }
   /// When false, changed sources wait for an explicit bake().
   bool autoBake = true;
 
   /// Bakes now from every enabled source: nothing to do when the input is that of the current
-  /// mesh, the cached mesh when there is one, else a Recast bake (then stored in the cache).
+  /// mesh, the mesh baked with the build or the cached one when there is one, else a Recast
+  /// bake (logged in one line, then stored in the cache).
   /// A failed bake is logged and keeps the previous mesh; no walkable ground means no mesh.
   bool bake();
   /// Drops the mesh; agents leave it until the next bake.
@@ -76,12 +83,15 @@ class NavigationWorld : public WorldSystem {
   void afterUpdate(World& world) override;
 
  private:
-  bool install(NavMeshData data, uint64_t hash, bool fromCache);
+  bool loadStored(const NavMeshCache& from, uint64_t hash);
+  /// from: the folder the data was read from, nullptr for a fresh bake.
+  bool install(NavMeshData data, uint64_t hash, const NavMeshCache* from);
   bool fail(const std::string& why);
 
   World& world_;
   NavMeshBuildSettings settings_;
   NavMeshCache cache_;
+  NavMeshCache baked_{NavMeshCache::defaultBakedDir()};
   std::vector<NavMeshSource*> sources_;
   bool dirty_ = false;
   std::unique_ptr<NavMeshInstance> mesh_;

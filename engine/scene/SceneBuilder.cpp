@@ -1,5 +1,8 @@
 #include "engine/scene/SceneBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/World.h"
 #include "engine/scene/PrefabLibrary.h"
 
@@ -8,9 +11,9 @@ namespace engine {
 SceneBuilder::SceneBuilder(World& world, PrefabLibrary& prefabs) : world_(world), prefabs_(prefabs) {}
 
 std::vector<GameObject*> SceneBuilder::build(const SceneDocument& doc) {
-  std::vector<GameObject*> roots;
-  buildScope(doc, &roots);
-  return roots;
+  begin(doc, nullptr);
+  buildSome(SIZE_MAX);
+  return roots_;
 }
 
 GameObject* SceneBuilder::objectFor(int id) const {
@@ -18,37 +21,102 @@ GameObject* SceneBuilder::objectFor(int id) const {
   return it == outermost_.end() ? nullptr : it->second;
 }
 
+void SceneBuilder::begin(const SceneDocument& doc, GameObject* holder) {
+  outer_ = Scope{&doc, {}, {}};
+  outer_.objects.reserve(doc.objects.size());
+  phase_ = Phase::Create;
+  next_ = 0;
+  holder_ = holder ? holder->ref() : Ref<GameObject>();
+  roots_.clear();
+}
+
+// The file's own objects are made first, then their components, then their fields read, each a
+// budget at a time, in the order of a build in one go.
+// Prefab instances are built whole as they are made: they are small, and their ids are theirs.
+bool SceneBuilder::buildSome(size_t budget) {
+  scopes_.push_back(&outer_);
+  while (budget > 0 && phase_ != Phase::Done) {
+    if (phase_ == Phase::Create) {
+      size_t n = std::min(outer_.doc->objects.size() - next_, budget);
+      createObjects(outer_, next_, next_ + n, holder_.get());
+      budget -= n;
+      next_ += n;
+      if (next_ == outer_.doc->objects.size()) phase_ = Phase::Components, next_ = 0;
+    } else if (phase_ == Phase::Components) {
+      size_t n = std::min(outer_.doc->objects.size() - next_, budget);
+      addComponents(outer_, next_, next_ + n);
+      budget -= n;
+      next_ += n;
+      if (next_ == outer_.doc->objects.size()) phase_ = Phase::Read, next_ = 0;
+    } else {
+      size_t n = std::min(outer_.pending.size() - next_, budget);
+      readFields(outer_, next_, next_ + n);
+      budget -= n;
+      next_ += n;
+      if (next_ == outer_.pending.size()) {
+        wireParents(outer_, &roots_);
+        outermost_ = outer_.objects;
+        phase_ = Phase::Done;
+      }
+    }
+  }
+  scopes_.pop_back();
+  return phase_ == Phase::Done;
+}
+
 // One document (the scene, or one prefab instance inside it) has an id space of its own. Every
 // object and component of it exists before any field is read, so references may point anywhere.
 GameObject* SceneBuilder::buildScope(const SceneDocument& doc, std::vector<GameObject*>* roots) {
-  Scope scope{&doc, {}};
+  Scope scope{&doc, {}, {}};
   scopes_.push_back(&scope);
-  for (auto& spec : doc.objects) scope.objects[spec.id] = &createObject(spec);
-  std::vector<Pending> pending;
-  for (auto& spec : doc.objects) {
+  createObjects(scope, 0, doc.objects.size(), nullptr);
+  addComponents(scope, 0, doc.objects.size());
+  readFields(scope, 0, scope.pending.size());
+  GameObject* root = wireParents(scope, roots);
+  scopes_.pop_back();
+  return root;
+}
+
+void SceneBuilder::createObjects(Scope& scope, size_t from, size_t to, GameObject* holder) {
+  for (size_t i = from; i < to; ++i) {
+    const ObjectSpec& spec = scope.doc->objects[i];
+    GameObject& go = createObject(spec);
+    scope.objects[spec.id] = &go;
+    if (holder) go.transform().setParent(&holder->transform(), false);
+  }
+}
+
+void SceneBuilder::addComponents(Scope& scope, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    const ObjectSpec& spec = scope.doc->objects[i];
     GameObject& go = *scope.objects[spec.id];
     for (auto& comp : spec.components) {
       Component& c = comp.type->create(go);
       c.setEnabled(comp.enabled);
-      pending.push_back({&c, &comp});
+      scope.pending.push_back({&c, &comp});
     }
   }
-  for (auto& p : pending) {
+}
+
+void SceneBuilder::readFields(Scope& scope, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    const Pending& p = scope.pending[i];
     for (auto& f : p.spec->fields) {
       path = f.path;
       f.field->read(*p.component, f.value, *this);
     }
   }
   path.clear();
-  for (auto& spec : doc.objects) {
+}
+
+GameObject* SceneBuilder::wireParents(Scope& scope, std::vector<GameObject*>* roots) {
+  for (auto& spec : scope.doc->objects) {
     GameObject& go = *scope.objects[spec.id];
     if (spec.parent) go.transform().setParent(&scope.objects[*spec.parent]->transform(), false);
     else if (roots) roots->push_back(&go);
   }
-  GameObject* root = doc.rootIndex >= 0 ? scope.objects[doc.objects[static_cast<size_t>(doc.rootIndex)].id] : nullptr;
-  if (scopes_.size() == 1) outermost_ = scope.objects;
-  scopes_.pop_back();
-  return root;
+  const SceneDocument& doc = *scope.doc;
+  return doc.rootIndex >= 0 ? scope.objects[doc.objects[static_cast<size_t>(doc.rootIndex)].id] : nullptr;
 }
 
 GameObject& SceneBuilder::createObject(const ObjectSpec& spec) {

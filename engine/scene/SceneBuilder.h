@@ -27,6 +27,15 @@ class SceneBuilder : public SerializationContext {
 
   /// Builds doc and returns its objects without a parent, in file order. Check errors() after.
   std::vector<GameObject*> build(const SceneDocument& doc);
+  /// Builds doc a slice at a time, for a load spread over frames: begin(), then buildSome()
+  /// until it returns true. Every object of the file hangs under holder (when given) until then,
+  /// so that its parents may come in any slice. doc must outlive the building.
+  void begin(const SceneDocument& doc, GameObject* holder);
+  /// Makes up to budget more objects, adds the components of up to budget more, or reads the
+  /// fields of up to budget more components; true once everything is built (check errors()).
+  bool buildSome(size_t budget);
+  /// The file's objects without a parent of the file, in file order, once built.
+  const std::vector<GameObject*>& roots() const { return roots_; }
   /// The object built for an id of the outermost document, or nullptr.
   GameObject* objectFor(int id) const;
   const SceneErrors& errors() const { return errors_; }
@@ -44,22 +53,33 @@ class SceneBuilder : public SerializationContext {
   void error(const std::string& message) override;
 
  private:
-  struct Scope {
-    const SceneDocument* doc;
-    std::unordered_map<int, GameObject*> objects;
-  };
   struct Pending {
     Component* component;
     const ComponentSpec* spec;
   };
+  struct Scope {
+    const SceneDocument* doc = nullptr;
+    std::unordered_map<int, GameObject*> objects;
+    std::vector<Pending> pending;
+  };
+  enum class Phase { Create, Components, Read, Done };
 
   GameObject* buildScope(const SceneDocument& doc, std::vector<GameObject*>* roots);
+  void createObjects(Scope& scope, size_t from, size_t to, GameObject* holder);
+  void addComponents(Scope& scope, size_t from, size_t to);
+  void readFields(Scope& scope, size_t from, size_t to);
+  GameObject* wireParents(Scope& scope, std::vector<GameObject*>* roots);
   GameObject& createObject(const ObjectSpec& spec);
   void applyHeader(GameObject& go, const ObjectSpec& spec);
 
   World& world_;
   PrefabLibrary& prefabs_;
   std::vector<Scope*> scopes_;
+  Scope outer_;
+  Phase phase_ = Phase::Done;
+  size_t next_ = 0;
+  Ref<GameObject> holder_;
+  std::vector<GameObject*> roots_;
   std::unordered_map<int, GameObject*> outermost_;
   std::unordered_map<int, Ref<GameObject>> externals_;
   std::vector<Ref<GameObject>> created_;

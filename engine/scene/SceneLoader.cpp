@@ -1,11 +1,13 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneSwitch.h"
 #include "engine/scene/SceneValidator.h"
 
 namespace engine {
@@ -14,6 +16,20 @@ namespace {
 constexpr float kRead = 0.5f;
 constexpr float kParsed = 0.6f;
 constexpr float kChecked = 0.9f;
+
+// What costs time to make for a value (a synthesised clip) is made here, on the loading thread,
+// so that the switch, which sets every field in one frame, only picks it up. Prefabs shared by
+// many objects are visited once.
+void warmValues(const SceneDocument& doc, std::unordered_set<const SceneDocument*>& seen) {
+  if (!seen.insert(&doc).second) return;
+  for (const ObjectSpec& object : doc.objects) {
+    if (object.prefab) warmValues(*object.prefab, seen);
+    for (const ComponentSpec& component : object.components)
+      for (const FieldSpec& f : component.fields)
+        if (f.field->warm) f.field->warm(f.value);
+  }
+}
+
 }  // namespace
 
 PreparedScene prepareScene(const std::filesystem::path& file, const std::string& display, const FileReader& reader,
@@ -35,29 +51,17 @@ PreparedScene prepareScene(const std::filesystem::path& file, const std::string&
   out.document = validator.prepare(parsed, out.errors, [&](double f) {
     report(kParsed + (kChecked - kParsed) * static_cast<float>(f));
   });
+  if (out.document) {
+    std::unordered_set<const SceneDocument*> seen;
+    warmValues(*out.document, seen);
+  }
   return out;
 }
 
 SceneErrors switchScene(World& world, PrefabLibrary& prefabs, const SceneDocument& doc,
                         const std::function<void()>& onSwitched) {
-  // The new objects wait under a holder that survives the unload, dormant, until the old go.
-  GameObject& holder = world.createDormant("(scene being loaded)");
-  world.dontDestroyOnLoad(holder);
-  Ref<GameObject> holderRef = holder.ref();
-  SceneBuilder builder(world, prefabs);
-  std::vector<GameObject*> roots = builder.build(doc);
-  if (!builder.ok()) {
-    builder.discard();
-    world.destroyImmediate(holder);
-    return builder.errors();
-  }
-  for (GameObject* r : roots) r->transform().setParent(&holder.transform(), false);
-  world.unloadSceneObjects();
-  for (GameObject* r : roots) r->transform().setParent(nullptr, false);
-  if (GameObject* h = holderRef.get()) world.destroyImmediate(*h);
-  if (onSwitched) onSwitched();
-  builder.wake(roots);
-  return {};
+  SceneSwitch change(world, prefabs, doc);
+  return change.finish(onSwitched);
 }
 
 SceneErrors buildAndDiscard(World& world, PrefabLibrary& prefabs, const SceneDocument& doc) {

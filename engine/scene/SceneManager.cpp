@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneSwitch.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ SceneManager::~SceneManager() {
     if (thread.joinable()) thread.join();
     if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
   }
+  for (auto& job : building_)
+    if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
 }
 
 SceneManager* SceneManager::current() {
@@ -206,12 +209,31 @@ void SceneManager::handOver(const std::shared_ptr<Job>& job) {
     job->op->fail(job->result.errors);
     return;
   }
+  building_.push_back(job);
   world_.atEndOfFrame([this, job] {
-    auto errors = switchTo(job->entry, *job->result.document, job->op.get());
-    if (errors.empty()) return;
-    logSceneErrors(errors);
-    job->op->fail(std::move(errors));
+    buildMore(job, std::make_shared<SceneSwitch>(world_, *job->prefabs, *job->result.document));
   });
+}
+
+// A slice of the scene at the end of each frame, then the switch at the end of the next: waking
+// the new scene and unloading the old is a frame's work of its own.
+void SceneManager::buildMore(const std::shared_ptr<Job>& job, const std::shared_ptr<SceneSwitch>& change) {
+  if (!change->built()) {
+    bool inOneSlice = change->build(buildBudget_) && !change->sliced();
+    if (!inOneSlice) {
+      world_.atEndOfFrame([this, job, change] { buildMore(job, change); });
+      return;
+    }
+  }
+  std::erase(building_, job);
+  auto errors = change->finish([this, job] {
+    activeIndex_ = job->entry.index;
+    activeName_ = job->entry.name;
+    job->op->succeed();
+  });
+  if (errors.empty()) return;
+  logSceneErrors(errors);
+  job->op->fail(std::move(errors));
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ namespace engine {
 
 class World;
 struct SceneDocument;
+class SceneSwitch;
 
 /// The scenes of one world: the build list, which scene is active, and switching scenes by build
 /// index or name, at once or loaded on a thread. Reach it as world.service<SceneManager>().
@@ -57,6 +58,13 @@ class SceneManager : public WorldSystem {
   const BuildList& buildList();
   /// The prefabs of the current assets folder (cached after first use).
   PrefabLibrary& prefabs();
+  /// How much of a scene loaded asynchronously is built at the end of each frame (objects made,
+  /// objects given their components, or components given their fields), so that no frame
+  /// stalls on a big scene. A scene within one budget switches at the end of the frame its
+  /// result arrives in; a bigger one at the end of the frame after its last part was built.
+  static constexpr size_t kDefaultBuildBudget = 768;
+  void setBuildBudget(size_t budget) { buildBudget_ = budget > 0 ? budget : 1; }
+  size_t buildBudget() const { return buildBudget_; }
   /// Where scene files come from; the file system unless a test or a package says otherwise.
   void setFileReader(FileReader reader) { reader_ = std::move(reader); }
 
@@ -70,6 +78,7 @@ class SceneManager : public WorldSystem {
   SceneErrors loadNow(const BuildEntry* entry, SceneErrors errors);
   SceneErrors prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc);
   void handOver(const std::shared_ptr<Job>& job);
+  void buildMore(const std::shared_ptr<Job>& job, const std::shared_ptr<SceneSwitch>& change);
   SceneErrors switchTo(const BuildEntry& entry, const SceneDocument& doc, AsyncOperation::State* op = nullptr);
   void refreshAssets();
   std::filesystem::path sceneFile(const BuildEntry& entry) const;
@@ -83,7 +92,9 @@ class SceneManager : public WorldSystem {
   int activeIndex_ = -1;
   std::string activeName_;
   std::vector<std::pair<std::shared_ptr<Job>, std::thread>> jobs_;
+  std::vector<std::shared_ptr<Job>> building_;  // handed over, switching over several frames
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  size_t buildBudget_ = kDefaultBuildBudget;
 };
 
 }  // namespace engine

@@ -82,7 +82,8 @@ TEST_F(DetectCollisionTest, EachKindLogsItsLine) {
   touch(m, tornado);
   touch(m, car);
   std::vector<std::string> said;
-  for (auto& e : log.entries()) said.push_back(e.text);
+  for (auto& e : log.entries())
+    if (e.text.rfind("NavMesh: ", 0) != 0) said.push_back(e.text);  // a bake of the floor says so too
   EXPECT_EQ(said, (std::vector<std::string>{"Hit", "Tornado Hitting ", "carHitting"}));
 }
 

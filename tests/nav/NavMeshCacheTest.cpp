@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,8 +20,9 @@ struct Session {
   World world;
   NavigationWorld& nav = world.service<NavigationWorld>();
   std::vector<GameObject*> buildings;
-  explicit Session(const fs::path& cacheDir, bool moveABuilding = false) {
+  explicit Session(const fs::path& cacheDir, bool moveABuilding = false, const fs::path& bakedDir = {}) {
     nav.setCacheDir(cacheDir);
+    nav.setBakedDir(bakedDir);
     buildings = navtest::buildCity(world, kCity);
     if (moveABuilding) buildings[5]->transform().setPosition(buildings[5]->transform().position() + Vector3{2, 0, 0});
   }
@@ -112,6 +114,64 @@ TEST(NavMeshCache, ADamagedFileIsReportedAndReplaced) {
     ASSERT_TRUE(repaired.nav.bake());
     EXPECT_TRUE(repaired.nav.lastBake().fromCache) << d.name << ": the bake rewrote the file";
     EXPECT_TRUE(repaired.log.entries().empty()) << d.name;
+  }
+}
+
+// The meshes baked with the build come first and are only read; anything wrong with them costs a
+// bake at run time, said in the log, never a crash.
+TEST(NavMeshCache, AMeshBakedAheadIsTakenAndAMissingOrDamagedOneIsBakedWithALine) {
+  testsupport::TempDir baked, cache;
+  uint64_t hash = 0;
+  {
+    Session ahead(baked.path());
+    ASSERT_TRUE(ahead.nav.bake());
+    hash = ahead.nav.lastBake().hash;
+  }
+  const fs::path file = NavMeshCache(baked.path()).fileFor(hash);
+  {
+    Session s(cache.path(), false, baked.path());
+    ASSERT_TRUE(s.nav.bake());
+    EXPECT_TRUE(s.nav.lastBake().bakedAhead);
+    EXPECT_TRUE(s.nav.lastBake().fromCache);
+    EXPECT_TRUE(s.log.entries().empty());
+    EXPECT_EQ(meshFiles(cache.path()), 0u) << "nothing to keep: the build has it";
+  }
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& baked, const fs::path& file);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"stale: baked for another city", [](const fs::path&, const fs::path& f) { fs::remove(f); },
+       "NavMesh: no mesh baked ahead for these "},
+      {"no folder", [](const fs::path& b, const fs::path&) { fs::remove_all(b); }, "NavMesh: no mesh baked ahead"},
+      {"damaged",
+       [](const fs::path&, const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(static_cast<std::streamoff>(fs::file_size(f) - 10));
+         io.put('\x5a');
+       },
+       "is damaged; baking again"},
+      {"not a mesh", [](const fs::path&, const fs::path& f) { testsupport::writeFile(f, "not a mesh at all"); },
+       "is not a mesh of this build; baking again"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir spoilt, fresh;
+    fs::copy(baked.path(), spoilt.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    c.spoil(spoilt.path(), NavMeshCache(spoilt.path()).fileFor(hash));
+    Session s(fresh.path(), false, spoilt.path());
+    ASSERT_TRUE(s.nav.bake()) << c.name;
+    EXPECT_FALSE(s.nav.lastBake().bakedAhead) << c.name;
+    EXPECT_FALSE(s.nav.lastBake().fromCache) << c.name;
+    EXPECT_EQ(s.nav.lastBake().hash, hash) << c.name;
+    EXPECT_TRUE(s.log.contains(c.line)) << c.name;
+    const std::string bakeLine = "NavMesh: no mesh baked ahead for these " + std::to_string(s.nav.sourceCount()) +
+                                 " sources; baked in ";
+    EXPECT_EQ(std::count_if(s.log.entries().begin(), s.log.entries().end(),
+                            [&](const LogEntry& e) { return e.text.rfind(bakeLine, 0) == 0; }),
+              1)
+        << c.name;
+    EXPECT_TRUE(fs::exists(NavMeshCache(fresh.path()).fileFor(hash))) << c.name << ": kept for the next start";
   }
 }
 
