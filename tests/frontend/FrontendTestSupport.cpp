@@ -1,7 +1,5 @@
 #include "tests/frontend/FrontendTestSupport.h"
 
-#include <chrono>
-#include <thread>
 
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/input/InputSystem.h"
@@ -10,8 +8,6 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/frontend/FakeProgressLoader.h"
-#include "game/frontend/Splash.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -65,28 +61,11 @@ void FrontendTest::setOnline(bool online) {
 
 namespace {
 
-std::vector<AsyncOperation> loadsInFlight(World& world) {
-  std::vector<AsyncOperation> out;
-  for (auto* s : world.findObjectsOfType<Splash>(true))
-    if (!s->currentLoad().isDone()) out.push_back(s->currentLoad());
-  for (auto* l : world.findObjectsOfType<FakeProgressLoader>(true))
-    if (!l->currentLoad().isDone()) out.push_back(l->currentLoad());
-  return out;
-}
-
 // A loading thread is not tied to the frame clock: headless frames can outrun it by hundreds.
-// Waiting here for it to finish its work lets its result land in the next frame on every run,
-// as on a device where a frame lasts longer than reading a small scene.
-void waitForLoadingThreads(World& world) {
-  using namespace std::chrono;
-  for (const AsyncOperation& op : loadsInFlight(world)) {
-    auto give_up = steady_clock::now() + seconds(5);
-    while (!op.isDone() && op.progress() < 0.9f && steady_clock::now() < give_up)
-      std::this_thread::sleep_for(microseconds(200));
-    // After the last check only the hand-over to the main thread is left.
-    std::this_thread::sleep_for(milliseconds(2));
-  }
-}
+// Joining it here, as the headless executable does, lets its result land in the next frame on
+// every run, however loaded the machine, as on a device where a frame lasts longer than reading a
+// small scene.
+void waitForLoadingThreads(World& world) { world.service<SceneManager>().waitForLoadingThreads(); }
 
 }  // namespace
 
