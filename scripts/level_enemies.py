@@ -105,8 +105,8 @@ def area(level):
 # `stickcity bot --all` (docs/balance.md) against each level's countdown.
 COUNTS = (
     (3, 3, 3, 4, 4, 4, 5, 5, 5, 6),  # Easy
-    (4, 4, 4, 5, 5, 5, 6, 6, 6, 7),  # Normal
-    (4, 5, 6, 6, 7, 7, 8, 8, 9, 9),  # Hard
+    (4, 4, 4, 5, 5, 5, 6, 6, 7, 7),  # Normal
+    (4, 5, 5, 6, 7, 7, 8, 8, 9, 9),  # Hard
 )
 
 
