@@ -43,6 +43,7 @@ constexpr float kTrafficHorizon = 1.6f;
 // Walking no slower than this is what the bot plans with when it stands at the kerb.
 constexpr float kPlannedWalk = 5;
 constexpr float kStepAsideFor = 0.35f;
+constexpr float kStepAsideBy = 2.5f;  // metres a step aside takes the hero
 constexpr float kLookAhead = 4.5f;
 constexpr float kCornerReached = 0.6f;
 constexpr float kBoostBeyond = 14;
@@ -145,6 +146,33 @@ void LevelBot::watchTraffic(const GameObject& hero) {
 
 // A car coming: wait at the kerb rather than cross in front of it, and out of its lane when
 // standing in it.
+bottraffic::Advice LevelBot::trafficAdvice(Vector3 at, Vector3 planned) const {
+  bottraffic::Advice worst;
+  for (size_t i = 0; i < traffic_.size(); ++i) {
+    if (!traffic_[i].get() || flatDistance(at, trafficAt_[i]) > kTrafficWatched) continue;
+    const bottraffic::Advice advice = bottraffic::adviseOnCar(at, planned, trafficAt_[i], trafficVelocity_[i],
+                                                              kTrafficClearance, kTrafficHorizon);
+    if (advice.move == bottraffic::Move::StepAside) {
+      // Between two lanes the nearer side may be the other car's way: then the far side.
+      bottraffic::Advice out = advice;
+      if (inSomeLane(at + advice.away * kStepAsideBy, i)) out.away = advice.away * -1.0f;
+      return out;
+    }
+    if (advice.move == bottraffic::Move::Wait) worst = advice;
+  }
+  return worst;
+}
+
+bool LevelBot::inSomeLane(Vector3 spot, size_t except) const {
+  for (size_t i = 0; i < traffic_.size(); ++i) {
+    if (i == except || !traffic_[i].get() || flatDistance(spot, trafficAt_[i]) > kTrafficWatched) continue;
+    if (bottraffic::adviseOnCar(spot, {}, trafficAt_[i], trafficVelocity_[i], kTrafficClearance, kTrafficHorizon)
+            .move == bottraffic::Move::StepAside)
+      return true;
+  }
+  return false;
+}
+
 void LevelBot::yieldToTraffic(Vector3 at) {
   yielding_ = bottraffic::Move::Go;
   if (clock_ < stepAsideUntil_) {
@@ -156,22 +184,15 @@ void LevelBot::yieldToTraffic(Vector3 at) {
   }
   const float speed = std::clamp(heroVelocity_.magnitude(), kPlannedWalk, 2 * kPlannedWalk);
   const Vector3 planned = moveDir_.normalized() * (speed * std::min(1.0f, moveStrength_ + 0.2f));
-  for (size_t i = 0; i < traffic_.size(); ++i) {
-    if (!traffic_[i].get() || flatDistance(at, trafficAt_[i]) > kTrafficWatched) continue;
-    const bottraffic::Advice advice = bottraffic::adviseOnCar(at, planned, trafficAt_[i], trafficVelocity_[i],
-                                                              kTrafficClearance, kTrafficHorizon);
-    if (advice.move == bottraffic::Move::StepAside) {
-      stepAsideDir_ = advice.away;
-      stepAsideUntil_ = clock_ + kStepAsideFor;
-      moveDir_ = advice.away;
-      moveStrength_ = 1;
-      boost_ = false;
-      yielding_ = advice.move;
-      return;
-    }
-    if (advice.move == bottraffic::Move::Wait) yielding_ = advice.move;
-  }
-  if (yielding_ == bottraffic::Move::Wait) {
+  const bottraffic::Advice advice = trafficAdvice(at, planned);
+  yielding_ = advice.move;
+  if (advice.move == bottraffic::Move::StepAside) {
+    stepAsideDir_ = advice.away;
+    stepAsideUntil_ = clock_ + kStepAsideFor;
+    moveDir_ = advice.away;
+    moveStrength_ = 1;
+    boost_ = false;
+  } else if (advice.move == bottraffic::Move::Wait) {
     moveStrength_ = 0;
     boost_ = false;
     checkAt_ = 0;  // standing at the kerb is not being stuck
@@ -344,6 +365,15 @@ void LevelBot::fight(GameObject& hero, const Goal& goal) {
     struck_ = goal.object;
     struckHealth_ = enemyHealth;
     lastLanded_ = clock_;
+  }
+  // A car coming down the lane the fight stands in: the fight moves out of its way, blows and all.
+  if (clock_ >= sidestepUntil_) {
+    const bottraffic::Advice advice = trafficAdvice(at, {});
+    if (advice.move == bottraffic::Move::StepAside) {
+      sidestepDir_ = advice.away;
+      sidestepUntil_ = clock_ + kStepAsideFor;
+      yielding_ = advice.move;
+    }
   }
   if (clock_ < sidestepUntil_) {
     moveDir_ = sidestepDir_;

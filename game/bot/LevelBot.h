@@ -47,6 +47,10 @@ class LevelBot : public engine::WorldSystem {
   void collectHazards(engine::World& world);
   void watchTraffic(const engine::GameObject& hero);
   void yieldToTraffic(engine::Vector3 heroAt);
+  /// Leaving a lane first, then waiting, over every car watched; Go when none is a concern.
+  bottraffic::Advice trafficAdvice(engine::Vector3 heroAt, engine::Vector3 planned) const;
+  /// True when `spot` lies in the way of a moving car other than car `except`.
+  bool inSomeLane(engine::Vector3 spot, size_t except) const;
   bool pickTarget(engine::World& world, engine::Vector3 heroAt);
   float secondsLeft(engine::World& world);
   bool finishingOff(engine::Vector3 heroAt) const;
