@@ -150,8 +150,8 @@ bottraffic::Advice LevelBot::trafficAdvice(Vector3 at, Vector3 planned) const {
   bottraffic::Advice worst;
   for (size_t i = 0; i < traffic_.size(); ++i) {
     if (!traffic_[i].get() || flatDistance(at, trafficAt_[i]) > kTrafficWatched) continue;
-    const bottraffic::Advice advice = bottraffic::adviseOnCar(at, planned, trafficAt_[i], trafficVelocity_[i],
-                                                              kTrafficClearance, kTrafficHorizon);
+    const bottraffic::Advice advice =
+        bottraffic::adviseOnCar(at, planned, trafficAt_[i], trafficVelocity_[i], kTrafficClearance, kTrafficHorizon);
     if (advice.move == bottraffic::Move::StepAside) {
       // Between two lanes the nearer side may be the other car's way: then the far side.
       bottraffic::Advice out = advice;
@@ -467,8 +467,8 @@ void LevelBot::writeTrace(const GameObject& hero, const Goal& goal) {
   const Vector3 f = hero.transform().forward();
   const float facing = goal.object ? Vector3::dot(Vector3{f.x, 0, f.z}.normalized(), flatDirection(p, goal.at)) : 0;
   std::snprintf(line, sizeof line,
-                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  %s %s %5.2f m facing %.2f stick %.2f%s%s%s", clock_, p.x,
-                p.y, p.z, health ? health->playerHealth : 0.0f,
+                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  %s %s %5.2f m facing %.2f stick %.2f%s%s%s", clock_,
+                p.x, p.y, p.z, health ? health->playerHealth : 0.0f,
                 goal.enemy    ? "target"
                 : goal.object ? "first aid"
                               : "none",

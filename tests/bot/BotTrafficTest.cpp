@@ -3,9 +3,9 @@
 
 #include "game/bot/BotTraffic.h"
 
-using engine::Vector3;
 using bottraffic::adviseOnCar;
 using bottraffic::Move;
+using engine::Vector3;
 
 namespace {
 
