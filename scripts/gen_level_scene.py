@@ -227,7 +227,7 @@ set_comps(hub, [
       levelObjective=objectives, players=heroes, PlayerButtons=controls, totalEnimes=total_enimes, once=True,
       CoinsGet=coins_get, levelComplte=level_complete, SelectionPlayer=selection, NormalMode=normal,
       HardMode=hard, ViviveMode=easy, My_script=vehicles)])
-set_comps(timer_obj, [c("Timer", maxTimer=[45, 48, 48, 65, 75, 84, 88, 100, 108, 112], degradePerc=0.02,
+set_comps(timer_obj, [c("Timer", maxTimer=[45, 48, 48, 65, 68, 74, 80, 88, 108, 112], degradePerc=0.02,
                         timerText=timer_text, timerBeep=timer_beep, m_PlayerHealht=heroes[0])])
 set_comps(manager, [c("LevelManager", players=heroes, target=start)])
 set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),

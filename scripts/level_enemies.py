@@ -42,7 +42,11 @@ def stickman_prefab(t):
             _comp("StickmanRenderer", color=t["color"]),
             _comp("NavMeshAgent", speed=0.5, acceleration=12, radius=0.4, height=1.8),
             _comp("Animator", controller="stickman"),
+            # Kinematic, so that its trigger meets the traffic's (two bodiless colliders never touch).
+            _comp("RigidBody", isKinematic=True, useGravity=False),
             _comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
+            # Traffic stops for a figure standing in the road, as it does for the hero.
+            _comp("TrafficCollilsionDetection"),
             _comp("stickmananimation", Anim=1),
             _comp("StickmanController", enemy_Anim=1, navAgent=1, chase_Distance=t["chase"],
                   run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2),
@@ -64,6 +68,7 @@ def melee_prefab(t):
             _comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0]),
             _comp("SphereCollider", isTrigger=True, radius=0.75, center=[0, 1.0, 0]),
             _comp("AudioSource", clip="hit", playOnAwake=False),
+            _comp("TrafficCollilsionDetection"),
             _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1),
             _comp("DetectCollision", healthPoints=t["points"], anim=1, HealthReduse=3, mEnemyController=1, hit=1,
                   PlayerHelthBox="FirstAid.json", EnemiPosition=2)]},
@@ -100,8 +105,8 @@ def area(level):
 # `stickcity bot --all` (docs/balance.md) against each level's countdown.
 COUNTS = (
     (3, 3, 3, 4, 4, 4, 5, 5, 5, 6),  # Easy
-    (4, 4, 4, 5, 5, 5, 6, 6, 6, 7),  # Normal
-    (4, 5, 6, 6, 7, 7, 8, 8, 9, 9),  # Hard
+    (4, 4, 4, 5, 5, 5, 6, 6, 7, 7),  # Normal
+    (4, 5, 5, 6, 7, 7, 8, 8, 9, 9),  # Hard
 )
 
 

@@ -33,6 +33,17 @@ constexpr float kFacedWithin = 0.985f;
 // Seconds of blows without the enemy's health going down before the hero shifts.
 constexpr float kNoBlowFor = 1.5f;
 constexpr float kHazardMargin = 2.0f;
+constexpr float kParkedMargin = 0.6f;
+constexpr float kParkedLookAhead = 3.0f;
+// Cars further than this are no concern yet; nearer, the bot keeps this far from their bodies
+// over the next seconds of walking.
+constexpr float kTrafficWatched = 30;
+constexpr float kTrafficClearance = 1.2f;
+constexpr float kTrafficHorizon = 1.6f;
+// Walking no slower than this is what the bot plans with when it stands at the kerb.
+constexpr float kPlannedWalk = 5;
+constexpr float kStepAsideFor = 0.35f;
+constexpr float kStepAsideBy = 2.5f;  // metres a step aside takes the hero
 constexpr float kLookAhead = 4.5f;
 constexpr float kCornerReached = 0.6f;
 constexpr float kBoostBeyond = 14;
@@ -99,6 +110,92 @@ void LevelBot::collectHazards(World& world) {
       const float hx = turned ? half.magnitude() : half.x, hz = turned ? half.magnitude() : half.z;
       hazards_.push_back({centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz});
     }
+  }
+  // A parked car is no part of the navigation mesh: its body stands in the way of a route.
+  for (GameObject* car : world.findGameObjectsWithTag("CarCollider")) {
+    const GameObject* solid = car->transform().find("Solid") ? &car->transform().find("Solid")->gameObject() : car;
+    const auto* box = solid->getComponent<BoxCollider>();
+    if (!box) continue;
+    const Vector3 at = solid->transform().position();
+    const Vector3 f = solid->transform().forward(), r = solid->transform().right();
+    const float w = box->size().x / 2, d = box->size().z / 2;
+    const float hx = std::fabs(r.x) * w + std::fabs(f.x) * d, hz = std::fabs(r.z) * w + std::fabs(f.z) * d;
+    parked_.push_back({at.x - hx, at.x + hx, at.z - hz, at.z + hz});
+  }
+  for (GameObject* car : world.findGameObjectsWithTag("Traffic")) {
+    traffic_.emplace_back(car);
+    trafficAt_.push_back(car->transform().position());
+    trafficVelocity_.emplace_back();
+  }
+}
+
+// Where each car is and how it moves, as a player watching the street sees it.
+void LevelBot::watchTraffic(const GameObject& hero) {
+  const Vector3 at = hero.transform().position();
+  heroVelocity_ = (at - heroAt_) * (1 / frame_);
+  heroVelocity_.y = 0;
+  heroAt_ = at;
+  for (size_t i = 0; i < traffic_.size(); ++i) {
+    const GameObject* car = traffic_[i].get();
+    if (!car) continue;
+    const Vector3 now = car->transform().position();
+    trafficVelocity_[i] = (now - trafficAt_[i]) * (1 / frame_);
+    trafficAt_[i] = now;
+  }
+}
+
+// A car coming: wait at the kerb rather than cross in front of it, and out of its lane when
+// standing in it.
+bottraffic::Advice LevelBot::trafficAdvice(Vector3 at, Vector3 planned) const {
+  bottraffic::Advice worst;
+  for (size_t i = 0; i < traffic_.size(); ++i) {
+    if (!traffic_[i].get() || flatDistance(at, trafficAt_[i]) > kTrafficWatched) continue;
+    const bottraffic::Advice advice =
+        bottraffic::adviseOnCar(at, planned, trafficAt_[i], trafficVelocity_[i], kTrafficClearance, kTrafficHorizon);
+    if (advice.move == bottraffic::Move::StepAside) {
+      // Between two lanes the nearer side may be the other car's way: then the far side.
+      bottraffic::Advice out = advice;
+      if (inSomeLane(at + advice.away * kStepAsideBy, i)) out.away = advice.away * -1.0f;
+      return out;
+    }
+    if (advice.move == bottraffic::Move::Wait) worst = advice;
+  }
+  return worst;
+}
+
+bool LevelBot::inSomeLane(Vector3 spot, size_t except) const {
+  for (size_t i = 0; i < traffic_.size(); ++i) {
+    if (i == except || !traffic_[i].get() || flatDistance(spot, trafficAt_[i]) > kTrafficWatched) continue;
+    if (bottraffic::adviseOnCar(spot, {}, trafficAt_[i], trafficVelocity_[i], kTrafficClearance, kTrafficHorizon)
+            .move == bottraffic::Move::StepAside)
+      return true;
+  }
+  return false;
+}
+
+void LevelBot::yieldToTraffic(Vector3 at) {
+  yielding_ = bottraffic::Move::Go;
+  if (clock_ < stepAsideUntil_) {
+    moveDir_ = stepAsideDir_;
+    moveStrength_ = 1;
+    boost_ = false;
+    yielding_ = bottraffic::Move::StepAside;
+    return;
+  }
+  const float speed = std::clamp(heroVelocity_.magnitude(), kPlannedWalk, 2 * kPlannedWalk);
+  const Vector3 planned = moveDir_.normalized() * (speed * std::min(1.0f, moveStrength_ + 0.2f));
+  const bottraffic::Advice advice = trafficAdvice(at, planned);
+  yielding_ = advice.move;
+  if (advice.move == bottraffic::Move::StepAside) {
+    stepAsideDir_ = advice.away;
+    stepAsideUntil_ = clock_ + kStepAsideFor;
+    moveDir_ = advice.away;
+    moveStrength_ = 1;
+    boost_ = false;
+  } else if (advice.move == bottraffic::Move::Wait) {
+    moveStrength_ = 0;
+    boost_ = false;
+    checkAt_ = 0;  // standing at the kerb is not being stuck
   }
 }
 
@@ -214,6 +311,7 @@ LevelBot::Goal LevelBot::currentGoal(World& world, GameObject& hero) {
 
 void LevelBot::think(World& world, GameObject& hero) {
   if (!hazardsKnown_) collectHazards(world);
+  watchTraffic(hero);
   const Goal goal = currentGoal(world, hero);
   if (goal.object) act(hero, goal);
   if (trace_) writeTrace(hero, goal);
@@ -226,7 +324,10 @@ void LevelBot::act(GameObject& hero, const Goal& goal) {
     fight(hero, goal);
     return;
   }
-  if (clock_ < busyUntil_) return;
+  if (clock_ < busyUntil_) {
+    checkAt_ = 0;  // standing to think is not being stuck
+    return;
+  }
   if (unstick(at, true)) return;
   travel(at, goal);
   if (goal.enemy && distance <= goal.reach + 1.5f) swing();
@@ -246,13 +347,17 @@ void LevelBot::travel(Vector3 at, const Goal& goal) {
     aim = route_[corner_];
   }
   moveDir_ = botsteer::avoidHazards(at, flatDirection(at, aim), hazards_, kHazardMargin, kLookAhead);
+  moveDir_ = botsteer::avoidHazards(at, moveDir_, parked_, kParkedMargin, kParkedLookAhead);
   const float left = distance - goal.reach;
   moveStrength_ = left > kSlowWithin ? 1.0f : 0.6f;
   boost_ = left > kBoostBeyond;
+  yieldToTraffic(at);
 }
 
 void LevelBot::fight(GameObject& hero, const Goal& goal) {
   const Vector3 at = hero.transform().position();
+  checkAt_ = 0;  // a hero held by a fight is not stuck: the next walk is judged afresh
+  yielding_ = bottraffic::Move::Go;
   const Vector3 toEnemy = flatDirection(at, goal.at);
   // Blows that stop landing (the enemy just out of the volumes' way): step round it a little.
   const float enemyHealth = healthOf(*goal.object);
@@ -260,6 +365,15 @@ void LevelBot::fight(GameObject& hero, const Goal& goal) {
     struck_ = goal.object;
     struckHealth_ = enemyHealth;
     lastLanded_ = clock_;
+  }
+  // A car coming down the lane the fight stands in: the fight moves out of its way, blows and all.
+  if (clock_ >= sidestepUntil_) {
+    const bottraffic::Advice advice = trafficAdvice(at, {});
+    if (advice.move == bottraffic::Move::StepAside) {
+      sidestepDir_ = advice.away;
+      sidestepUntil_ = clock_ + kStepAsideFor;
+      yielding_ = advice.move;
+    }
   }
   if (clock_ < sidestepUntil_) {
     moveDir_ = sidestepDir_;
@@ -353,12 +467,15 @@ void LevelBot::writeTrace(const GameObject& hero, const Goal& goal) {
   const Vector3 f = hero.transform().forward();
   const float facing = goal.object ? Vector3::dot(Vector3{f.x, 0, f.z}.normalized(), flatDirection(p, goal.at)) : 0;
   std::snprintf(line, sizeof line,
-                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  %s %s %5.2f m facing %.2f stick %.2f%s%s", clock_, p.x,
-                p.y, p.z, health ? health->playerHealth : 0.0f,
+                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  %s %s %5.2f m facing %.2f stick %.2f%s%s%s", clock_,
+                p.x, p.y, p.z, health ? health->playerHealth : 0.0f,
                 goal.enemy    ? "target"
                 : goal.object ? "first aid"
                               : "none",
                 goal.object ? goal.object->name().c_str() : "", goal.object ? flatDistance(p, goal.at) : 0.0f, facing,
-                moveStrength_, punch_ ? " punch" : "", kick_ ? " kick" : "");
+                moveStrength_, punch_ ? " punch" : "", kick_ ? " kick" : "",
+                yielding_ == bottraffic::Move::Wait        ? " waits for a car"
+                : yielding_ == bottraffic::Move::StepAside ? " steps out of a lane"
+                                                           : "");
   *trace_ << line << "\n";
 }

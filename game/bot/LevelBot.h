@@ -9,6 +9,7 @@
 #include "engine/core/WorldSystem.h"
 #include "game/bot/BotRandom.h"
 #include "game/bot/BotSteer.h"
+#include "game/bot/BotTraffic.h"
 
 namespace engine {
 class GameObject;
@@ -44,6 +45,12 @@ class LevelBot : public engine::WorldSystem {
   void think(engine::World& world, engine::GameObject& hero);
   void act(engine::GameObject& hero, const Goal& goal);
   void collectHazards(engine::World& world);
+  void watchTraffic(const engine::GameObject& hero);
+  void yieldToTraffic(engine::Vector3 heroAt);
+  /// Leaving a lane first, then waiting, over every car watched; Go when none is a concern.
+  bottraffic::Advice trafficAdvice(engine::Vector3 heroAt, engine::Vector3 planned) const;
+  /// True when `spot` lies in the way of a moving car other than car `except`.
+  bool inSomeLane(engine::Vector3 spot, size_t except) const;
   bool pickTarget(engine::World& world, engine::Vector3 heroAt);
   float secondsLeft(engine::World& world);
   bool finishingOff(engine::Vector3 heroAt) const;
@@ -72,6 +79,13 @@ class LevelBot : public engine::WorldSystem {
   float nextPunch_ = 0, punchUntil_ = 0, nextKick_ = 0;
   bool hazardsKnown_ = false;
   std::vector<BotHazard> hazards_;
+  std::vector<BotHazard> parked_;  // parked cars: walked round closely, unlike water and pits
+  std::vector<engine::Ref<engine::GameObject>> traffic_;
+  std::vector<engine::Vector3> trafficAt_, trafficVelocity_;  // as last seen
+  engine::Vector3 heroAt_, heroVelocity_;
+  bottraffic::Move yielding_ = bottraffic::Move::Go;
+  float stepAsideUntil_ = 0;
+  engine::Vector3 stepAsideDir_;
   std::vector<engine::Vector3> route_;
   std::vector<engine::Vector3> scratch_;  // routes measured, not walked
   engine::Ref<engine::GameObject> kit_;

@@ -18,7 +18,8 @@ TEST_F(BotSampleTest, EachSampledLayoutIsWonByMostOfItsSeeds) {
   struct Layout {
     int mode, level;
   };
-  for (Layout l : {Layout{0, 1}, Layout{1, 5}, Layout{2, 9}}) {
+  // Main Street and East Avenue carry traffic through the fight; Central Park has none.
+  for (Layout l : {Layout{0, 1}, Layout{1, 5}, Layout{2, 6}}) {
     int wins = 0;
     for (uint64_t seed = 1; seed <= 3; ++seed) {
       const BotResult r = playLevel({l.mode, l.level, seed});
