@@ -9,10 +9,16 @@ SC_PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-dev
   fonts-dejavu-core xvfb xauth
 )
+# The browser build (./play --web) and its test in headless Chromium (which also needs npm,
+# shipped with Node.js).
+SC_WEB_PACKAGES=(emscripten chromium dpkg-dev)
 
+# sc_missing_packages [PACKAGE...]: those not installed (of SC_PACKAGES unless told).
 sc_missing_packages() {
   local missing=()
-  for p in "${SC_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ $# -eq 0 ] && wanted=("${SC_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -20,9 +26,10 @@ sc_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# sc_ensure_packages [PACKAGE...]: installs what is missing (of SC_PACKAGES unless told).
 sc_ensure_packages() {
   local missing
-  missing="$(sc_missing_packages)"
+  missing="$(sc_missing_packages "$@")"
   [ -z "$missing" ] && return 0
   echo "Stick City needs these Debian packages: $missing"
   if [ "$(id -u)" -eq 0 ]; then

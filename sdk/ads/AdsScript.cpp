@@ -103,7 +103,8 @@ class Reader {
       fail(path, "expected an object");
       return false;
     }
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();
       bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
       if (!known) fail(path + "/" + key, "unknown key");
     }

@@ -1,0 +1,77 @@
+#include "web/PageHooks.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+
+namespace web {
+
+namespace {
+
+engine::World* published = nullptr;
+int lastSceneIndex = -2;
+
+EM_JS(void, scPublishStart, (), {
+  Module.scGame = {frames: 0, scene: "", sceneIndex: -1, sceneChanges: []};
+});
+EM_JS(void, scPublishScene, (int index, const char* name), {
+  Module.scGame.scene = UTF8ToString(name);
+  Module.scGame.sceneIndex = index;
+  Module.scGame.sceneChanges.push({index: index, name: Module.scGame.scene, at: performance.now()});
+});
+EM_JS(void, scPublishFrame, (double nowMs), {
+  const g = Module.scGame;
+  if (g.frames === 0) {
+    g.firstFrameAt = nowMs;
+    if (Module.setStatus) Module.setStatus("");
+  }
+  g.frames++;
+  g.lastFrameAt = nowMs;
+});
+
+}  // namespace
+
+void publishFrame(engine::World& world, double nowMs) {
+  if (!published) scPublishStart();
+  published = &world;
+  auto& scenes = world.service<engine::SceneManager>();
+  if (scenes.activeSceneIndex() != lastSceneIndex) {
+    lastSceneIndex = scenes.activeSceneIndex();
+    scPublishScene(lastSceneIndex, scenes.activeSceneName().c_str());
+  }
+  scPublishFrame(nowMs);
+}
+
+}  // namespace web
+
+// Called from the page (Module.ccall). Each answers from the world of the last frame.
+extern "C" {
+
+/// The screen rectangle, in drawing-buffer pixels, of the active object named name that has
+/// one, as "x y width height"; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* scWebRectOf(const char* name) {
+  static std::string answer;
+  answer.clear();
+  if (!web::published) return answer.c_str();
+  engine::GameObject* go = web::published->find(name);
+  auto* rt = go && go->activeInHierarchy() ? go->getComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return answer.c_str();
+  engine::Rect r = rt->screenRect();
+  char text[96];
+  std::snprintf(text, sizeof text, "%g %g %g %g", r.x, r.y, r.width, r.height);
+  answer = text;
+  return answer.c_str();
+}
+
+/// The stored value of a settings key, or -99999 when it was never written.
+EMSCRIPTEN_KEEPALIVE int scWebSetting(const char* key) {
+  return engine::settings().hasKey(key) ? engine::settings().getInt(key) : -99999;
+}
+}
