@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiHitTest.h"
 
 namespace web {
 
@@ -55,7 +57,8 @@ void publishFrame(engine::World& world, double nowMs) {
 extern "C" {
 
 /// The screen rectangle, in drawing-buffer pixels, of the active object named name that has
-/// one, as "x y width height"; empty when there is none.
+/// one, as "x y width height"; empty when there is none, or when it is a button a finger at its
+/// middle would not press (covered, off screen, or not interactable yet).
 EMSCRIPTEN_KEEPALIVE const char* scWebRectOf(const char* name) {
   static std::string answer;
   answer.clear();
@@ -63,9 +66,25 @@ EMSCRIPTEN_KEEPALIVE const char* scWebRectOf(const char* name) {
   engine::GameObject* go = web::published->find(name);
   auto* rt = go && go->activeInHierarchy() ? go->getComponent<engine::RectTransform>() : nullptr;
   if (!rt) return answer.c_str();
+  if (auto* button = go->getComponent<engine::Button>()) {
+    if (!button->canPress() || !engine::UiHitTest::reach(*web::published, *button).reaches) return answer.c_str();
+  }
   engine::Rect r = rt->screenRect();
   char text[96];
   std::snprintf(text, sizeof text, "%g %g %g %g", r.x, r.y, r.width, r.height);
+  answer = text;
+  return answer.c_str();
+}
+
+/// The world position of the first active object tagged tag, as "x y z"; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* scWebPositionOfTag(const char* tag) {
+  static std::string answer;
+  answer.clear();
+  engine::GameObject* go = web::published ? web::published->findWithTag(tag) : nullptr;
+  if (!go) return answer.c_str();
+  engine::Vector3 p = go->transform().position();
+  char text[96];
+  std::snprintf(text, sizeof text, "%g %g %g", p.x, p.y, p.z);
   answer = text;
   return answer.c_str();
 }
