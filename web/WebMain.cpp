@@ -123,6 +123,8 @@ void frame() {
   float dt = std::min(static_cast<float>((now - game->last) / 1000.0), 0.1f);
   game->last = now;
   world.runFrame(dt);
+  double spent = emscripten_get_now() - now;
+  if (spent > 40) std::fprintf(stderr, "slow frame: %.0f ms in %s\n", spent, world.service<engine::SceneManager>().activeSceneName().c_str());
   web::publishFrame(world, now);
   game->window.present();
 }
