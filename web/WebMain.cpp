@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ EM_JS(void, scMountStorage, (const char* dir), {
 });
 
 bool start() {
+  // Caches (the baked navigation mesh) go with the settings into IndexedDB, so only a first visit
+  // bakes.
+  setenv("XDG_CACHE_HOME", "/data/cache", 1);
   game = new WebGame();
   auto& runtime = game->runtime;
   auto& sqlite = runtime.adopt(engine::SqliteSettingsStore::open(engine::settingsFilePath(kData)));
@@ -123,8 +127,6 @@ void frame() {
   float dt = std::min(static_cast<float>((now - game->last) / 1000.0), 0.1f);
   game->last = now;
   world.runFrame(dt);
-  double spent = emscripten_get_now() - now;
-  if (spent > 40) std::fprintf(stderr, "slow frame: %.0f ms in %s\n", spent, world.service<engine::SceneManager>().activeSceneName().c_str());
   web::publishFrame(world, now);
   game->window.present();
 }

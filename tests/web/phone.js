@@ -129,15 +129,17 @@ async function shot(page, name) {
   console.log(`web: screenshot ${file}`);
 }
 
-// Frame and stall figures of one page load, from the page's own records.
-async function figures(page, label) {
-  return page.evaluate((what) => {
+// Frame and stall figures of one page load, from the page's own records: from the game's first
+// frame on (before it the page downloads and compiles), or over the window [from, to] of
+// performance.now() times when given.
+async function figures(page, label, from = null, to = null) {
+  return page.evaluate((what, since, until) => {
     const g = Module.scGame;
     const t = window.scTiming;
-    // Start-up ends with the game's first frame; tasks before it are the download and compile.
-    const startup = g.firstFrameAt;
-    const late = t.longTasks.filter((e) => e.start > startup);
-    const frames = t.frames.filter((f) => f > startup);
+    const startup = since === null ? g.firstFrameAt : since;
+    const end = until === null ? Infinity : until;
+    const late = t.longTasks.filter((e) => e.start > startup && e.start < end);
+    const frames = t.frames.filter((f) => f > startup && f < end);
     const gaps = [];
     for (let i = 1; i < frames.length; i++) gaps.push(frames[i] - frames[i - 1]);
     gaps.sort((a, b) => a - b);
@@ -154,9 +156,9 @@ async function figures(page, label) {
       stallsOver50ms: late.length,
       longestStallMs: Math.round(late.reduce((m, e) => Math.max(m, e.duration), 0)),
       stalls: late.map((e) => `${Math.round(e.duration)} ms at ${(e.start / 1000).toFixed(1)} s`),
-      scenes: g.sceneChanges.map((c) => `${c.name} at ${(c.at / 1000).toFixed(1)} s`),
+      scenes: g.sceneChanges.filter((c) => c.at >= startup && c.at < end).map((c) => `${c.name} at ${(c.at / 1000).toFixed(1)} s`),
     };
-  }, label);
+  }, label, from, to);
 }
 
 async function main() {
@@ -197,16 +199,29 @@ async function main() {
     await tap(page, 'Start', 'Select');
     await tap(page, 'Select', 'Level 1');
     await tap(page, 'Level 1', 'Play');
+    // SC_WEB_PROFILE=1: the browser's CPU profile of the way into the level, for a build made with
+    // -DSC_WEB_PROFILING=ON (function names kept).
+    const profiler = process.env.SC_WEB_PROFILE ? await page.createCDPSession() : null;
+    if (profiler) {
+      await profiler.send('Profiler.enable');
+      await profiler.send('Profiler.setSamplingInterval', {interval: 200});
+      await profiler.send('Profiler.start');
+    }
     await tap(page, 'Play');
     await waitForScene(page, 'Level', 90);
     await waitFor('the stick', 30, () => rectOf(page, 'Joystick Area'));
     await sleep(2000);
+    if (profiler) {
+      const {profile} = await profiler.send('Profiler.stop');
+      fs.writeFileSync(path.join(outDir, 'into-level.cpuprofile'), JSON.stringify(profile));
+    }
     await shot(page, '3-level-1');
 
     // The stick: a finger down on the stick's area, pushed up (forward), held, let go.
     const stick = await rectOf(page, 'Joystick Area');
     const before = await heroPosition(page);
     if (!before) fail('no hero (tagged Player) in level 1');
+    const walkFrom = await page.evaluate(() => performance.now());
     const cx = stick.x + stick.width / 2;
     const cy = stick.y + stick.height / 2;
     await page.touchscreen.touchStart(cx, cy);
@@ -215,6 +230,7 @@ async function main() {
       await sleep(50);
     }
     await sleep(2500);
+    const walkTo = await page.evaluate(() => performance.now());
     await shot(page, '4-hero-walking');
     await page.touchscreen.touchEnd();
     await sleep(500);
@@ -223,6 +239,7 @@ async function main() {
     console.log(`web: the hero moved ${moved.toFixed(2)} m with the stick`);
     if (!(moved > 1)) fail(`the hero moved ${moved.toFixed(2)} m with the stick held for 2.5 s`);
     report.push(await figures(page, 'fresh player to level 1'));
+    report.push(await figures(page, 'level 1, walking with the stick', walkFrom, walkTo));
     const mode = await setting(page, 'Mode');
     if (await setting(page, 'PTC') !== 1) fail('the accepted privacy terms are not in the store');
 
