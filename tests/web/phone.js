@@ -194,8 +194,10 @@ async function main() {
     await shot(page, '1-consent-form');
     await tap(page, 'Consent');
     await waitForScene(page, 'Menu', 40);
+    await waitFor('the mode panel', 30, () => rectOf(page, 'Easy'));
+    await sleep(700);
+    await shot(page, '2-mode-panel');
     await tap(page, 'Easy', 'Start');
-    await shot(page, '2-menu-mode');
     await tap(page, 'Start', 'Select');
     await tap(page, 'Select', 'Level 1');
     await tap(page, 'Level 1', 'Play');
