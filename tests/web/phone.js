@@ -83,6 +83,10 @@ async function rectOf(page, name) {
   }, name);
 }
 
+async function audioState(page) {
+  return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'absent'));
+}
+
 async function setting(page, key) {
   return page.evaluate((k) => Module.ccall('scWebSetting', 'number', ['string'], [k]), key);
 }
@@ -192,7 +196,12 @@ async function main() {
     await waitFor('the consent form', 30, () => rectOf(page, 'Consent'));
     await sleep(700);
     await shot(page, '1-consent-form');
+    const soundBefore = await audioState(page);
     await tap(page, 'Consent');
+    // The browser lets a page sound only after a touch; the first one wakes the game's audio.
+    await waitFor(`the audio to run after the first touch (it was ${soundBefore})`, 5,
+                  async () => (await audioState(page)) === 'running');
+    console.log(`web: audio ${soundBefore} before the first touch, running after it`);
     await waitForScene(page, 'Menu', 40);
     await waitFor('the mode panel', 30, () => rectOf(page, 'Easy'));
     await sleep(700);
@@ -257,6 +266,15 @@ async function main() {
     if (keptTerms !== 1 || keptMode !== mode) fail('the progress was not kept over a reload');
     await waitForScene(page, 'Menu', 40);
     report.push(await figures(page, 'after the reload'));
+
+    // Turned sideways: the page and the game's screen follow.
+    await page.setViewport({...phone, width: phone.height, height: phone.width});
+    await waitFor('the canvas to follow the rotation', 10, () => page.evaluate((w, h) => {
+      const canvas = document.getElementById('canvas');
+      return canvas.width === w && canvas.height === h;
+    }, phone.height, phone.width));
+    await sleep(1000);
+    await shot(page, '6-menu-landscape');
     if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
   } catch (e) {
     // What the screen showed when it went wrong says more than the message alone.
