@@ -207,6 +207,16 @@ async function main() {
     await sleep(700);
     await shot(page, '2-mode-panel');
     await tap(page, 'Easy', 'Start');
+
+    // The privacy policy the game ships opens from the menu in a tab of its own, served beside it.
+    const opened = browser.waitForTarget((t) => t.url().endsWith('/assets/pages/privacy.html'), {timeout: 10000});
+    await tap(page, 'Privacy');
+    const tab = await (await opened).page();
+    await tab.waitForFunction(() => document.readyState === 'complete' && document.body.innerText.length > 0);
+    console.log(`web: the privacy policy opened in a new tab: ${tab.url()}`);
+    await tab.close();
+    await page.bringToFront();
+
     await tap(page, 'Start', 'Select');
     await tap(page, 'Select', 'Level 1');
     await tap(page, 'Level 1', 'Play');
