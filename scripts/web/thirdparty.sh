@@ -62,27 +62,51 @@ cmake_lib() {  # cmake_lib SOURCE_DIR NAME CMAKE_ARGS...
 
 echo "web: building third-party libraries into $SC_WEB_PREFIX (once)"
 sdl="$(fetch libsdl2 2.26.5+dfsg-1)"
-cmake_lib "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-
 bullet="$(fetch bullet 3.24+dfsg-2)"
-cmake_lib "$bullet" bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-  -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
-  -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF
-
 recast="$(fetch recastnavigation 1.6.0+dfsg-3)"
-cmake_lib "$recast" recast -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
-  -DRECASTNAVIGATION_EXAMPLES=OFF
-
 sqlite="$(fetch sqlite3 3.40.1-2+deb12u2)"
-mkdir -p "$SC_WEB_CACHE/build/sqlite"
-[ -f "$SC_WEB_PREFIX/lib/libsqlite3.a" ] || (cd "$SC_WEB_CACHE/build/sqlite" && "$sqlite/configure" --host=wasm32 CC=emcc --disable-tcl --disable-shared \
-  --disable-threadsafe --disable-load-extension >/dev/null && make -j"$jobs" sqlite3.h sqlite3.c >/dev/null &&
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
-  emar rcs "$SC_WEB_PREFIX/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h "$SC_WEB_PREFIX/include/")
-
-cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$SC_WEB_PREFIX/include/"
 # Debian's httplib.h leaves the code to its shared library; upstream's single header has it all.
 httplib="$(fetch cpp-httplib 0.11.4+ds-1+deb12u1)"
+
+build_sqlite() {
+  [ -f "$SC_WEB_PREFIX/lib/libsqlite3.a" ] && return 0
+  mkdir -p "$SC_WEB_CACHE/build/sqlite"
+  cd "$SC_WEB_CACHE/build/sqlite"
+  # The host's compiler only generates the one-file source; emcc compiles that.
+  "$sqlite/configure" --disable-tcl --disable-shared >/dev/null
+  make -j"$jobs" sqlite3.h sqlite3.c >/dev/null
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o
+  emar rcs "$SC_WEB_PREFIX/lib/libsqlite3.a" sqlite3.o
+  cp sqlite3.h "$SC_WEB_PREFIX/include/"
+}
+
+# Configuring is mostly one process at a time, so the libraries build side by side.
+mkdir -p "$SC_WEB_CACHE/logs"
+pids=()
+names=(sdl2 bullet recast sqlite)
+(cmake_lib "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF) \
+  >"$SC_WEB_CACHE/logs/sdl2.log" 2>&1 &
+pids+=($!)
+(cmake_lib "$bullet" bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
+  -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF) >"$SC_WEB_CACHE/logs/bullet.log" 2>&1 &
+pids+=($!)
+(cmake_lib "$recast" recast -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+  -DRECASTNAVIGATION_EXAMPLES=OFF) >"$SC_WEB_CACHE/logs/recast.log" 2>&1 &
+pids+=($!)
+(build_sqlite) >"$SC_WEB_CACHE/logs/sqlite.log" 2>&1 &
+pids+=($!)
+failed=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "web: building ${names[$i]} failed; the end of $SC_WEB_CACHE/logs/${names[$i]}.log:" >&2
+    tail -20 "$SC_WEB_CACHE/logs/${names[$i]}.log" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
+
+cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$SC_WEB_PREFIX/include/"
 cp "$httplib/httplib.h" "$SC_WEB_PREFIX/include/"
 touch "$stamp"
 echo "web: third-party libraries ready"
