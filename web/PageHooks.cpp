@@ -20,6 +20,7 @@ namespace {
 engine::World* published = nullptr;
 int lastSceneIndex = -2;
 
+// clang-format off
 EM_JS(void, scPublishStart, (), {
   Module.scGame = {frames: 0, scene: "", sceneIndex: -1, sceneChanges: []};
 });
@@ -37,6 +38,7 @@ EM_JS(void, scPublishFrame, (double nowMs), {
   g.frames++;
   g.lastFrameAt = nowMs;
 });
+// clang-format on
 
 }  // namespace
 

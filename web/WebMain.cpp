@@ -4,8 +4,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -51,6 +51,7 @@ struct WebGame {
 WebGame* game = nullptr;
 
 // The drawing size the page gives the canvas, in CSS pixels (SDL scales by devicePixelRatio).
+// clang-format off
 EM_JS(int, scPageWidth, (), { return window.innerWidth; });
 EM_JS(int, scPageHeight, (), { return window.innerHeight; });
 EM_JS(int, scStorageReady, (), { return Module.scStorageReady ? 1 : 0; });
@@ -64,6 +65,7 @@ EM_JS(void, scMountStorage, (const char* dir), {
     Module.scStorageReady = true;
   });
 });
+// clang-format on
 
 bool start() {
   // Caches (the baked navigation mesh) go with the settings into IndexedDB, so only a first visit

@@ -14,6 +14,7 @@ void FlushingSettingsStore::setInt(std::string_view key, int value) {
 #ifdef __EMSCRIPTEN__
 namespace {
 // Module.scStore keeps the copy state between calls: syncing, and whether a write came meanwhile.
+// clang-format off
 EM_JS(void, scWebFlushStorage, (), {
   const store = Module.scStore || (Module.scStore = {syncing: false, again: false, flushes: 0});
   if (store.syncing) {
@@ -31,6 +32,7 @@ EM_JS(void, scWebFlushStorage, (), {
     }
   });
 });
+// clang-format on
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void scWebFlushAgain() { scWebFlushStorage(); }

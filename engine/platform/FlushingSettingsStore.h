@@ -15,8 +15,7 @@ namespace engine {
 class FlushingSettingsStore : public SettingsStore {
  public:
   /// Forwards to inner (not owned, must outlive this); flush runs after each write.
-  FlushingSettingsStore(SettingsStore& inner, std::function<void()> flush)
-      : inner_(inner), flush_(std::move(flush)) {}
+  FlushingSettingsStore(SettingsStore& inner, std::function<void()> flush) : inner_(inner), flush_(std::move(flush)) {}
 
   int getInt(std::string_view key, int fallback = 0) const override { return inner_.getInt(key, fallback); }
   void setInt(std::string_view key, int value) override;

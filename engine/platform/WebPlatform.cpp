@@ -26,10 +26,12 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(int, scWebOnline, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(int, scWebMemoryMB, (), { return Math.round((navigator.deviceMemory || 2) * 1024); });
 // With noopener the browser hands back no window even when the tab opened, so nothing is checked.
 EM_JS(void, scWebOpen, (const char* address), { window.open(UTF8ToString(address), "_blank", "noopener"); });
+// clang-format on
 
 }  // namespace
 
