@@ -270,6 +270,21 @@ async function main() {
     await waitFor('the first frame after the reload', 30, async () => ((await game(page)) || {}).frames > 0);
     await waitForScene(page, 'Loading', 30);
     await shot(page, '5-after-reload');
+    const kept = await page.evaluate(() => {
+      const FS = Module.FS;
+      const files = [];
+      const walk = (dir) => {
+        for (const name of FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const full = `${dir}/${name}`;
+          if (FS.isDir(FS.stat(full).mode)) walk(full);
+          else files.push(`${full} (${FS.stat(full).size} bytes)`);
+        }
+      };
+      walk('/data');
+      return files;
+    });
+    console.log(`web: read back from IndexedDB: ${kept.join(', ')}`);
     const keptTerms = await setting(page, 'PTC');
     const keptMode = await setting(page, 'Mode');
     console.log(`web: after the reload PTC=${keptTerms} Mode=${keptMode} (before: Mode=${mode})`);
