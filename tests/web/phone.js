@@ -1,6 +1,7 @@
 // Plays the browser build the way a person on a phone would: headless Chromium emulating a
 // 390 x 844 phone taps through the consent form and the menu to level 1, walks the hero with the
-// stick, then reloads the page and expects the consent, privacy terms and chosen mode to be kept.
+// stick (and jumps with a second finger while holding it), then reloads the page and expects the
+// consent, privacy terms and chosen mode to be kept.
 // Screenshots go to OUT; the frame and stall figures are printed and written to OUT/figures.txt.
 //
 //   node tests/web/phone.js SITE_DIR OUT_DIR
@@ -259,6 +260,27 @@ async function main() {
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     console.log(`web: the hero moved ${moved.toFixed(2)} m with the stick`);
     if (!(moved > 1)) fail(`the hero moved ${moved.toFixed(2)} m with the stick held for 2.5 s`);
+
+    // Two fingers at once, as on a phone: the stick held forward while another finger taps Jump.
+    const jump = await waitFor('the jump button', 10, () => rectOf(page, 'Jump'));
+    const input = await page.createCDPSession();
+    const stickFinger = {x: cx, y: cy - 60, id: 1};
+    const jumpFinger = {x: jump.x + jump.width / 2, y: jump.y + jump.height / 2, id: 2};
+    const touch = (type, touchPoints) => input.send('Input.dispatchTouchEvent', {type, touchPoints});
+    await touch('touchStart', [{x: cx, y: cy, id: 1}]);
+    await touch('touchMove', [stickFinger]);
+    await sleep(500);
+    const ground = (await heroPosition(page))[1];
+    await touch('touchStart', [stickFinger, jumpFinger]);
+    let highest = ground;
+    for (let i = 0; i < 16; i++) {
+      await sleep(50);
+      if (i === 2) await touch('touchEnd', [stickFinger]);  // the jump finger lifts; the stick stays
+      highest = Math.max(highest, (await heroPosition(page))[1]);
+    }
+    await touch('touchEnd', []);
+    console.log(`web: with the stick held, a second finger's jump rose ${(highest - ground).toFixed(2)} m`);
+    if (!(highest - ground > 0.3)) fail(`a second finger on Jump while the stick was held rose the hero ${(highest - ground).toFixed(2)} m`);
     report.push(await figures(page, 'fresh player to level 1'));
     report.push(await figures(page, 'level 1, walking with the stick', walkFrom, walkTo));
     const mode = await setting(page, 'Mode');
