@@ -3,6 +3,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/platform/Capabilities.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneSwitch.h"
@@ -177,7 +178,7 @@ AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors err
   resolveBaseTypes();
   std::weak_ptr<int> alive = alive_;
   MainThreadQueue& queue = MainThreadQueue::instance();  // the runtime's; it outlives this world
-  std::thread worker([this, job, alive, &queue] {
+  std::thread worker = startWorker([this, job, alive, &queue] {
     try {
       job->result = prepareScene(job->file, job->display, job->reader, *job->prefabs,
                                  [&job](float p) { job->op->advance(p); });
