@@ -13,9 +13,12 @@
 #include "app/StartScene.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/FlushingSettingsStore.h"
 #include "engine/platform/WebPlatform.h"
@@ -36,6 +39,7 @@ namespace {
 
 constexpr const char* kAssets = "/assets";  // preloaded into the page's file system
 constexpr const char* kData = "/data";      // IndexedDB, mounted before the game starts
+constexpr const char* kNavMeshes = "/navmesh";  // the meshes baked with the build, preloaded
 
 // One launch in the page. Members end in reverse order: the runtime outlives everything.
 struct WebGame {
@@ -68,10 +72,13 @@ EM_JS(void, scMountStorage, (const char* dir), {
 // clang-format on
 
 bool start() {
-  // Caches (the baked navigation mesh) go with the settings into IndexedDB, so only a first visit
-  // bakes.
+  // The site ships the navigation meshes of its scenes; a mesh it lacks (sources switched at run
+  // time) is baked once and kept with the settings in IndexedDB.
+  engine::NavMeshCache::setDefaultBakedDir(kNavMeshes);
   setenv("XDG_CACHE_HOME", "/data/cache", 1);
   game = new WebGame();
+  // The page's console is the game's log: its few plain lines too (a run-time bake says so).
+  engine::Debug::setEcho(true, true);
   auto& runtime = game->runtime;
   auto& sqlite = runtime.adopt(engine::SqliteSettingsStore::open(engine::settingsFilePath(kData)));
   game->store = std::make_unique<engine::FlushingSettingsStore>(sqlite, [] { engine::flushBrowserStorage(); });
@@ -81,6 +88,9 @@ bool start() {
 
   game->world = std::make_unique<engine::World>();
   engine::World& world = *game->world;
+  // Physics makes its pools on first use, milliseconds of work: made at launch, it does not
+  // stall the frame that wakes the first scene with a collider.
+  world.service<engine::PhysicsWorld>();
   world.service<engine::InputSystem>();
   engine::setAssetsRoot(kAssets);
   sdk::StandInOptions standIns;

@@ -185,6 +185,8 @@ async function main() {
     page.on('console', (m) => {
       const text = m.text();
       if (/error|abort/i.test(text)) problems.push(text);
+      // The site ships the meshes of its scenes; a bake in the page stalls it for up to a second.
+      if (/no mesh baked ahead/.test(text)) problems.push(`the page baked a navigation mesh itself: ${text}`);
       if (process.env.SC_WEB_VERBOSE) console.log(`page: ${text}`);
     });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
