@@ -98,8 +98,7 @@ void hashFootprint(Hasher& h, const std::vector<Vector3>& footprint) {
   for (Vector3 p : footprint)
     if (ring.empty() || !(onGrid(ring.back()) == onGrid(p))) ring.push_back(p);
   while (ring.size() > 1 && onGrid(ring.back()) == onGrid(ring.front())) ring.pop_back();
-  auto least = std::min_element(ring.begin(), ring.end(),
-                                [](Vector3 a, Vector3 b) { return onGrid(a) < onGrid(b); });
+  auto least = std::min_element(ring.begin(), ring.end(), [](Vector3 a, Vector3 b) { return onGrid(a) < onGrid(b); });
   std::rotate(ring.begin(), least, ring.end());
   h.u64(ring.size());
   for (Vector3 p : ring) h.point(p);

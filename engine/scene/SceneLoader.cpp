@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneBuilder.h"
-#include "engine/scene/ScenePreparation.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/ScenePreparation.h"
 #include "engine/scene/SceneSwitch.h"
 #include "engine/scene/SceneValidator.h"
 

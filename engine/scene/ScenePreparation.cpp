@@ -43,10 +43,17 @@ void ScenePreparation::report(float p) const {
 
 bool ScenePreparation::step() {
   switch (stage_) {
-    case Stage::Read: read(); break;
-    case Stage::Check: check(); break;
-    case Stage::Warm: warm(); break;
-    case Stage::Done: break;
+    case Stage::Read:
+      read();
+      break;
+    case Stage::Check:
+      check();
+      break;
+    case Stage::Warm:
+      warm();
+      break;
+    case Stage::Done:
+      break;
   }
   return done();
 }
@@ -66,9 +73,8 @@ void ScenePreparation::read() {
 
 void ScenePreparation::check() {
   SceneValidator validator(prefabs_);
-  out_.document = validator.prepare(*parsed_, out_.errors, [this](double f) {
-    report(kParsed + (kChecked - kParsed) * static_cast<float>(f));
-  });
+  out_.document = validator.prepare(
+      *parsed_, out_.errors, [this](double f) { report(kParsed + (kChecked - kParsed) * static_cast<float>(f)); });
   parsed_.reset();
   if (out_.document) {
     std::unordered_set<const SceneDocument*> seen;

@@ -32,7 +32,11 @@ TEST(NavMeshGeometry, TheKeyIgnoresLastBitDifferencesButNotRealChanges) {
     bool sameKey;
   };
   const Case cases[] = {
-      {"every vertex one bit off", [](NavMeshGeometry& g) { for (float& v : g.vertices) v = nudged(v); }, true},
+      {"every vertex one bit off",
+       [](NavMeshGeometry& g) {
+         for (float& v : g.vertices) v = nudged(v);
+       },
+       true},
       {"obstacle corners one bit off",
        [](NavMeshGeometry& g) {
          for (Vector3& p : g.obstacles[0].footprint) p = {nudged(p.x), p.y, nudged(p.z)};

@@ -54,7 +54,8 @@ TEST_F(ScenePreparationTest, AMissingOrBrokenFileEndsWithItsError) {
   PrefabLibrary prefabs(root());
   ScenePreparation missing(root() / "scenes" / "absent.json", "absent.json", {}, prefabs);
   EXPECT_TRUE(missing.step());
-  EXPECT_EQ(scenetest::texts(missing.result().errors), std::vector<std::string>{"absent.json: cannot read the scene file"});
+  EXPECT_EQ(scenetest::texts(missing.result().errors),
+            std::vector<std::string>{"absent.json: cannot read the scene file"});
   ScenePreparation broken(root() / "scenes" / "broken.json", "broken.json", {}, prefabs);
   int steps = 1;
   while (!broken.step()) ++steps;
