@@ -11,6 +11,9 @@ SC_PACKAGES=(
 )
 # Only for `scripts/fuzz.sh --libfuzzer`: clang with its libFuzzer and sanitizer runtimes.
 SC_LIBFUZZER_PACKAGES=(clang libclang-rt-dev)
+# The browser build (./play --web) and its test in headless Chromium (which also needs npm,
+# shipped with Node.js).
+SC_WEB_PACKAGES=(emscripten chromium dpkg-dev)
 
 # sc_missing_packages [PACKAGE...]: those not installed, of the ones named (SC_PACKAGES by default).
 sc_missing_packages() {

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/Capabilities.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // is the one SDL already loaded, so nothing is loaded here that was not in use.
 void quietSoundLibraries() {
   SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+  if constexpr (!kSharedLibrariesAvailable) return;
   void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
   if (!alsa) return;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

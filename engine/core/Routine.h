@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -43,9 +44,9 @@ class Routine {
     uint64_t awaited = 0;
     bool waiting = false;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 
@@ -59,7 +60,7 @@ class Routine {
     auto await_transform(RoutineHandle h) { return await_transform(WaitForRoutine{h}); }
 
    private:
-    std::suspend_always set(WaitKind k, double a) {
+    coro::suspend_always set(WaitKind k, double a) {
       kind = k;
       amount = a;
       waiting = true;
@@ -80,15 +81,15 @@ class Routine {
 
   bool valid() const { return static_cast<bool>(handle_); }
   /// Hands the coroutine over to the scheduler.
-  std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
+  coro::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  explicit Routine(coro::coroutine_handle<promise_type> h) : handle_(h) {}
   void reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
-  std::coroutine_handle<promise_type> handle_;
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 }  // namespace engine

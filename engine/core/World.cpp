@@ -32,7 +32,7 @@ struct World::DelayedDestroy {
 struct World::RunningRoutine {
   uint64_t id;
   ObjectHandle owner;
-  std::coroutine_handle<Routine::promise_type> handle;
+  coro::coroutine_handle<Routine::promise_type> handle;
   int64_t suspendedFrame = 0;
   double until = 0;
   bool cancelled = false;

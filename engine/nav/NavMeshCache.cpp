@@ -45,6 +45,11 @@ fs::path absoluteFromEnv(const char* name) {
 
 void warn(const std::string& text) { Debug::LogWarning("NavMesh cache: " + text); }
 
+fs::path& bakedDirOverride() {
+  static fs::path dir;
+  return dir;
+}
+
 }  // namespace
 
 fs::path NavMeshCache::defaultDir() {
@@ -60,10 +65,13 @@ fs::path NavMeshCache::defaultDir() {
 }
 
 fs::path NavMeshCache::defaultBakedDir() {
+  if (!bakedDirOverride().empty()) return bakedDirOverride();
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec || exe.empty() ? fs::path() : exe.parent_path() / "navmesh";
 }
+
+void NavMeshCache::setDefaultBakedDir(fs::path dir) { bakedDirOverride() = std::move(dir); }
 
 fs::path NavMeshCache::fileFor(uint64_t hash) const {
   char name[40];

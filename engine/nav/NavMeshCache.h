@@ -17,8 +17,12 @@ class NavMeshCache {
 
   /// $XDG_CACHE_HOME/stickcity/navmesh, else $HOME/.cache/stickcity/navmesh.
   static std::filesystem::path defaultDir();
-  /// The meshes baked with the build (`stickcity bake-navmesh`): "navmesh" next to the program.
+  /// The meshes baked with the build (`stickcity bake-navmesh`): "navmesh" next to the program,
+  /// unless a platform placed them elsewhere (setDefaultBakedDir).
   static std::filesystem::path defaultBakedDir();
+  /// Where worlds made from now on look for the meshes baked with the build; empty: next to the
+  /// program again. For platforms without a program file (the browser's packaged files).
+  static void setDefaultBakedDir(std::filesystem::path dir);
 
   /// An empty folder disables the cache.
   explicit NavMeshCache(std::filesystem::path dir = defaultDir()) : dir_(std::move(dir)) {}

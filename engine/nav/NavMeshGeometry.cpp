@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
 namespace {
 
 // Bumped whenever the bake pipeline changes what it makes of the same input.
-constexpr uint32_t kBakeFormatVersion = 1;
+constexpr uint32_t kBakeFormatVersion = 2;
 
 std::array<Vector3, 8> boxCorners(const Matrix4& toWorld, Vector3 center, Vector3 size) {
   std::array<Vector3, 8> out;
@@ -42,6 +43,22 @@ std::vector<Vector3> footprintHull(std::vector<Vector3> pts) {
   return hull;
 }
 
+// The key of a baked mesh, the same on every platform: the build bakes on the desktop and the
+// browser (32-bit, another libm) looks the mesh up by it. So counts go in as 64-bit integers and
+// coordinates rounded to kKeyGrid, never as raw float bits: the world corners come through
+// sin/cos, which may differ in the last bit between two C libraries. Such a difference changes
+// the key only for a coordinate a hair from halfway between two steps (then the browser bakes,
+// and says so); a change smaller than a step may keep the key, and the mesh stands for it well
+// enough for an agent.
+constexpr double kKeyGrid = 1.0 / 1024;  // metres
+
+// The grid step a coordinate lies on. Far beyond any scene is where NaN and infinities land too,
+// so the conversion cannot overflow.
+int64_t gridIndex(float v) {
+  constexpr double kFar = 1e12;
+  return static_cast<int64_t>(std::isfinite(v) ? std::clamp(std::round(v / kKeyGrid), -kFar, kFar) : kFar + 1);
+}
+
 struct Hasher {
   uint64_t value = 1469598103934665603ull;
   void bytes(const void* data, size_t n) {
@@ -51,16 +68,41 @@ struct Hasher {
       value *= 1099511628211ull;
     }
   }
-  template <class T>
-  void pod(const T& v) {
-    bytes(&v, sizeof v);
+  /// Little-endian, whatever the machine.
+  void u64(uint64_t v) {
+    unsigned char b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    bytes(b, sizeof b);
   }
-  template <class T>
-  void vec(const std::vector<T>& v) {
-    pod(v.size());
-    if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
+  void coordinate(float v) { u64(static_cast<uint64_t>(gridIndex(v))); }
+  void point(Vector3 p) {
+    coordinate(p.x);
+    coordinate(p.y);
+    coordinate(p.z);
   }
 };
+
+struct GridPoint {
+  int64_t x, z;
+  bool operator==(const GridPoint&) const = default;
+  bool operator<(const GridPoint& o) const { return x < o.x || (x == o.x && z < o.z); }
+};
+
+GridPoint onGrid(Vector3 p) { return {gridIndex(p.x), gridIndex(p.z)}; }
+
+// A footprint's hull may start at another corner, or keep a corner a hair from its neighbour,
+// when the last bit of a coordinate differs; on the grid it is one ring from its least point.
+void hashFootprint(Hasher& h, const std::vector<Vector3>& footprint) {
+  std::vector<Vector3> ring;
+  ring.reserve(footprint.size());
+  for (Vector3 p : footprint)
+    if (ring.empty() || !(onGrid(ring.back()) == onGrid(p))) ring.push_back(p);
+  while (ring.size() > 1 && onGrid(ring.back()) == onGrid(ring.front())) ring.pop_back();
+  auto least = std::min_element(ring.begin(), ring.end(), [](Vector3 a, Vector3 b) { return onGrid(a) < onGrid(b); });
+  std::rotate(ring.begin(), least, ring.end());
+  h.u64(ring.size());
+  for (Vector3 p : ring) h.point(p);
+}
 
 }  // namespace
 
@@ -105,20 +147,28 @@ bool NavMeshGeometry::hasWalkableGround() const {
 
 uint64_t NavMeshGeometry::hash(const NavMeshBuildSettings& s) const {
   Hasher h;
-  h.pod(kBakeFormatVersion);
-  h.pod(DT_NAVMESH_VERSION);
+  h.u64(kBakeFormatVersion);
+  h.u64(static_cast<uint32_t>(DT_NAVMESH_VERSION));
+  // Constants of the game, read the same everywhere: their bits are their identity.
   const float fields[] = {s.cellSize,      s.cellHeight,    s.agentRadius,          s.agentHeight,
                           s.agentMaxClimb, s.agentMaxSlope, s.regionMinSize,        s.regionMergeSize,
                           s.edgeMaxLength, s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError};
-  h.bytes(fields, sizeof fields);
-  h.vec(vertices);
-  h.vec(triangles);
-  h.vec(triangleAreas);
-  h.pod(obstacles.size());
+  for (float f : fields) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h.u64(bits);
+  }
+  h.u64(vertices.size());
+  for (float v : vertices) h.coordinate(v);
+  h.u64(triangles.size());
+  for (int t : triangles) h.u64(static_cast<uint32_t>(t));
+  h.u64(triangleAreas.size());
+  h.bytes(triangleAreas.data(), triangleAreas.size());
+  h.u64(obstacles.size());
   for (const NavObstacleVolume& o : obstacles) {
-    h.vec(o.footprint);
-    h.pod(o.minY);
-    h.pod(o.maxY);
+    hashFootprint(h, o.footprint);
+    h.coordinate(o.minY);
+    h.coordinate(o.maxY);
   }
   return h.value;
 }

@@ -34,7 +34,8 @@ struct NavMeshGeometry {
   bool hasWalkableGround() const;
   size_t triangleCount() const { return triangles.size() / 3; }
   /// Identifies this input together with the settings and the mesh format: equal hashes mean
-  /// a cached mesh may stand in for a bake.
+  /// a cached mesh may stand in for a bake. The same on every platform; coordinates count to
+  /// the nearest 1/1024 m.
   uint64_t hash(const NavMeshBuildSettings& settings) const;
 };
 

@@ -7,6 +7,13 @@ namespace {
 using namespace navdetail;
 constexpr int kQueryNodes = 4096;
 
+// The build bakes meshes on the desktop and the browser build (32-bit) reads the same files: a
+// tile holds no pointers, only these records, so they must keep one size on every platform.
+static_assert(sizeof(dtPolyRef) == 4, "baked tiles hold 32-bit polygon references");
+static_assert(sizeof(dtMeshHeader) == 100 && sizeof(dtPoly) == 32 && sizeof(dtPolyDetail) == 12 &&
+                  sizeof(dtLink) == 12 && sizeof(dtBVNode) == 16 && sizeof(dtOffMeshConnection) == 36,
+              "the layout of a baked tile differs from the one the shipped meshes were baked in");
+
 int countPolygons(const dtNavMesh& mesh) {
   int n = 0;
   for (int i = 0; i < mesh.getMaxTiles(); ++i)

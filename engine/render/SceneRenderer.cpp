@@ -170,6 +170,7 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
 
 void SceneRenderer::beginFrame(const StaticBatches& batches) {
   stream_.rewind();
+  streamIndices_.rewind();
   for (auto it = gpuBatches_.begin(); it != gpuBatches_.end();) {
     if (batches.batches().count(it->first)) ++it;
     else it = gpuBatches_.erase(it);
@@ -212,7 +213,7 @@ void SceneRenderer::drawFigures(const PlainGeometry& figures, RenderStats& stats
   glBindVertexArray(figuresVao_.id());
   bindPlainVertices(stream_.next());
   upload(GL_ARRAY_BUFFER, figures.vertices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.next());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_.next());
   upload(GL_ELEMENT_ARRAY_BUFFER, figures.indices);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(figures.indices.size()), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;

@@ -94,6 +94,8 @@ class SceneRenderer {
   std::map<StaticBatches::Key, GpuBatch> gpuBatches_;
   std::vector<const StaticBatches::Batch*> visible_;
   StreamBuffers stream_;
+  // Index buffers apart: WebGL never lets a buffer that held indices hold vertices, or back.
+  StreamBuffers streamIndices_;
   DrawList list_;
   Vector3 sunDir_;
   Color sunColor_;

@@ -3,8 +3,10 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/platform/Capabilities.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/ScenePreparation.h"
 #include "engine/scene/SceneSwitch.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ struct SceneManager::Job {
   std::shared_ptr<PrefabLibrary> prefabs;
   std::shared_ptr<AsyncOperation::State> op;
   PreparedScene result;
+  std::shared_ptr<ScenePreparation> preparation;  // without loading threads: stepped a frame at a time
 };
 
 namespace {
@@ -37,6 +40,8 @@ SceneManager::~SceneManager() {
     if (thread.joinable()) thread.join();
     if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
   }
+  for (auto& job : preparing_)
+    if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
   for (auto& job : building_)
     if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
 }
@@ -175,6 +180,14 @@ AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors err
   job->prefabs = prefabs_;
   job->op = op;
   resolveBaseTypes();
+  if constexpr (!kThreadsAvailable) {
+    // No loading thread here: the preparation goes a part a frame, at the end of each.
+    job->preparation = std::make_shared<ScenePreparation>(job->file, job->display, job->reader, *job->prefabs,
+                                                          [op](float p) { op->advance(p); });
+    preparing_.push_back(job);
+    world_.atEndOfFrame([this, job] { prepareMore(job); });
+    return AsyncOperation(op);
+  }
   std::weak_ptr<int> alive = alive_;
   MainThreadQueue& queue = MainThreadQueue::instance();  // the runtime's; it outlives this world
   std::thread worker([this, job, alive, &queue] {
@@ -190,6 +203,23 @@ AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors err
   });
   jobs_.emplace_back(job, std::move(worker));
   return AsyncOperation(op);
+}
+
+void SceneManager::prepareMore(const std::shared_ptr<Job>& job) {
+  bool done = true;
+  try {
+    done = job->preparation->step();
+  } catch (const std::exception& e) {
+    job->preparation->result() = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}};
+  }
+  if (!done) {
+    world_.atEndOfFrame([this, job] { prepareMore(job); });
+    return;
+  }
+  job->result = std::move(job->preparation->result());
+  job->preparation.reset();
+  std::erase(preparing_, job);
+  handOver(job);
 }
 
 void SceneManager::waitForLoadingThreads() {

@@ -38,8 +38,9 @@ class SceneManager : public WorldSystem {
   /// also logged, of a scene that will not be loaded; an unknown index or name is one of them.
   SceneErrors loadScene(int index);
   SceneErrors loadScene(std::string_view name);
-  /// Reads and checks the scene on a loading thread; the switch happens at the end of the frame
-  /// after the result reaches the main thread. An unknown scene gives a failed operation.
+  /// Reads and checks the scene on a loading thread (without threads: a part at the end of each
+  /// frame); the switch happens at the end of the frame after the result reaches the main
+  /// thread. An unknown scene gives a failed operation.
   AsyncOperation loadSceneAsync(int index);
   AsyncOperation loadSceneAsync(std::string_view name);
   /// Loads and switches at once, outside a frame (launch, tools). Returns the errors.
@@ -77,6 +78,7 @@ class SceneManager : public WorldSystem {
   AsyncOperation startAsync(const BuildEntry* entry, SceneErrors errors);
   SceneErrors loadNow(const BuildEntry* entry, SceneErrors errors);
   SceneErrors prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc);
+  void prepareMore(const std::shared_ptr<Job>& job);
   void handOver(const std::shared_ptr<Job>& job);
   void buildMore(const std::shared_ptr<Job>& job, const std::shared_ptr<SceneSwitch>& change);
   SceneErrors switchTo(const BuildEntry& entry, const SceneDocument& doc, AsyncOperation::State* op = nullptr);
@@ -92,6 +94,7 @@ class SceneManager : public WorldSystem {
   int activeIndex_ = -1;
   std::string activeName_;
   std::vector<std::pair<std::shared_ptr<Job>, std::thread>> jobs_;
+  std::vector<std::shared_ptr<Job>> preparing_;  // without loading threads: prepared a part a frame
   std::vector<std::shared_ptr<Job>> building_;  // handed over, switching over several frames
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   size_t buildBudget_ = kDefaultBuildBudget;

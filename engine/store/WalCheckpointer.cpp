@@ -5,14 +5,17 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/Capabilities.h"
 #include "engine/store/SqliteConnection.h"
 
 namespace engine {
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file)
-    : file_(std::move(file)), thread_([this] { run(); }) {}
+WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {
+  if constexpr (kThreadsAvailable) thread_ = std::thread([this] { run(); });
+}
 
 WalCheckpointer::~WalCheckpointer() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -22,6 +25,11 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::request() {
+  if constexpr (!kThreadsAvailable) {
+    // Without threads the checkpoint runs here; writes that would sync go to memory there anyway.
+    checkpointNow();
+    return;
+  }
   if (pending_.exchange(true, std::memory_order_acq_rel)) return;
   // Taking the lock before notifying closes the gap between the thread's check and its wait.
   std::lock_guard lock(mutex_);
@@ -29,28 +37,30 @@ void WalCheckpointer::request() {
 }
 
 void WalCheckpointer::run() {
-  SqliteConnection connection;
-  bool reported = false;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || pending_.load(std::memory_order_acquire); });
       if (stopping_) return;
     }
-    // Running is raised before the request is taken, so idle() never sees a gap between them.
-    running_.store(true, std::memory_order_release);
-    pending_.store(false, std::memory_order_release);
-    std::string error;
-    bool done = checkpoint(connection, error);
-    if (done) completed_.fetch_add(1, std::memory_order_acq_rel);
-    running_.store(false, std::memory_order_release);
-    if (!done && !error.empty() && !reported) {
-      // Once is enough: the journal then only grows until the store is closed, which checkpoints
-      // it.
-      Debug::LogWarning("settings store: background checkpoint of " + file_.string() + " failed (" +
-                        error + "); the journal grows until the store is closed");
-      reported = true;
-    }
+    checkpointNow();
+  }
+}
+
+void WalCheckpointer::checkpointNow() {
+  // Running is raised before the request is taken, so idle() never sees a gap between them.
+  running_.store(true, std::memory_order_release);
+  pending_.store(false, std::memory_order_release);
+  std::string error;
+  bool done = checkpoint(connection_, error);
+  if (done) completed_.fetch_add(1, std::memory_order_acq_rel);
+  running_.store(false, std::memory_order_release);
+  if (!done && !error.empty() && !reported_) {
+    // Once is enough: the journal then only grows until the store is closed, which checkpoints
+    // it.
+    Debug::LogWarning("settings store: background checkpoint of " + file_.string() + " failed (" + error +
+                      "); the journal grows until the store is closed");
+    reported_ = true;
   }
 }
 

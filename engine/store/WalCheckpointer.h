@@ -11,9 +11,9 @@
 
 namespace engine {
 
-/// Copies a WAL database's journal back into the database on a thread of its own, with its own
-/// connection, so that a checkpoint's fsyncs never land in the caller's frame. Checkpoints are
-/// PASSIVE: they never wait for or block the writer.
+/// Copies a WAL database's journal back into the database on a thread of its own (inline where the
+/// build has none), with its own connection, so that a checkpoint's fsyncs never land in the
+/// caller's frame. Checkpoints are PASSIVE: they never wait for or block the writer.
 class WalCheckpointer {
  public:
   /// Starts the thread; the connection is opened on the first request.
@@ -34,6 +34,9 @@ class WalCheckpointer {
 
  private:
   void run();
+  /// Takes the request and checkpoints on the calling thread (the worker's, or the caller's in a
+  /// build without threads).
+  void checkpointNow();
   /// One PASSIVE checkpoint, opening the connection first if needed; false with the reason in
   /// error on failure (error stays empty when the checkpoint was only busy).
   bool checkpoint(SqliteConnection& connection, std::string& error);
@@ -45,6 +48,9 @@ class WalCheckpointer {
   std::atomic<bool> running_{false};
   bool stopping_ = false;
   std::atomic<int> completed_{0};
+  // Used by one thread only: the worker, or the caller where there is none.
+  SqliteConnection connection_;
+  bool reported_ = false;
   std::thread thread_;
 };
 

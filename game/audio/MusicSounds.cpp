@@ -18,16 +18,27 @@ constexpr int kBeatsPerBar = 4;
 
 float midiHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
-// A soft plucked tone: a few harmonics under a falling envelope.
+// A soft plucked tone: a few harmonics under a falling envelope. The tone turns a phasor and the
+// envelope falls by one factor a sample, instead of sin and exp per sample: the whole song is then
+// made in a few milliseconds, even in a phone's browser, where the loading frame pays for it.
 void pluck(std::vector<float>& s, int rate, float start, float length, float hz, float gain) {
   const size_t from = static_cast<size_t>(start * static_cast<float>(rate));
   const size_t count = static_cast<size_t>(length * static_cast<float>(rate));
+  const double step = kTwoPi * static_cast<double>(hz) / rate;
+  const double turnCos = std::cos(step), turnSin = std::sin(step);
+  const double fall = std::exp(-6.0 / rate);
+  double c = 1, sn = 0, decay = 1;  // cos and sin of the phase, the envelope's fall so far
   for (size_t i = 0; i < count && from + i < s.size(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rate);
-    float envelope = std::exp(-t * 6.0f) * std::min(1.0f, t / 0.005f) *
+    float envelope = static_cast<float>(decay) * std::min(1.0f, t / 0.005f) *
                      std::min(1.0f, static_cast<float>(count - i) / (0.02f * static_cast<float>(rate)));
-    float phase = kTwoPi * hz * t;
-    s[from + i] += gain * envelope * (std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.12f * std::sin(3 * phase));
+    const float x = static_cast<float>(sn), y = static_cast<float>(c);
+    const float second = 2 * x * y, third = x * (3 - 4 * x * x);  // sin 2a, sin 3a from sin a, cos a
+    s[from + i] += gain * envelope * (x + 0.35f * second + 0.12f * third);
+    const double turned = c * turnCos - sn * turnSin;
+    sn = sn * turnCos + c * turnSin;
+    c = turned;
+    decay *= fall;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Capabilities.h"
 #include "sdk/remoteconfig/ConfigFetch.h"
 
 namespace sdk {
@@ -41,7 +42,7 @@ void RemoteConfig::fetch() {
   bool online = engine::platform().internetReachability() != engine::NetworkReachability::NotReachable;
   std::string address = online ? address_ : std::string(kOfflineAddress);
   std::filesystem::path cache = cacheFile_;
-  std::thread worker([this, address, cache, generation, done] {
+  std::thread worker = engine::startWorker([this, address, cache, generation, done] {
     Outcome outcome = fetchFrom(address, cache);
     queue_.post(
         [this, generation, outcome = std::move(outcome)]() mutable { complete(std::move(outcome), generation); });

@@ -1,0 +1,24 @@
+# Shared by the web build scripts: where the third-party libraries are cached and how emcc runs.
+# The cache lives outside the clone, so a fresh clone (or a wiped build-web) reuses it.
+
+SC_WEB_CACHE="${SC_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stickcity/web}"
+SC_WEB_PREFIX="$SC_WEB_CACHE/prefix"
+
+# Debian's emcc looks for its JavaScript modules there.
+export NODE_PATH=/usr/share/nodejs
+# The packaged cache is read-only and frozen; emcc works in a writable copy of it instead.
+export EM_CACHE="$SC_WEB_CACHE/emcache"
+export EM_FROZEN_CACHE=""
+
+sc_web_jobs() { nproc; }
+
+# Makes the writable copy of emscripten's cache once.
+sc_web_cache_copy() {
+  if [ ! -f "$EM_CACHE/.copied" ]; then
+    echo "web: copying emscripten's cache to $EM_CACHE"
+    rm -rf "$EM_CACHE"
+    mkdir -p "$(dirname "$EM_CACHE")"
+    cp -a /usr/share/emscripten/cache "$EM_CACHE"
+    touch "$EM_CACHE/.copied"
+  fi
+}
