@@ -36,14 +36,15 @@ SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() {
   alive_.reset();  // results still queued for the main thread now go nowhere
+  auto stop = [](Job& job) {
+    if (!job.op->done.load()) job.op->fail({{job.display, "", "loading stopped: the world was closed"}});
+  };
   for (auto& [job, thread] : jobs_) {
     if (thread.joinable()) thread.join();
-    if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
+    stop(*job);
   }
-  for (auto& job : preparing_)
-    if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
-  for (auto& job : building_)
-    if (!job->op->done.load()) job->op->fail({{job->display, "", "loading stopped: the world was closed"}});
+  for (auto& job : preparing_) stop(*job);
+  for (auto& job : building_) stop(*job);
 }
 
 SceneManager* SceneManager::current() {
@@ -157,11 +158,10 @@ SceneErrors SceneManager::loadNow(const BuildEntry* entry, SceneErrors errors) {
   return errors;
 }
 
-SceneErrors SceneManager::switchTo(const BuildEntry& entry, const SceneDocument& doc, AsyncOperation::State* op) {
-  return switchScene(world_, prefabs(), doc, [this, &entry, op] {
+SceneErrors SceneManager::switchTo(const BuildEntry& entry, const SceneDocument& doc) {
+  return switchScene(world_, prefabs(), doc, [this, &entry] {
     activeIndex_ = entry.index;
     activeName_ = entry.name;
-    if (op) op->succeed();
   });
 }
 

@@ -81,7 +81,7 @@ class SceneManager : public WorldSystem {
   void prepareMore(const std::shared_ptr<Job>& job);
   void handOver(const std::shared_ptr<Job>& job);
   void buildMore(const std::shared_ptr<Job>& job, const std::shared_ptr<SceneSwitch>& change);
-  SceneErrors switchTo(const BuildEntry& entry, const SceneDocument& doc, AsyncOperation::State* op = nullptr);
+  SceneErrors switchTo(const BuildEntry& entry, const SceneDocument& doc);
   void refreshAssets();
   std::filesystem::path sceneFile(const BuildEntry& entry) const;
 

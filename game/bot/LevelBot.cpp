@@ -113,7 +113,8 @@ void LevelBot::collectHazards(World& world) {
   }
   // A parked car is no part of the navigation mesh: its body stands in the way of a route.
   for (GameObject* car : world.findGameObjectsWithTag("CarCollider")) {
-    const GameObject* solid = car->transform().find("Solid") ? &car->transform().find("Solid")->gameObject() : car;
+    const Transform* solidPart = car->transform().find("Solid");
+    const GameObject* solid = solidPart ? &solidPart->gameObject() : car;
     const auto* box = solid->getComponent<BoxCollider>();
     if (!box) continue;
     const Vector3 at = solid->transform().position();
