@@ -1,4 +1,4 @@
-#include "engine/render/WindowInput.h"
+#include "engine/window/WindowInput.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include <SDL.h>
 
@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlHeaders.h"
-#include "engine/render/WindowInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/window/WindowInput.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/input/Input.h"
-#include "engine/render/PointerInput.h"
+#include "engine/window/PointerInput.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ struct DeviceEvent {
   int64_t pointer = 0;
   Vector2 position;  // pixels, origin top left
   Pad pad = Pad::A;
-  float value = 0;   // pad axis, -1..1 (y down, as devices report it)
+  float value = 0;  // pad axis, -1..1 (y down, as devices report it)
 };
 
 /// Feeds the window's device events to the named input at step 1 of the next frame, after

@@ -5,9 +5,9 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
-#include "engine/render/WindowInput.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
+#include "engine/window/WindowInput.h"
 #include "tests/render/CityScene.h"
 
 using namespace engine;
