@@ -28,6 +28,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/window/PadBindings.h"
 #include "engine/window/Window.h"
 #include "game/level/LevelFlags.h"
 #include "game/level/SoundSettings.h"
@@ -55,6 +56,8 @@ int playWindowed(engine::World& world, const AppOptions& o) {
     std::cerr << "stickcity: cannot open a window\n";
     return 1;
   }
+  // What the game controller's buttons do is the game's to say.
+  engine::installPadBindings(world, engine::assetsRoot() / "config" / "pad.json");
   engine::SdlAudioDevice audio;
   audio.open();  // silent when the machine has no sound device
   auto& render = world.service<engine::RenderSystem>();

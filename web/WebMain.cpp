@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/window/PadBindings.h"
 #include "engine/window/Window.h"
 #include "game/level/LevelFlags.h"
 #include "game/level/SoundSettings.h"
@@ -112,6 +113,7 @@ bool start() {
     std::fprintf(stderr, "stickcity: no WebGL 2 context in this browser\n");
     return false;
   }
+  engine::installPadBindings(world, engine::assetsRoot() / "config" / "pad.json");
   game->audio.open();  // the browser lets it sound from the first touch on
   world.service<engine::RenderSystem>().attach(game->window);
   world.setRealClock([] { return emscripten_get_now() / 1000.0; });

@@ -58,6 +58,9 @@ bool padButton(Uint8 b, DeviceEvent::Pad& out) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = DeviceEvent::Pad::RightShoulder; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: out = DeviceEvent::Pad::DPadUp; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = DeviceEvent::Pad::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = DeviceEvent::Pad::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = DeviceEvent::Pad::DPadRight; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = DeviceEvent::Pad::Back; return true;
     default: return false;
   }
 }
