@@ -34,6 +34,7 @@ void WindowInput::apply(World& world, const DeviceEvent& e) {
                         KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R,
                         KeyCode::T, KeyCode::G, KeyCode::J, KeyCode::K})
         applyKey(k, false);
+      releasePad();
       break;
   }
 }
@@ -62,6 +63,15 @@ void WindowInput::publishKeyboardAxes() {
   float v = held(up_, arrowUp_) - held(down_, arrowDown_);
   InputState::setAxis(InputSource::Keyboard, "Horizontal", h);
   InputState::setAxis(InputSource::Keyboard, "Vertical", v);
+}
+
+void WindowInput::releasePad() {
+  InputState::setAxis(InputSource::Gamepad, "Horizontal", 0);
+  InputState::setAxis(InputSource::Gamepad, "Vertical", 0);
+  for (const PadBinding& binding : pads_.bindings) {
+    if (!binding.button.empty()) InputState::setButton(InputSource::Gamepad, binding.button, false);
+    if (binding.key != KeyCode::None) InputState::setKey(InputSource::Gamepad, binding.key, false);
+  }
 }
 
 void WindowInput::applyPad(const DeviceEvent& e) {

@@ -38,6 +38,7 @@ class WindowInput : public WorldSystem {
   void apply(World& world, const DeviceEvent& e);
   void applyKey(KeyCode key, bool down);
   void applyPad(const DeviceEvent& e);
+  void releasePad();
   void publishKeyboardAxes();
 
   std::vector<DeviceEvent> pending_;

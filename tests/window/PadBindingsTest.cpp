@@ -69,6 +69,26 @@ TEST_F(PadBindingsTest, ABindingHoldsItsButtonAndItsKeyTogether) {
   EXPECT_FALSE(Input::getKey(KeyCode::E));
 }
 
+TEST_F(PadBindingsTest, LosingFocusLetsGoOfThePadToo) {
+  ASSERT_TRUE(installPadBindings(world, shippedBindings()));
+  DeviceEvent stick;
+  stick.kind = DeviceEvent::Kind::PadAxis;
+  stick.pad = DeviceEvent::Pad::LeftY;
+  stick.value = -1.0f;
+  world.service<WindowInput>().queue(stick);
+  press(DeviceEvent::Pad::A, true);
+  press(DeviceEvent::Pad::RightShoulder, true);
+  ASSERT_TRUE(Input::getButton("Jump"));
+  ASSERT_TRUE(Input::getKey(KeyCode::LeftShift));
+  DeviceEvent release;
+  release.kind = DeviceEvent::Kind::ReleaseAll;
+  world.service<WindowInput>().queue(release);
+  world.runFrame(1.0f / 60.0f);
+  EXPECT_FALSE(Input::getButton("Jump"));
+  EXPECT_FALSE(Input::getKey(KeyCode::LeftShift));
+  EXPECT_EQ(Input::getAxis("Vertical"), 0.0f);
+}
+
 TEST_F(PadBindingsTest, ABrokenFileIsNamedWithWhereItWentWrong) {
   struct Case {
     const char* text;
