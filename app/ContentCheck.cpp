@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/AppConfig.h"
+#include "engine/window/PadBindings.h"
 #include "sdk/ads/AdsScript.h"
 
 namespace app {
@@ -59,6 +60,12 @@ int checkAnimatorsAndConfig(const fs::path& root, std::ostream& out) {
   if (fs::exists(config / "ads.json")) {
     std::string error;
     if (!sdk::loadAdsScript(config / "ads.json", error)) problems.push_back(error);
+    ++configs;
+  }
+  if (fs::exists(config / "pad.json")) {
+    engine::PadBindings pad;
+    std::string error;
+    if (!engine::loadPadBindings(config / "pad.json", pad, error)) problems.push_back(error);
     ++configs;
   }
   if (fs::exists(config / "remote-config.json")) {

@@ -23,12 +23,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SettingsCommand.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/window/PadBindings.h"
+#include "engine/window/Window.h"
 #include "game/level/LevelFlags.h"
 #include "game/level/SoundSettings.h"
 #include "sdk/ads/StandIns.h"
@@ -55,6 +56,8 @@ int playWindowed(engine::World& world, const AppOptions& o) {
     std::cerr << "stickcity: cannot open a window\n";
     return 1;
   }
+  // What the game controller's buttons do is the game's to say.
+  engine::installPadBindings(world, engine::assetsRoot() / "config" / "pad.json");
   engine::SdlAudioDevice audio;
   audio.open();  // silent when the machine has no sound device
   auto& render = world.service<engine::RenderSystem>();

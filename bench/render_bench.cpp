@@ -15,9 +15,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/UiDrawList.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiHitTest.h"
+#include "engine/window/Window.h"
 #include "tests/render/CityScene.h"
 
 namespace {

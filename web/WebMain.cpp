@@ -23,11 +23,12 @@
 #include "engine/platform/FlushingSettingsStore.h"
 #include "engine/platform/WebPlatform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/window/PadBindings.h"
+#include "engine/window/Window.h"
 #include "game/level/LevelFlags.h"
 #include "game/level/SoundSettings.h"
 #include "sdk/ads/StandIns.h"
@@ -112,6 +113,7 @@ bool start() {
     std::fprintf(stderr, "stickcity: no WebGL 2 context in this browser\n");
     return false;
   }
+  engine::installPadBindings(world, engine::assetsRoot() / "config" / "pad.json");
   game->audio.open();  // the browser lets it sound from the first touch on
   world.service<engine::RenderSystem>().attach(game->window);
   world.setRealClock([] { return emscripten_get_now() / 1000.0; });

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include "engine/core/Capabilities.h"
 #include "engine/core/Debug.h"
-#include "engine/platform/Capabilities.h"
 
 namespace engine {
 

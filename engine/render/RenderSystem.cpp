@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/Window.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/ui/Gui.h"
 
@@ -16,13 +15,13 @@ namespace engine {
 RenderSystem::RenderSystem(World&) {}
 RenderSystem::~RenderSystem() = default;
 
-bool RenderSystem::attach(Window& window) {
+bool RenderSystem::attach(RenderSurface& surface) {
   detach();
-  if (!window.isOpen()) {
+  if (!surface.isOpen()) {
     Debug::LogError("Render: cannot draw into a window that is not open");
     return false;
   }
-  window_ = &window;
+  surface_ = &surface;
   atlas_ = std::make_unique<UiAtlas>();
   atlas_->build();  // without the font, panels still draw
   sheet_ = std::make_unique<SpriteSheet>();
@@ -31,7 +30,7 @@ bool RenderSystem::attach(Window& window) {
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
   targets_ = std::make_unique<RenderTargets>();
-  ready_ = scene_->init(window.dialect()) && ui_->init(window.dialect(), *atlas_, sheet_.get());
+  ready_ = scene_->init(surface.dialect()) && ui_->init(surface.dialect(), *atlas_, sheet_.get());
   if (!ready_) {
     Debug::LogError("Render: drawing is off for this run; the game goes on");
     detach();
@@ -47,14 +46,14 @@ void RenderSystem::detach() {
   uiList_.reset();
   sheet_.reset();
   atlas_.reset();
-  window_ = nullptr;
+  surface_ = nullptr;
 }
 
 void RenderSystem::render(World& world) {
-  if (!ready_ || !window_ || !window_->isOpen()) return;
+  if (!ready_ || !surface_ || !surface_->isOpen()) return;
   auto start = std::chrono::steady_clock::now();
   stats_ = {};
-  int w = window_->pixelWidth(), h = window_->pixelHeight();
+  int w = surface_->pixelWidth(), h = surface_->pixelHeight();
   RenderScene& scene = world.service<RenderScene>();
   scene.updateVisibility();
   batches_.update(scene);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/WorldSystem.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteSheet.h"
@@ -13,8 +14,6 @@
 
 namespace engine {
 
-class Window;
-
 /// Step 7 of a windowed frame: the cameras that draw into render textures first, then every
 /// other enabled camera by depth (each in its viewport, so a minimap may also draw over the
 /// main view), then the GUI pass (OnGUI) and the user interface over it. Until attached to an open window it draws nothing, as in a headless run.
@@ -23,10 +22,10 @@ class RenderSystem : public WorldSystem {
   explicit RenderSystem(World&);
   ~RenderSystem() override;
 
-  /// Prepares drawing into the window's context; false (logged) when shaders or the font
+  /// Prepares drawing into the surface's context (a window's); false (logged) when shaders or the font
   /// atlas cannot be made; the frame then goes on undrawn.
-  bool attach(Window& window);
-  /// Lets go of the GL objects (call before closing the window).
+  bool attach(RenderSurface& surface);
+  /// Lets go of the GL objects (call before closing the surface).
   void detach();
   bool attached() const { return ready_; }
 
@@ -38,7 +37,7 @@ class RenderSystem : public WorldSystem {
   void render(World& world) override;
 
  private:
-  Window* window_ = nullptr;
+  RenderSurface* surface_ = nullptr;
   bool ready_ = false;
   std::unique_ptr<UiAtlas> atlas_;
   std::unique_ptr<SpriteSheet> sheet_;

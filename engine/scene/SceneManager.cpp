@@ -1,9 +1,9 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/Capabilities.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/platform/Capabilities.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/ScenePreparation.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/core/Capabilities.h"
 #include "engine/core/Debug.h"
-#include "engine/platform/Capabilities.h"
 #include "engine/store/SqliteConnection.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/Capabilities.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Capabilities.h"
 #include "sdk/remoteconfig/ConfigFetch.h"
 
 namespace sdk {

@@ -23,6 +23,7 @@ TEST(ContentCheckTest, EveryBrokenFileIsListedWithItsName) {
   testsupport::writeFile(dir / "config" / "app.json", R"({"productName": 1e999})");
   testsupport::writeFile(dir / "config" / "ads.json", R"({"primary": {"banner": {"refreshSeconds": "often"}}})");
   testsupport::writeFile(dir / "config" / "remote-config.json", "[1]");
+  testsupport::writeFile(dir / "config" / "pad.json", R"({"buttons": {"Z": {"key": "C"}}})");
   std::ostringstream out;
   EXPECT_EQ(app::checkAnimatorsAndConfig(dir.path(), out), 1);
   std::string text = out.str();
@@ -30,7 +31,8 @@ TEST(ContentCheckTest, EveryBrokenFileIsListedWithItsName) {
                                    (dir / "config" / "app.json").string() + ": not a JSON object",
                                    std::string("ads.json' at /primary/banner/refreshSeconds"),
                                    (dir / "config" / "remote-config.json").string() + ": not a JSON object",
-                                   std::string("validate: 1 animator and 3 configuration files checked, 4 errors\n")})
+                                   (dir / "config" / "pad.json").string() + ": /buttons/Z: no pad button",
+                                   std::string("validate: 1 animator and 4 configuration files checked, 5 errors\n")})
     EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
 }
 

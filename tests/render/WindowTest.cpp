@@ -20,10 +20,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
-#include "engine/render/WindowInput.h"
 #include "engine/render/WorldBar.h"
 #include "engine/ui/Graphic.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowInput.h"
 #include "tests/render/CityScene.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/PointerInput.h"
+#include "engine/window/PointerInput.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,12 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
-#include "engine/render/WindowInput.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
+#include "engine/window/PadBindings.h"
+#include "engine/window/WindowInput.h"
 #include "tests/render/CityScene.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -41,6 +43,7 @@ class TouchInputTest : public testing::Test {
     InputState::reset();
     Screen::setSize(1080, 1920);
     input = &world.service<WindowInput>();
+    ASSERT_TRUE(installPadBindings(world, testsupport::sourceDir() / "assets" / "config" / "pad.json"));
     canvas = &cityscene::canvas(world, "PlayerCanvas");
     log = &world.createObject("log").addComponent<ClickLog>();
   }
@@ -208,6 +211,7 @@ TEST_F(TouchInputTest, KeyboardDrivesTheSameNames) {
   EXPECT_TRUE(Input::getKeyDown(KeyCode::Escape));
 }
 
+// The pad's buttons as the game ships them (assets/config/pad.json).
 TEST_F(TouchInputTest, GamepadStickAndButtons) {
   pad(DeviceEvent::Pad::LeftX, 0.6f);
   pad(DeviceEvent::Pad::LeftY, -1.0f);  // pushed away from the player

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include <SDL.h>
 
@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlHeaders.h"
-#include "engine/render/WindowInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/window/WindowInput.h"
 
 namespace engine {
 
@@ -58,6 +58,9 @@ bool padButton(Uint8 b, DeviceEvent::Pad& out) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = DeviceEvent::Pad::RightShoulder; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: out = DeviceEvent::Pad::DPadUp; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = DeviceEvent::Pad::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = DeviceEvent::Pad::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = DeviceEvent::Pad::DPadRight; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = DeviceEvent::Pad::Back; return true;
     default: return false;
   }
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/render/PointerInput.h"
 #include "engine/ui/UiHitTest.h"
+#include "engine/window/PointerInput.h"
 #include "tests/render/CityScene.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/render/WindowInput.h"
+#include "engine/window/WindowInput.h"
 
 #include <cmath>
 
@@ -34,6 +34,7 @@ void WindowInput::apply(World& world, const DeviceEvent& e) {
                         KeyCode::Return, KeyCode::E, KeyCode::F, KeyCode::Q, KeyCode::R,
                         KeyCode::T, KeyCode::G, KeyCode::J, KeyCode::K})
         applyKey(k, false);
+      releasePad();
       break;
   }
 }
@@ -64,6 +65,15 @@ void WindowInput::publishKeyboardAxes() {
   InputState::setAxis(InputSource::Keyboard, "Vertical", v);
 }
 
+void WindowInput::releasePad() {
+  InputState::setAxis(InputSource::Gamepad, "Horizontal", 0);
+  InputState::setAxis(InputSource::Gamepad, "Vertical", 0);
+  for (const PadBinding& binding : pads_.bindings) {
+    if (!binding.button.empty()) InputState::setButton(InputSource::Gamepad, binding.button, false);
+    if (binding.key != KeyCode::None) InputState::setKey(InputSource::Gamepad, binding.key, false);
+  }
+}
+
 void WindowInput::applyPad(const DeviceEvent& e) {
   switch (e.pad) {
     case DeviceEvent::Pad::LeftX:
@@ -73,16 +83,12 @@ void WindowInput::applyPad(const DeviceEvent& e) {
       else InputState::setAxis(InputSource::Gamepad, "Vertical", -v);  // sticks report down as positive
       break;
     }
-    case DeviceEvent::Pad::A: InputState::setButton(InputSource::Gamepad, "Jump", e.down); break;
-    case DeviceEvent::Pad::B: InputState::setKey(InputSource::Gamepad, KeyCode::C, e.down); break;
-    case DeviceEvent::Pad::Start: InputState::setKey(InputSource::Gamepad, KeyCode::Escape, e.down); break;
-    // The other face buttons, shoulders and the pad's up and down stand for the hero's action keys.
-    case DeviceEvent::Pad::X: InputState::setKey(InputSource::Gamepad, KeyCode::J, e.down); break;
-    case DeviceEvent::Pad::Y: InputState::setKey(InputSource::Gamepad, KeyCode::K, e.down); break;
-    case DeviceEvent::Pad::RightShoulder: InputState::setKey(InputSource::Gamepad, KeyCode::LeftShift, e.down); break;
-    case DeviceEvent::Pad::LeftShoulder: InputState::setKey(InputSource::Gamepad, KeyCode::R, e.down); break;
-    case DeviceEvent::Pad::DPadUp: InputState::setKey(InputSource::Gamepad, KeyCode::T, e.down); break;
-    case DeviceEvent::Pad::DPadDown: InputState::setKey(InputSource::Gamepad, KeyCode::G, e.down); break;
+    default: {
+      const PadBinding& binding = pads_.of(e.pad);
+      if (!binding.button.empty()) InputState::setButton(InputSource::Gamepad, binding.button, e.down);
+      if (binding.key != KeyCode::None) InputState::setKey(InputSource::Gamepad, binding.key, e.down);
+      break;
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/RenderSurface.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -25,10 +25,10 @@ struct WindowOptions {
 
 /// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0), its events
 /// turned into the engine's input, pause and screen size, and screenshots of what it shows.
-class Window {
+class Window : public RenderSurface {
  public:
   Window();
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -39,7 +39,7 @@ class Window {
   /// screen size. False (logged with SDL's reason) when no window or context can be made.
   bool open(const std::string& title, int width, int height, WindowOptions options = {});
   void close();
-  bool isOpen() const { return window_ != nullptr; }
+  bool isOpen() const override { return window_ != nullptr; }
 
   /// Handles every waiting event: a closed window returns false; resizing sets the screen
   /// size; losing or regaining focus pauses or resumes the app (OnApplicationPause and the
@@ -52,9 +52,9 @@ class Window {
   /// False (logged) when nothing can be read or the file cannot be written.
   bool saveScreenshot(const std::filesystem::path& path);
 
-  int pixelWidth() const { return pixelWidth_; }
-  int pixelHeight() const { return pixelHeight_; }
-  GlslDialect dialect() const { return dialect_; }
+  int pixelWidth() const override { return pixelWidth_; }
+  int pixelHeight() const override { return pixelHeight_; }
+  GlslDialect dialect() const override { return dialect_; }
   /// The GL driver's name for itself (llvmpipe under software rendering).
   std::string rendererName() const;
   bool paused() const { return paused_; }
