@@ -14,8 +14,10 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 GENERATORS = ["scripts/vehicle_prefabs.py", "scripts/gen_level_scene.py"]
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "city"))
 import city as desc  # noqa: E402
+from levels import LEVELS  # noqa: E402
 
 
 def generate(into):
@@ -132,7 +134,7 @@ class TheCity(unittest.TestCase):
             self.assertNotIn("tag", o)
             self.assertFalse([c for c in o["components"] if c["type"] == "BoxCollider"], o["name"])
         levels = [o for o in self.objs if o["name"].startswith("Level ") and o["name"][6:].isdigit()]
-        self.assertEqual(len(levels), len(desc.LEVEL_AREAS))
+        self.assertEqual(len(levels), len(LEVELS))
         for lv in levels:
             kids = [o for o in self.objs if o.get("parent") == lv["id"]]
             water = [o for o in kids if o.get("tag") == "water"]
@@ -174,15 +176,15 @@ class TheCity(unittest.TestCase):
             for r in blocked:
                 self.assertFalse(overlaps((x - 0.5, z - 0.5, x + 0.5, z + 0.5), r), "%s %s" % (layout, o["name"]))
             centres.setdefault(level, []).append((x, z))
-        self.assertEqual(sorted(centres), list(range(1, 11)))
+        self.assertEqual(sorted(centres), list(range(1, len(LEVELS) + 1)))
         mids = [tuple(sum(v) / len(pts) for v in zip(*pts)) for _, pts in sorted(centres.items())]
         for i, a in enumerate(mids):
             for b in mids[i + 1:]:
                 self.assertGreater(abs(a[0] - b[0]) + abs(a[1] - b[1]), 30, "two levels share a place")
-        for i, (where, _, _, _) in enumerate(desc.LEVEL_AREAS):
+        for i, row in enumerate(LEVELS):
             text = next(o for o in self.objs if o["name"] == "Objective %d" % (i + 1))
             t = next(c for c in text["components"] if c["type"] == "Text")
-            self.assertIn(where, t["fields"]["text"])
+            self.assertIn(row.place, t["fields"]["text"])
 
 
 
@@ -364,8 +366,9 @@ class ThePlacement(unittest.TestCase):
 
     def test_first_aid_lies_beside_every_level_place_and_across_the_city(self):
         levels = sorted(self.named("Level "), key=lambda o: int(o["name"].split()[1]))
-        self.assertEqual(len(levels), len(desc.LEVEL_AREAS))
-        for lv, (where, cx, cz, _) in zip(levels, desc.LEVEL_AREAS):
+        self.assertEqual(len(levels), len(LEVELS))
+        for lv, row in zip(levels, LEVELS):
+            where, (cx, cz) = row.place, row.fight
             kits = [o for o in self.objs if o.get("parent") == lv["id"] and o.get("prefab") == "FirstAid.json"]
             self.assertTrue(kits, lv["name"])
             enemies = [self.at(o) for o in self.objs if o["name"].startswith("Enemy ")
@@ -401,7 +404,7 @@ class ThePlacement(unittest.TestCase):
             self.assertFalse(self.in_building(x, z, 1.0), lv["name"])
             self.assertFalse(any(near((x, z), t, 1.5) for t in self.trees), lv["name"])
             self.assertFalse(any(near((x, z), c, 2) for c in coins), "%s starts on a coin" % lv["name"])
-            _, cx, cz, _ = desc.LEVEL_AREAS[i]
+            cx, cz = LEVELS[i].fight
             self.assertGreater(math.hypot(x - cx, z - cz), 15, "%s starts in its fight" % lv["name"])
 
 if __name__ == "__main__":
