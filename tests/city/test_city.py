@@ -13,7 +13,6 @@ import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
-GENERATORS = ["scripts/vehicle_prefabs.py", "scripts/gen_level_scene.py"]
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "city"))
 import city as desc  # noqa: E402
@@ -21,11 +20,13 @@ from levels import LEVELS  # noqa: E402
 
 
 def generate(into):
-    env = dict(os.environ, SC_ASSETS_DIR=into)
-    os.makedirs(os.path.join(into, "scenes"))
-    os.makedirs(os.path.join(into, "prefabs"))
-    for g in GENERATORS:
-        subprocess.run([sys.executable, os.path.join(ROOT, g)], env=env, check=True, stdout=subprocess.DEVNULL)
+    """Runs every generator but the sprites' into `into` (assets under assets/, the header under
+    tests/); returns the paths written, relative to `into`."""
+    env = dict(os.environ, SC_ASSETS_DIR=os.path.join(into, "assets"), SC_OUTPUT_ROOT=into)
+    os.makedirs(os.path.join(into, "assets", "scenes"))
+    os.makedirs(os.path.join(into, "assets", "prefabs"))
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "generate.py")], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
     return [os.path.relpath(os.path.join(d, f), into) for d, _, fs in os.walk(into) for f in fs]
 
 
@@ -43,10 +44,11 @@ class GeneratedFiles(unittest.TestCase):
     def test_every_generated_file_is_what_its_generator_writes_today(self):
         with tempfile.TemporaryDirectory() as tmp:
             written = generate(tmp)
-            self.assertIn(os.path.join("scenes", "level.json"), written)
-            self.assertGreater(len(written), 1)
+            for rel in ("assets/scenes/level.json", "assets/scenes/menu.json", "tests/support/ShippedLevels.h"):
+                self.assertIn(os.path.join(*rel.split("/")), written)
+            self.assertGreater(len(written), 3)
             for rel in written:
-                committed = os.path.join(ASSETS, rel)
+                committed = os.path.join(ROOT, rel)
                 self.assertTrue(os.path.exists(committed), "%s is generated but not committed" % rel)
                 self.assertTrue(filecmp.cmp(os.path.join(tmp, rel), committed, shallow=False),
                                 "%s differs from what its generator writes: run the generator and commit" % rel)
@@ -54,11 +56,79 @@ class GeneratedFiles(unittest.TestCase):
     def test_generating_elsewhere_leaves_the_committed_files_alone(self):
         def stamps():
             return {os.path.join(d, f): os.stat(os.path.join(d, f)).st_mtime_ns
-                    for d, _, fs in os.walk(ASSETS) for f in fs}
+                    for top in (ASSETS, os.path.join(ROOT, "tests", "support")) for d, _, fs in os.walk(top) for f in fs}
         before = stamps()
         with tempfile.TemporaryDirectory() as tmp:
             generate(tmp)
         self.assertEqual(stamps(), before)
+
+
+class TheMenuGrid(unittest.TestCase):
+    """The menu's level grid comes from the level table; the rest of the menu is kept by hand."""
+
+    @classmethod
+    def setUpClass(cls):
+        import menu_grid
+        cls.grid = menu_grid
+        with open(os.path.join(ASSETS, "scenes", "menu.json")) as f:
+            cls.objs = json.load(f)["objects"]
+
+    @staticmethod
+    def manager(objs):
+        return next(x["fields"] for o in objs for x in o.get("components", []) if x["type"] == "menuMangaer")
+
+    def buttons(self, objs):
+        panel = self.manager(objs)["levelSelectionPanel"]
+        return [o for o in objs if o.get("parent") == panel and o["name"].startswith("Level ")
+                and o["name"][6:].isdigit()]
+
+    def test_the_shipped_menu_has_a_button_per_level_each_choosing_its_level_under_its_lock(self):
+        buttons = self.buttons(self.objs)
+        self.assertEqual(len(buttons), len(LEVELS))
+        locks = []
+        for i, b in enumerate(buttons):
+            with self.subTest(button=b["name"]):
+                self.assertEqual(b["name"], "Level %d" % (i + 1))
+                click = next(x for x in b["components"] if x["type"] == "Button")["fields"]["onClick"]
+                self.assertEqual([(e["method"], e.get("arg")) for e in click], [("LevelSelection", i)])
+                kids = [o for o in self.objs if o.get("parent") == b["id"]]
+                label = next(o for o in kids if o["name"].endswith(" Label"))
+                self.assertEqual(next(x for x in label["components"] if x["type"] == "Text")["fields"]["text"], str(i + 1))
+                locks += [o["id"] for o in kids if o["name"].startswith("Level Lock ")]
+        self.assertEqual(self.manager(self.objs)["locks"], locks, "the manager opens the locks in level order")
+        cells = [tuple(next(x for x in b["components"] if x["type"] == "RectTransform")["fields"]["anchoredPosition"])
+                 for b in buttons]
+        self.assertEqual(len(set(cells)), len(cells), "no two buttons in one cell")
+
+    def test_more_levels_take_new_ids_and_leave_the_rest_of_the_menu_as_it_was(self):
+        before = {o["id"]: o for o in self.objs}
+        grid = {o["id"] for b in self.buttons(self.objs) for o in self.objs
+                if o["id"] == b["id"] or o.get("parent") == b["id"] or before.get(o.get("parent"), {}).get("parent") == b["id"]}
+        manager = next(o["id"] for o in self.objs if any(x["type"] == "menuMangaer" for x in o.get("components", [])))
+        for count in (len(LEVELS) + 1, len(LEVELS) - 1, self.grid.COLUMNS * self.grid.ROWS):
+            with self.subTest(levels=count):
+                patched = self.grid.patch(json.loads(json.dumps(self.objs)), count)
+                self.assertEqual(len(self.buttons(patched)), count)
+                ids = [o["id"] for o in patched]
+                self.assertEqual(len(ids), len(set(ids)), "ids are unique")
+                new = [o for o in patched if o["id"] not in before]
+                self.assertTrue(all(o["id"] > max(before) for o in new))
+                self.assertEqual(len(new), max(0, 4 * (count - len(LEVELS))))
+                # Everything but the grid and the manager's list of locks is as it was, in its place.
+                kept = [o for o in patched if o["id"] not in grid and o["id"] in before]
+                self.assertEqual([o["id"] for o in kept], [i for i in before if i not in grid])
+                for o in kept:
+                    if o["id"] != manager:
+                        self.assertEqual(o, before[o["id"]], o["name"])
+                self.assertEqual(self.grid.patch(json.loads(json.dumps(patched)), count), patched, "patched twice")
+        with self.assertRaisesRegex(self.grid.GridError, "room for 1 to 12 levels, the level table has 13"):
+            self.grid.patch(json.loads(json.dumps(self.objs)), 13)
+
+    def test_a_menu_whose_locks_name_nothing_is_refused_with_a_message(self):
+        broken = json.loads(json.dumps(self.objs))
+        self.manager(broken)["locks"] = [9999]
+        with self.assertRaisesRegex(self.grid.GridError, "not an object over a level button"):
+            self.grid.patch(broken, len(LEVELS))
 
 
 class TheCity(unittest.TestCase):
