@@ -65,7 +65,8 @@ def _sound_settings(w, ui, scene):
     def call(method):
         return [{"target": sound, "component": "SoundSettingsPanel", "method": method}]
 
-    button = ui.button("SoundButton", pause, "Sound", [0.5, 0.5], [0, -560], [600, 150], call("Open"), color="#3a4356ff")
+    button = ui.button("SoundButton", pause, "Sound", [0.5, 0.5], [0, -560], [600, 150], call("Open"),
+                       color="#3a4356ff")
     panel = ui.panel("Settings Panel", canvas, "#0b1a33ff", active=False)
     text("Settings Heading", panel, "Sound", [0.5, 0.5], [0, 520], [900, 120], fontSize=80, bold=True)
     refs = {}
@@ -96,8 +97,9 @@ def _sound_settings(w, ui, scene):
                                          raycastTarget=False)])
     ui.button("Settings Done", panel, "Done", [0.5, 0.5], [0, -520], [600, 150], call("Close"), color="#2a9d4bff")
     w.set_components(sound, [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [0, 0]),
-                             c("SoundSettingsPanel", panel=panel, musicValue=refs["Music"], effectsValue=refs["Effects"],
-                               musicBar=refs["MusicBar"], effectsBar=refs["EffectsBar"], step=10)])
+                             c("SoundSettingsPanel", panel=panel, musicValue=refs["Music"],
+                               effectsValue=refs["Effects"], musicBar=refs["MusicBar"], effectsBar=refs["EffectsBar"],
+                               step=10)])
     return button
 
 

@@ -98,9 +98,9 @@ def add(w, ui, scene):
     w.add_component(scene.level_complete, c("UITextTypeWriter"))
     # On a wide screen the objective sits at the right, clear of the middle of the view.
     w.add_component(scene.objective_panel,
-                    c("LandscapeLayout", anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5], anchoredPosition=[-40, 40],
-                sizeDelta=[620, 380]))
+                    c("LandscapeLayout", anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5],
+                      anchoredPosition=[-40, 40], sizeDelta=[620, 380]))
     w.add_component(scene.objective_title,
                     c("LandscapeLayout", anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -50],
-                sizeDelta=[560, 80]))
+                      sizeDelta=[560, 80]))
     return {"minimap_frame": frame, "zoom_in": zoom_in, "zoom_out": zoom_out, "hint": hint}

@@ -56,7 +56,8 @@ class GeneratedFiles(unittest.TestCase):
     def test_generating_elsewhere_leaves_the_committed_files_alone(self):
         def stamps():
             return {os.path.join(d, f): os.stat(os.path.join(d, f)).st_mtime_ns
-                    for top in (ASSETS, os.path.join(ROOT, "tests", "support")) for d, _, fs in os.walk(top) for f in fs}
+                    for top in (ASSETS, os.path.join(ROOT, "tests", "support"))
+                    for d, _, fs in os.walk(top) for f in fs}
         before = stamps()
         with tempfile.TemporaryDirectory() as tmp:
             generate(tmp)
@@ -93,7 +94,8 @@ class TheMenuGrid(unittest.TestCase):
                 self.assertEqual([(e["method"], e.get("arg")) for e in click], [("LevelSelection", i)])
                 kids = [o for o in self.objs if o.get("parent") == b["id"]]
                 label = next(o for o in kids if o["name"].endswith(" Label"))
-                self.assertEqual(next(x for x in label["components"] if x["type"] == "Text")["fields"]["text"], str(i + 1))
+                words = next(x for x in label["components"] if x["type"] == "Text")["fields"]["text"]
+                self.assertEqual(words, str(i + 1))
                 locks += [o["id"] for o in kids if o["name"].startswith("Level Lock ")]
         self.assertEqual(self.manager(self.objs)["locks"], locks, "the manager opens the locks in level order")
         cells = [tuple(next(x for x in b["components"] if x["type"] == "RectTransform")["fields"]["anchoredPosition"])
@@ -102,8 +104,9 @@ class TheMenuGrid(unittest.TestCase):
 
     def test_more_levels_take_new_ids_and_leave_the_rest_of_the_menu_as_it_was(self):
         before = {o["id"]: o for o in self.objs}
-        grid = {o["id"] for b in self.buttons(self.objs) for o in self.objs
-                if o["id"] == b["id"] or o.get("parent") == b["id"] or before.get(o.get("parent"), {}).get("parent") == b["id"]}
+        def under(o, b):
+            return b["id"] in (o["id"], o.get("parent"), before.get(o.get("parent"), {}).get("parent"))
+        grid = {o["id"] for b in self.buttons(self.objs) for o in self.objs if under(o, b)}
         manager = next(o["id"] for o in self.objs if any(x["type"] == "menuMangaer" for x in o.get("components", [])))
         for count in (len(LEVELS) + 1, len(LEVELS) - 1, self.grid.COLUMNS * self.grid.ROWS):
             with self.subTest(levels=count):
