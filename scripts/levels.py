@@ -32,8 +32,11 @@ LEVELS = [
 ]
 
 
-def _check():
-    for n, lv in enumerate(LEVELS, 1):
+def check(levels):
+    """Refuses a table the generators cannot build from, naming the level."""
+    if not levels:
+        raise ValueError("the level table has no level")
+    for n, lv in enumerate(levels, 1):
         if lv.axis not in ("x", "z"):
             raise ValueError("level %d: axis is %r, not \"x\" or \"z\"" % (n, lv.axis))
         if len(lv.enemies) != len(MODES) or min(lv.enemies) < 1:
@@ -42,4 +45,4 @@ def _check():
             raise ValueError("level %d: the countdown must be positive" % n)
 
 
-_check()
+check(LEVELS)

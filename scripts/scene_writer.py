@@ -92,9 +92,6 @@ class SceneWriter:
         """Takes the object out of the scene; its id is not given out again."""
         self._objects.remove(self._by_id.pop(oid))
 
-    def ids(self):
-        return [o["id"] for o in self._objects]
-
     def __len__(self):
         return len(self._objects)
 

@@ -64,6 +64,24 @@ class GeneratedFiles(unittest.TestCase):
         self.assertEqual(stamps(), before)
 
 
+class TheLevelTable(unittest.TestCase):
+    def test_a_row_the_generators_cannot_build_from_is_refused_naming_its_level(self):
+        import levels
+        good = LEVELS[0]
+        cases = [
+            ([good, good._replace(axis="y")], "level 2: axis is 'y'"),
+            ([good._replace(enemies=(3, 4))], "level 1: enemies needs one count"),
+            ([good, good, good._replace(enemies=(3, 0, 4))], "level 3: enemies needs one count of at least 1"),
+            ([good._replace(countdown=0)], "level 1: the countdown must be positive"),
+            ([], "no level"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaisesRegex(ValueError, message):
+                    levels.check(rows)
+        levels.check(LEVELS)
+
+
 class TheMenuGrid(unittest.TestCase):
     """The menu's level grid comes from the level table; the rest of the menu is kept by hand."""
 
