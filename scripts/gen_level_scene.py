@@ -1,83 +1,43 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/level.json, the level scene: ten levels with their layouts per mode, the
-two heroes, the panels of the level screen and the city. Edit here, run it, commit both."""
+"""Writes assets/scenes/level.json, the level scene: the levels of scripts/levels.py with their
+layouts per mode, the two heroes, the panels of the level screen and the city. Every part adds
+its objects through one SceneWriter and hands on the ids the next parts need. Edit here (or
+the level table), run scripts/generate.py, commit both."""
 import os
-import json
-import level_enemies
 import sys
+from types import SimpleNamespace
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
-import gen_city
-import level_places
-import level_vehicles
+import gen_city  # noqa: E402
+import level_cameras  # noqa: E402
+import level_enemies  # noqa: E402
+import level_fit  # noqa: E402
+import level_hero  # noqa: E402
+import level_places  # noqa: E402
+import level_vehicles  # noqa: E402
+from levels import LEVELS, MODES  # noqa: E402
+from scene_writer import SceneWriter, Ui, call, component as c  # noqa: E402
 
-objs = []
-nid = [0]
-def obj(name, parent=None, tag=None, active=True, pos=None, rot=None, scale=None, layer=None, comps=None, prefab=None):
-    nid[0] += 1
-    o = {"id": nid[0], "name": name}
-    if prefab: o["prefab"] = prefab
-    if tag: o["tag"] = tag
-    if layer is not None: o["layer"] = layer
-    if not active: o["active"] = False
-    if pos is not None: o["position"] = pos
-    if rot is not None: o["rotation"] = rot
-    if scale is not None: o["scale"] = scale
-    if parent is not None: o["parent"] = parent
-    if comps: o["components"] = comps
-    objs.append(o)
-    return nid[0]
-
-def c(type_, **fields):
-    d = {"type": type_}
-    if fields: d["fields"] = fields
-    return d
-
-def call(target, method, comp="LevelController", arg=None):
-    d = {"target": target, "component": comp, "method": method}
-    if arg is not None: d["arg"] = arg
-    return d
-
-LEVELS = 10
 UI = 5
+w = SceneWriter()
+obj = w.add_object
+ui = Ui(w, UI)
+rect, text, panel, button = ui.rect, ui.text, ui.panel, ui.button
 
 # --- world -------------------------------------------------------------------------------------
-obj("Main Camera", tag="MainCamera", pos=[0, 9, -16], rot=[24, 0, 0],
+main_camera = obj("Main Camera", tag="MainCamera", pos=[0, 9, -16], rot=[24, 0, 0],
     comps=[c("Camera", fieldOfView=60, farClipPlane=400)])
 obj("Sun", pos=[0, 30, 0], rot=[50, -30, 0], comps=[c("Light", intensity=1.0)])
 # The city comes from its own description; see scripts/city/.
-city_parts = gen_city.add(obj, c)
-city = city_parts["city"]
+city_parts = gen_city.add(w)
 
 # --- scene services ----------------------------------------------------------------------------
 # The city's start, where a level without its own start point would begin.
-start = obj("StartPoint", pos=[gen_city.desc.LEVEL_STARTS[0][0], 0.05, gen_city.desc.LEVEL_STARTS[0][1]])
+start = obj("StartPoint", pos=[LEVELS[0].start[0], 0.05, LEVELS[0].start[1]])
 vehicles = obj("VehicleEnterExit", comps=[c("myScript")])
 
 # --- user interface ----------------------------------------------------------------------------
-def rect(amin, amax, pos, size, pivot=None):
-    f = {"anchorMin": amin, "anchorMax": amax, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot: f["pivot"] = pivot
-    return c("RectTransform", **f)
-
-def text(name, parent, t, amin, pos, size, fontSize=48, active=True, color=None, bold=False):
-    f = {"text": t, "fontSize": fontSize}
-    if color: f["color"] = color
-    if bold: f["bold"] = True
-    return obj(name, parent=parent, layer=UI, active=active,
-               comps=[rect(amin, amin, pos, size), c("Text", **f)])
-
-def panel(name, parent, color, active=True, amin=(0, 0), amax=(1, 1), pos=(0, 0), size=(0, 0)):
-    return obj(name, parent=parent, layer=UI, active=active,
-               comps=[rect(list(amin), list(amax), list(pos), list(size)), c("Image", color=color)])
-
-def button(name, parent, label, amin, pos, size, calls, color="#2f6fdcff", active=True):
-    b = obj(name, parent=parent, layer=UI, active=active,
-            comps=[rect(amin, amin, pos, size), c("Image", color=color), c("Button", onClick=calls)])
-    text(name + " Label", b, label, [0.5, 0.5], [0, 0], size, fontSize=44, bold=True)
-    return b
-
 canvas = obj("Canvas", layer=UI, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
                                         c("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5)])
 hud = obj("HUD", parent=canvas, layer=UI, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])])
@@ -89,22 +49,21 @@ health_bar = obj("HealthBar", parent=health_back, layer=UI,
                  comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
                         c("Image", color="#3ccf4eff", type=1, fillMethod=0, fillAmount=1)])
 # The hero's control sets, one per entry of players; the level switches on the chosen one.
-controls = []
+controls, sticks, punches, jumps = [], [], [], []
 for h in range(2):
     cs = obj("Controls Hero %d" % (h + 1), parent=hud, layer=UI, active=False,
              comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])])
-    panel("Joystick Area", cs, "#ffffff22", amin=(0, 0), amax=(0, 0), pos=(240, 300), size=(360, 360))
-    panel("Punch", cs, "#dc2f2f99", amin=(1, 0), amax=(1, 0), pos=(-200, 260), size=(200, 200))
-    panel("Jump", cs, "#2fdc5a99", amin=(1, 0), amax=(1, 0), pos=(-420, 200), size=(160, 160))
+    sticks.append(panel("Joystick Area", cs, "#ffffff22", amin=(0, 0), amax=(0, 0), pos=(240, 300), size=(360, 360)))
+    punches.append(panel("Punch", cs, "#dc2f2f99", amin=(1, 0), amax=(1, 0), pos=(-200, 260), size=(200, 200)))
+    jumps.append(panel("Jump", cs, "#2fdc5a99", amin=(1, 0), amax=(1, 0), pos=(-420, 200), size=(160, 160)))
     controls.append(cs)
 
 blood = panel("BloodDamage", canvas, "#b0000066", active=False)
 
 objective_panel = panel("ObjectivePanel", canvas, "#000000aa", amin=(0.5, 0.5), amax=(0.5, 0.5),
                         size=(900, 600))
-text("ObjectiveTitle", objective_panel, "Objective", [0.5, 1], [0, -80], [800, 100], fontSize=64, bold=True)
+objective_title = text("ObjectiveTitle", objective_panel, "Objective", [0.5, 1], [0, -80], [800, 100], fontSize=64, bold=True)
 objectives = []
-target_counts = {}
 
 rate_panel = panel("RateUsPanel", canvas, "#000000cc", active=False, amin=(0.5, 0.5), amax=(0.5, 0.5),
                    size=(900, 600))
@@ -141,29 +100,28 @@ timer_beep = obj("TimerBeep", comps=[c("AudioSource", clip="timerBeep", loop=Tru
 timer_obj = obj("Timer", comps=[])
 manager = obj("LevelManager", comps=[])
 
-btn = lambda *a, **k: button(*a, **k)
-button("PauseButton", hud, "II", [1, 1], [-90, -220], [120, 120], [call(hub, "PauseButton")])
-button("ResumeButton", pause_panel, "Resume", [0.5, 0.5], [0, 160], [600, 150], [call(hub, "ResumeButton")])
-button("RestartButton", pause_panel, "Restart", [0.5, 0.5], [0, -20], [600, 150], [call(hub, "RestartButton")])
-button("LevelsButton", pause_panel, "Levels", [0.5, 0.5], [0, -200], [600, 150], [call(hub, "GoToLevelSelection")])
-button("MenuButton", pause_panel, "Menu", [0.5, 0.5], [0, -380], [600, 150], [call(hub, "GoToMenu")])
-button("ObjectiveCross", objective_panel, "X", [1, 1], [-60, -60], [100, 100],
+pause_button = button("PauseButton", hud, "II", [1, 1], [-90, -220], [120, 120], [call(hub, "PauseButton")])
+resume = button("ResumeButton", pause_panel, "Resume", [0.5, 0.5], [0, 160], [600, 150], [call(hub, "ResumeButton")])
+restart = button("RestartButton", pause_panel, "Restart", [0.5, 0.5], [0, -20], [600, 150], [call(hub, "RestartButton")])
+levels_button = button("LevelsButton", pause_panel, "Levels", [0.5, 0.5], [0, -200], [600, 150], [call(hub, "GoToLevelSelection")])
+menu = button("MenuButton", pause_panel, "Menu", [0.5, 0.5], [0, -380], [600, 150], [call(hub, "GoToMenu")])
+objective_cross = button("ObjectiveCross", objective_panel, "X", [1, 1], [-60, -60], [100, 100],
        [call(hub, "CrossButtonOfObjectivePanel")], color="#dc2f2fff")
 button("RateButton", rate_panel, "Rate us", [0.5, 0.5], [0, -80], [500, 140], [call(hub, "RateUsButton")])
-button("RateCross", rate_panel, "X", [1, 1], [-60, -60], [100, 100], [call(hub, "CrossButton")],
+rate_cross = button("RateCross", rate_panel, "X", [1, 1], [-60, -60], [100, 100], [call(hub, "CrossButton")],
        color="#dc2f2fff")
 # The offer panel reveals these two 2 s after the result panel opens.
 next_button = button("NextButton", success_panel, "Levels", [0.5, 0.5], [0, -220], [600, 150],
                      [call(hub, "GoToLevelSelection")], active=False)
 menu_button = button("SuccessMenuButton", success_panel, "Menu", [0.5, 0.5], [-320, -420], [300, 140],
                      [call(hub, "GoToMenu")], active=False)
-button("ReplayButton", success_panel, "Replay", [0.5, 0.5], [320, -420], [300, 140], [call(hub, "RestartButton")])
-button("MoreGamesButton", success_panel, "More games", [0.5, 0.5], [0, -600], [500, 120],
+replay = button("ReplayButton", success_panel, "Replay", [0.5, 0.5], [320, -420], [300, 140], [call(hub, "RestartButton")])
+more_games = button("MoreGamesButton", success_panel, "More games", [0.5, 0.5], [0, -600], [500, 120],
        [call(hub, "OtherGameButton1")], color="#6b3fdcff")
-button("RetryButton", game_over_panel, "Retry", [0.5, 0.5], [0, 120], [600, 150], [call(hub, "RestartButton")])
-button("FailedLevelsButton", game_over_panel, "Levels", [0.5, 0.5], [0, -60], [600, 150],
+retry = button("RetryButton", game_over_panel, "Retry", [0.5, 0.5], [0, 120], [600, 150], [call(hub, "RestartButton")])
+failed_levels = button("FailedLevelsButton", game_over_panel, "Levels", [0.5, 0.5], [0, -60], [600, 150],
        [call(hub, "GoToLevelSelection")])
-button("FailedMenuButton", game_over_panel, "Menu", [0.5, 0.5], [0, -240], [600, 150], [call(hub, "GoToMenu")])
+failed_menu = button("FailedMenuButton", game_over_panel, "Menu", [0.5, 0.5], [0, -240], [600, 150], [call(hub, "GoToMenu")])
 
 offer = obj("RewardedOffer", parent=success_panel, layer=UI, comps=[rect([0, 0], [1, 1], [0, 0], [0, 0])])
 count_panel = panel("CountDownPanel", offer, "#000000aa", active=False, amin=(0.5, 0.5), amax=(0.5, 0.5),
@@ -175,7 +133,6 @@ button("SkipButton", count_panel, "Skip", [1, 0], [-110, 60], [180, 90], [call(o
 rewarded_panel = obj("RewardedPanel", parent=offer, layer=UI, active=False,
                      comps=[rect([0.5, 0.5], [0.5, 0.5], [0, -20], [700, 160]),
                             c("Text", text="+150 coins!", fontSize=80, bold=True, color="#ffd23fff")])
-set_later = []
 
 # --- heroes ------------------------------------------------------------------------------------
 hero_colours = ["#1b1b22ff", "#1f3c88ff"]
@@ -196,59 +153,57 @@ selection = [obj("Character %d" % i, parent=heroes[0], active=False,
                  comps=[c("StickmanRenderer", color=skin_colours[i])]) for i in range(5)]
 
 # --- levels ------------------------------------------------------------------------------------
-levels, normal, hard, easy = [], [], [], []
-for i in range(LEVELS):
+levels, targets = [], []
+layouts = {m: [] for m in MODES}
+for i, row in enumerate(LEVELS):
     lv = obj("Level %d" % (i + 1), active=False)
-    level_places.add(obj, c, lv, i, heroes, city_parts["footprints"], city_parts["taken"])
+    level_places.add(w, lv, row, i, heroes, city_parts["footprints"], city_parts["taken"])
     levels.append(lv)
-    layouts = []
-    for mode_name, lst in (("Easy", easy), ("Normal", normal), ("Hard", hard)):
-        mode = level_enemies.MODES.index(mode_name)
-        count = level_enemies.enemy_count(i, mode)
+    for mode, mode_name in enumerate(MODES):
         lay = obj("%s Layout %d" % (mode_name, i + 1), active=False)
-        level_enemies.place_layout(obj, lay, i, mode, count, city_parts["footprints"])
-        lst.append(lay)
-        target_counts.setdefault(i, []).append(count)
-    e, n, hd = target_counts[i]
+        targets += level_enemies.place_layout(w, lay, row, i, mode, city_parts["footprints"])
+        layouts[mode_name].append(lay)
+    e, n, hd = row.enemies
     objectives.append(text("Objective %d" % (i + 1), objective_panel,
                            "Level %d: defeat every enemy %s (%d easy, %d normal, %d hard) before the time runs out"
-                           % (i + 1, level_enemies.area(i)[0], e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
+                           % (i + 1, row.place, e, n, hd), [0.5, 0.5], [0, -40], [820, 300], fontSize=44, active=False))
 
 # --- the components that reference everything --------------------------------------------------
-def set_comps(oid, comps):
-    for o in objs:
-        if o["id"] == oid: o["components"] = comps
-
-set_comps(hub, [
+w.set_components(hub, [
     c("AudioSource", playOnAwake=False),
     c("LevelController", coin="coin", audi=hub, objectivePanel=objective_panel, RateUsPanel=rate_panel,
       currentDisplay=current_display, gainedDisplay=gained_display, duration=0.5, displayScore=display_score,
       pausePanel=pause_panel, score=100, successPanel=success_panel, coinText=coin_text, levels=levels,
       levelObjective=objectives, players=heroes, PlayerButtons=controls, totalEnimes=total_enimes, once=True,
-      CoinsGet=coins_get, levelComplte=level_complete, SelectionPlayer=selection, NormalMode=normal,
-      HardMode=hard, ViviveMode=easy, My_script=vehicles)])
-set_comps(timer_obj, [c("Timer", maxTimer=[45, 48, 48, 65, 68, 74, 80, 88, 108, 112], degradePerc=0.02,
-                        timerText=timer_text, timerBeep=timer_beep, m_PlayerHealht=heroes[0])])
-set_comps(manager, [c("LevelManager", players=heroes, target=start)])
-set_comps(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
-                  c("sho", b1=next_button, b2=menu_button, countDownPanel=count_panel, RewardedPanel=rewarded_panel,
-                    CountText=count_text, levelControl=hub)])
+      CoinsGet=coins_get, levelComplte=level_complete, SelectionPlayer=selection, NormalMode=layouts["Normal"],
+      HardMode=layouts["Hard"], ViviveMode=layouts["Easy"], My_script=heroes[0])])
+w.set_components(timer_obj, [c("Timer", maxTimer=[row.countdown for row in LEVELS], degradePerc=0.02,
+                               timerText=timer_text, timerBeep=timer_beep, m_PlayerHealht=heroes[0])])
+w.set_components(manager, [c("LevelManager", players=heroes, target=start)])
+w.set_components(offer, [rect([0, 0], [1, 1], [0, 0], [0, 0]),
+                         c("sho", b1=next_button, b2=menu_button, countDownPanel=count_panel,
+                           RewardedPanel=rewarded_panel, CountText=count_text, levelControl=hub)])
+
+# What the later parts are handed: the ids of everything above they add to or change.
+scene = SimpleNamespace(
+    city=city_parts, canvas=canvas, hud=hud, main_camera=main_camera, vehicles=vehicles, hub=hub,
+    heroes=heroes, selection=selection, controls=controls, sticks=sticks, punches=punches, jumps=jumps,
+    targets=targets, objectives=objectives, objective_panel=objective_panel, objective_title=objective_title,
+    level_complete=level_complete, pause_panel=pause_panel, rate_panel=rate_panel, success_panel=success_panel,
+    over_panel=over_panel, game_over_panel=game_over_panel, next_button=next_button,
+    coins_get=coins_get, timer_text=timer_text, total_enimes=total_enimes, pause_button=pause_button,
+    health_back=health_back, display_score=display_score, current_display=current_display,
+    gained_display=gained_display, objective_cross=objective_cross, rate_cross=rate_cross,
+    panel_buttons={"resume": resume, "restart": restart, "levels": levels_button, "menu": menu,
+                   "next": next_button, "success_menu": menu_button, "replay": replay, "more_games": more_games,
+                   "retry": retry, "failed_levels": failed_levels, "failed_menu": failed_menu})
 
 level_enemies.write_prefabs()
-level_enemies.add_scene(obj, c, rect, panel, hud, city_parts["floor"], city_parts["footprints"], UI)
-level_vehicles.add(globals())
-import level_hero
-level_hero.apply(globals())
-import level_cameras
-level_cameras.add(globals())
-from level_fit import add_fit
-add_fit(globals())
+scene.stickman_health_back = level_enemies.add_scene(w, ui, hud, city_parts["floor"], city_parts["footprints"])
+scene.vehicle_buttons = level_vehicles.add(w, ui, scene)
+scene.hero_controls = level_hero.apply(w, ui, scene)
+scene.cameras = level_cameras.add(w, ui, scene)
+level_fit.add_fit(w, ui, scene)
 
-def dump(o):
-    return json.dumps(o, separators=(", ", ": "))
-out = os.path.join(level_enemies.ASSETS, "scenes", "level.json")
-with open(out, "w") as f:
-    f.write('{\n  "objects": [\n')
-    f.write(",\n".join("    " + dump(o) for o in objs))
-    f.write("\n  ]\n}\n")
-print(len(objs), "objects")
+w.write(os.path.join(level_enemies.ASSETS, "scenes", "level.json"))
+print(len(w), "objects")

@@ -1,15 +1,12 @@
 """The level scene's enemies: the enemy prefabs in their tiers, the enemies of each layout, the
-navigation sources of the city and the one stickman health bar. Called by gen_level_scene.py."""
-import json
+navigation sources of the city and the one stickman health bar. How many enemies a layout has
+is its level's row of scripts/levels.py. Called by gen_level_scene.py."""
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
-import city  # noqa: E402
+from scene_writer import component, dump_objects
 
 ASSETS = os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFABS = os.path.join(ASSETS, "prefabs")
-MODES = ("Easy", "Normal", "Hard")
 
 # Tiers: the tough ones take more hits, notice the hero from farther and strike sooner.
 STICKMAN_TIERS = {
@@ -24,16 +21,10 @@ MELEE_TIERS = {
 
 def _write(name, objects):
     with open(os.path.join(PREFABS, name), "w") as f:
-        f.write('{\n  "objects": [\n')
-        f.write(",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in objects))
-        f.write("\n  ]\n}\n")
+        f.write(dump_objects(objects))
 
 
-def _comp(type_, **fields):
-    d = {"type": type_}
-    if fields:
-        d["fields"] = fields
-    return d
+_comp = component
 
 
 def stickman_prefab(t):
@@ -96,25 +87,6 @@ def enemy_prefab(level, mode, index, count):
     return "StickmanEnemyTough.json" if tough else "StickmanEnemy.json"
 
 
-def area(level):
-    """The part of the city a level is fought in: (name, x, z, axis)."""
-    return city.LEVEL_AREAS[level % len(city.LEVEL_AREAS)]
-
-
-# Targets of each layout, level 1 first: more with the level and with the mode. Measured with
-# `stickcity bot --all` (docs/balance.md) against each level's countdown.
-COUNTS = (
-    (3, 3, 3, 4, 4, 4, 5, 5, 5, 6),  # Easy
-    (4, 4, 4, 5, 5, 5, 6, 6, 7, 7),  # Normal
-    (4, 5, 5, 6, 7, 7, 8, 8, 9, 9),  # Hard
-)
-
-
-def enemy_count(level, mode):
-    """Targets of a layout (level from 0)."""
-    return COUNTS[mode][level]
-
-
 def spacing(mode):
     """Metres between neighbours along the street: spread out, so a fight is followed by a walk,
     and a longer one in the harder modes."""
@@ -137,22 +109,25 @@ def _on_street(footprints, x, z, cx, cz):
     return cx, cz
 
 
-def place_layout(obj, layout, level, mode, count, footprints=()):
-    """The enemies of one layout, in two staggered rows along the level's street, each moved in
-    towards the middle when it would stand in a building."""
-    _, cx, cz, axis = area(level)
+def place_layout(w, layout, row, level, mode, footprints=()):
+    """The enemies of one layout (level from 0), in two staggered rows along the level's street,
+    each moved in towards the middle when it would stand in a building. Returns their ids."""
+    (cx, cz), axis, count = row.fight, row.axis, row.enemies[mode]
+    out = []
     for t in range(count):
         along, across = (t - (count - 1) / 2.0) * spacing(mode), 3.0 * (t % 2) - 1.5
         x, z = (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
         x, z = _on_street(footprints, x, z, cx, cz)
-        obj("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, z],
-            prefab=enemy_prefab(level, mode, t, count))
+        out.append(w.add_object("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, z],
+                                prefab=enemy_prefab(level, mode, t, count)))
+    return out
 
 
-def add_scene(obj, c, rect, panel, hud, floor, footprints, UI):
+def add_scene(w, ui, hud, floor, footprints):
     """What the enemies need of the level scene, added after everything else: the navigation
     sources of the city (baked once per city, then taken from the cache) and the one stickman
-    health bar."""
+    health bar, whose backing's id it returns."""
+    obj, c, rect, panel, UI = w.add_object, component, ui.rect, ui.panel, ui.layer
     nav = obj("City NavMesh")
     obj("NavMesh Ground", parent=nav, pos=floor["pos"], comps=[c("NavMeshSource", size=floor["size"], walkable=True)])
     for i, (x, z, w, d, h) in enumerate(footprints):
@@ -165,3 +140,4 @@ def add_scene(obj, c, rect, panel, hud, floor, footprints, UI):
               comps=[rect([0, 0], [1, 1], [0, 0], [0, 0]),
                      c("Slider", minValue=0, maxValue=100, value=100, fill=fill, interactable=False)])
     obj("StickmanSlider", parent=back, layer=UI, comps=[c("stickmanSlider", slider=bar)])
+    return back

@@ -2,7 +2,8 @@
 on looping routes along the lanes, coins, props, first aid, and the car and bike canvases with
 their cameras. Where things stand comes from the city's description (scripts/city/city.py).
 Each hero carries its own myScript; the HUD's buttons reach the one in play through the
-VehicleButtons on "VehicleEnterExit", and the level controller finds the active one at start."""
+VehicleButtons on "VehicleEnterExit", and the level controller finds the active one at start.
+Called by gen_level_scene.py with the scene's writer and the ids of what it built."""
 
 import os
 import sys
@@ -13,15 +14,14 @@ from level_cameras import MINIMAP_LAYER  # noqa: E402
 import pickups  # noqa: E402
 import routes  # noqa: E402
 import streets  # noqa: E402
+from scene_writer import call, component  # noqa: E402
 
 
-def add(g):
-    obj, c, rect, button, panel, call = g["obj"], g["c"], g["rect"], g["button"], g["panel"], g["call"]
-    UI = g["UI"]
-    by_name = {o["name"]: o for o in g["objs"]}
-    hero = by_name["Player"]
-    heroes = [by_name["Player"], by_name["Player 2"]]
-    hud, canvas = by_name["HUD"]["id"], by_name["Canvas"]["id"]
+def add(w, ui, scene):
+    """Returns the ids of the buttons for getting in and out of the car and on and off the bike."""
+    obj, c, rect, button, panel = w.add_object, component, ui.rect, ui.button, ui.panel
+    UI = ui.layer
+    hud = scene.hud
 
     # --- cars: parked at the kerbs, held under the holder while the hero stands by one ----------
     holder = obj("CarHolder", tag="ParentObj")
@@ -72,7 +72,7 @@ def add(g):
     def hold(name, parent, label, amin, pos, size, button_name, color="#ffffff55"):
         b = obj(name, parent=parent, layer=UI,
                 comps=[rect(amin, amin, pos, size), c("Image", color=color), c("TouchButton", buttonName=button_name)])
-        g["text"](name + " Label", b, label, [0.5, 0.5], [0, 0], size, fontSize=64, bold=True)
+        ui.label(b, label, size, fontSize=64)
         return b
 
     def drive_canvas(name):
@@ -86,7 +86,7 @@ def add(g):
     car_canvas = drive_canvas("Car Controls")
     hold("Handbrake", car_canvas, "HB", [1, 0], [-420, 460], [180, 160], "Handbrake", "#ffd23f88")
     bike_canvas = drive_canvas("Bike Controls")
-    script = by_name["VehicleEnterExit"]["id"]
+    script = scene.vehicles
     car_in = button("GetInCarButton", hud, "Get in", [1, 0.5], [-170, 0], [260, 140],
                     [call(script, "Car1InButton", comp="VehicleButtons")], active=False)
     car_out = button("GetOutCarButton", hud, "Get out", [1, 1], [-170, -380], [260, 120],
@@ -102,13 +102,11 @@ def add(g):
     coin_sound = obj("CoinSound", comps=[c("AudioSource", clip="coin", playOnAwake=False)])
 
     # --- each hero's side, the buttons' way to the one in play, and the level controller's -------
-    for k, h in enumerate(heroes):
-        h["components"].append(c(
-            "myScript", carcanvas=car_canvas, playercanvas=by_name["Controls Hero %d" % (k + 1)]["id"],
-            playercamera=by_name["Main Camera"]["id"], Player=h["id"], carcamera=[car_cam], carIn1=car_in,
-            carout1=car_out, bikecanvas=bike_canvas, bikeCame=bike_cam, BikeInButton=bike_in,
-            BikeOutButton=bike_out, CarSit=car_sit, Hand=hand, parentOfCars=holder, Coin=coin_sound))
-    by_name["VehicleEnterExit"]["components"] = [c("VehicleButtons", heroes=[h["id"] for h in heroes])]
-    for comp in by_name["LevelController"]["components"]:
-        if comp["type"] == "LevelController":
-            comp["fields"]["My_script"] = hero["id"]
+    for h, controls in zip(scene.heroes, scene.controls):
+        w.add_component(h, c(
+            "myScript", carcanvas=car_canvas, playercanvas=controls, playercamera=scene.main_camera, Player=h,
+            carcamera=[car_cam], carIn1=car_in, carout1=car_out, bikecanvas=bike_canvas, bikeCame=bike_cam,
+            BikeInButton=bike_in, BikeOutButton=bike_out, CarSit=car_sit, Hand=hand, parentOfCars=holder,
+            Coin=coin_sound))
+    w.set_components(script, [c("VehicleButtons", heroes=list(scene.heroes))])
+    return {"car_in": car_in, "car_out": car_out, "bike_in": bike_in, "bike_out": bike_out}

@@ -65,36 +65,8 @@ HARBOUR = {"quay": (159, 166), "water": (166, HALF)}
 BUILDING_COLOURS = ["#c9c3b8", "#b8c4c9", "#d6b48f", "#9fb3c8", "#e0d6c2", "#a89f94", "#c2a48a",
                     "#d9c7a6", "#8fa6a0", "#c7a7a0", "#a0a7c7", "#b3b3b3"]
 
-# Where each level's fight is, level 1 first: where (as the objective says it), x, z, the axis the enemies stand along.
-# Each is open ground (a street, a pavement, a park's path, the quay), farther out as levels rise.
-LEVEL_AREAS = [
-    ("on Main Street", 0, 22, "x"),
-    ("on Cross Street east", 40, 0, "x"),
-    ("on Cross Street west", -46, 0, "x"),
-    ("in Central Park", 57, -70, "x"),
-    ("on North Avenue", 0, 100, "x"),
-    ("on East Avenue", 100, 40, "z"),
-    ("on West Avenue", -100, -40, "z"),
-    ("on South Avenue", 30, -100, "x"),
-    ("at the harbour", -60, 162, "x"),
-    ("in West Park", -178, 0, "z"),
-]
-
-# Where each level starts, level 1 first: x, z on a street or pavement. The hero faces north (the
-# follow camera looks north), so a start lies south of its place where the streets allow; each is
-# about as far from its place as the walk its countdown was set for.
-LEVEL_STARTS = [
-    (0, 0),
-    (7.5, -36),
-    (-7.5, 40),
-    (107.5, 0),
-    (-25, -7.5),
-    (92.5, -60),
-    (-107.5, -140),
-    (-75, -107.5),
-    (107.5, 107.5),
-    (-157.5, -176),
-]
+# Where each level is fought and starts is the level table's (scripts/levels.py): its fights
+# stand on open ground here, farther out as levels rise.
 
 # --- traffic -----------------------------------------------------------------------------------
 # Traffic keeps to the right, this far from the centre line; parked cars stand against the kerb,

@@ -8,6 +8,7 @@ import random
 
 import city as desc
 import pickups
+from scene_writer import component
 
 ROAD = "#3b3e44"
 PAVEMENT = "#a7a59f"
@@ -15,8 +16,7 @@ LINE = "#e8c547"
 ZEBRA = "#f2f2f2"
 LOT = 22  # the size a block is cut into, metres
 SEED = 18
-# The layer a flight aims at: whatever solid stands up in the city (the buildings take it in
-# level_hero.py, with the rest of the hero's side).
+# The layer a flight aims at: whatever solid stands up in the city.
 FLIGHT_LAYER = 9
 
 
@@ -94,13 +94,16 @@ def _lots(x0, z0, x1, z1):
             yield ax0 + i * lx, az0 + k * lz, lx, lz
 
 
-def _buildings(obj, c, parent, rng):
-    """Returns every footprint as (x, z, width, depth, height)."""
+def _buildings(writer, c, parent, rng):
+    """Returns every footprint as (x, z, width, depth, height); every building and tower top is on
+    the flight layer."""
+    obj = writer.add_object
     out = []
 
     def building(x, z, w, d, h, color):
         n = len(out) + 1
         o = _box(obj, c, "Building %d" % n, parent, [x, h / 2.0, z], [w, h, d], color, texture=1)
+        writer.set(o, "layer", FLIGHT_LAYER)
         out.append((x, z, w, d, h))
         return o
 
@@ -125,8 +128,9 @@ def _buildings(obj, c, parent, rng):
                 if rng.random() < 0.35 and h > 14:
                     top = round(h * (0.5 + 0.6 * rng.random()), 2)
                     tw, td = round(w * 0.55, 2), round(d * 0.55, 2)
-                    _box(obj, c, "Building %d Top" % len(out), parent, [cx, h + top / 2.0, cz], [tw, top, td],
-                         colours[int(rng.random() * len(colours))], texture=1)
+                    o = _box(obj, c, "Building %d Top" % len(out), parent, [cx, h + top / 2.0, cz], [tw, top, td],
+                             colours[int(rng.random() * len(colours))], texture=1)
+                    writer.set(o, "layer", FLIGHT_LAYER)
     return out
 
 
@@ -188,10 +192,11 @@ def _furniture(obj, c, parent):
         _box(obj, c, "Hydrant", parent, [x, 0.35, z], [0.32, 0.7, 0.32], "#c0392b", collider=False, shadows=False)
 
 
-def add(obj, c):
+def add(writer):
     """Adds the city under one "City" object. Returns what the rest of the scene builds on: the
     city's id, the walkable floor, every footprint an agent walks round and the spots pickups
     already lie on."""
+    obj, c = writer.add_object, component
     rng = random.Random(SEED)
     h = desc.HALF
     city = obj("City")
@@ -199,7 +204,7 @@ def add(obj, c):
         comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=3, castShadows=False), c("BoxCollider")])
     _streets(obj, c, city)
     _crossings(obj, c, city)
-    footprints = _buildings(obj, c, city, rng)
+    footprints = _buildings(writer, c, city, rng)
     _parks(obj, c, city)
     footprints += _pits(obj, c, city)
     _harbour(obj, c, city)

@@ -1,7 +1,9 @@
-"""What each level brings to its part of the city, from the description (city.py): the hazards
-(the harbour's water and the building site's pit), first aid beside the level's place, and the
-point the level starts at, which moves the hero there as the level is switched on."""
+"""What each level brings to its part of the city: the hazards of the description (city.py: the
+harbour's water and the building site's pit), first aid beside the level's place, and the point
+the level starts at (both from its row of scripts/levels.py), which moves the hero there as the
+level is switched on."""
 import city as desc
+from scene_writer import component as c
 
 KIT_DISTANCES = (10, 8, 12, 14)
 # Along the enemies' line a kit lies past its end: the longest row reaches 12 m from the middle.
@@ -28,10 +30,10 @@ def _clear(x, z, footprints, taken):
     return all(abs(x - tx) + abs(z - tz) > 2.5 for tx, tz in taken)
 
 
-def kits(level, footprints, taken):
+def kits(row, level, footprints, taken):
     """Two first-aid spots on open ground beside the level's place, off the line its enemies
     stand along; `taken` (coins and the like) keeps them from lying on top of other pickups."""
-    _, cx, cz, axis = desc.LEVEL_AREAS[level]
+    (cx, cz), axis = row.fight, row.axis
     out = []
     across = [(0, d) if axis == "x" else (d, 0) for k in KIT_DISTANCES for d in (k, -k)]
     along = [(d, 0) if axis == "x" else (0, d) for k in KIT_PAST_THE_ROW for d in (k, -k)]
@@ -44,12 +46,13 @@ def kits(level, footprints, taken):
     return out
 
 
-def add(obj, c, lv, level, heroes, footprints, taken):
+def add(w, lv, row, level, heroes, footprints, taken):
+    obj = w.add_object
     for name, tag, pos, size in hazards():
         obj(name, parent=lv, tag=tag, pos=pos, scale=size, comps=[c("BoxCollider", isTrigger=True, size=[1, 1, 1])])
-    for k, (x, z) in enumerate(kits(level, footprints, taken)):
+    for k, (x, z) in enumerate(kits(row, level, footprints, taken)):
         obj("Medikit %d" % (k + 1), parent=lv, pos=[x, 0.5, z], prefab="FirstAid.json")
-    x, z = desc.LEVEL_STARTS[level]
+    x, z = row.start
     start = obj("Level Start", parent=lv, pos=[x, 0.05, z])
     # Switched on with its level, after the hero and its cameras: it moves the hero there.
     obj("Level Start Manager", parent=lv, comps=[c("LevelManager", players=heroes, target=start)])

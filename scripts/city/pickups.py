@@ -2,6 +2,7 @@
 runs and spacings (city.py): along the pavements and centre lines, never on a traffic lane or in
 a crossing."""
 import city as desc
+from levels import LEVELS
 from streets import near_junction, on_street
 
 KERB = desc.STREET_WIDTH / 2.0
@@ -23,7 +24,7 @@ def _on_carriageway(x, z, margin=0.0):
 
 
 def _at_a_start(x, z):
-    return any(abs(x - sx) < 3 and abs(z - sz) < 3 for sx, sz in desc.LEVEL_STARTS)
+    return any(abs(x - sx) < 3 and abs(z - sz) < 3 for sx, sz in (row.start for row in LEVELS))
 
 
 def coins():

@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/BotCommand.h"
 #include "engine/scene/AssetsRoot.h"
+#include "tests/support/ShippedLevels.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -47,11 +48,13 @@ TEST_F(BotCommandTest, PlaysOneLevelAndSaysHowItEnded) {
 TEST_F(BotCommandTest, BadOptionsAreRefusedWithAMessage) {
   struct Case {
     std::vector<const char*> args;
-    const char* message;
+    std::string message;
   };
+  const std::string past = std::to_string(shipped::kLevelCount + 1);
   const Case cases[] = {
       {{"--mode", "Insane"}, "--mode expects Easy, Normal or Hard, got 'Insane'"},
-      {{"--level", "11"}, "--level 11 is beyond the 10 levels of the level scene"},
+      {{"--level", past.c_str()},
+       "--level " + past + " is beyond the " + std::to_string(shipped::kLevelCount) + " levels of the level scene"},
       {{"--level", "0"}, "--level"},
       {{"--seeds", "-3", "--all"}, "--seeds"},
   };

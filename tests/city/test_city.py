@@ -13,17 +13,20 @@ import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
-GENERATORS = ["scripts/vehicle_prefabs.py", "scripts/gen_level_scene.py"]
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 sys.path.insert(0, os.path.join(ROOT, "scripts", "city"))
 import city as desc  # noqa: E402
+from levels import LEVELS  # noqa: E402
 
 
 def generate(into):
-    env = dict(os.environ, SC_ASSETS_DIR=into)
-    os.makedirs(os.path.join(into, "scenes"))
-    os.makedirs(os.path.join(into, "prefabs"))
-    for g in GENERATORS:
-        subprocess.run([sys.executable, os.path.join(ROOT, g)], env=env, check=True, stdout=subprocess.DEVNULL)
+    """Runs every generator but the sprites' into `into` (assets under assets/, the header under
+    tests/); returns the paths written, relative to `into`."""
+    env = dict(os.environ, SC_ASSETS_DIR=os.path.join(into, "assets"), SC_OUTPUT_ROOT=into)
+    os.makedirs(os.path.join(into, "assets", "scenes"))
+    os.makedirs(os.path.join(into, "assets", "prefabs"))
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "generate.py")], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
     return [os.path.relpath(os.path.join(d, f), into) for d, _, fs in os.walk(into) for f in fs]
 
 
@@ -41,10 +44,11 @@ class GeneratedFiles(unittest.TestCase):
     def test_every_generated_file_is_what_its_generator_writes_today(self):
         with tempfile.TemporaryDirectory() as tmp:
             written = generate(tmp)
-            self.assertIn(os.path.join("scenes", "level.json"), written)
-            self.assertGreater(len(written), 1)
+            for rel in ("assets/scenes/level.json", "assets/scenes/menu.json", "tests/support/ShippedLevels.h"):
+                self.assertIn(os.path.join(*rel.split("/")), written)
+            self.assertGreater(len(written), 3)
             for rel in written:
-                committed = os.path.join(ASSETS, rel)
+                committed = os.path.join(ROOT, rel)
                 self.assertTrue(os.path.exists(committed), "%s is generated but not committed" % rel)
                 self.assertTrue(filecmp.cmp(os.path.join(tmp, rel), committed, shallow=False),
                                 "%s differs from what its generator writes: run the generator and commit" % rel)
@@ -52,11 +56,100 @@ class GeneratedFiles(unittest.TestCase):
     def test_generating_elsewhere_leaves_the_committed_files_alone(self):
         def stamps():
             return {os.path.join(d, f): os.stat(os.path.join(d, f)).st_mtime_ns
-                    for d, _, fs in os.walk(ASSETS) for f in fs}
+                    for top in (ASSETS, os.path.join(ROOT, "tests", "support"))
+                    for d, _, fs in os.walk(top) for f in fs}
         before = stamps()
         with tempfile.TemporaryDirectory() as tmp:
             generate(tmp)
         self.assertEqual(stamps(), before)
+
+
+class TheLevelTable(unittest.TestCase):
+    def test_a_row_the_generators_cannot_build_from_is_refused_naming_its_level(self):
+        import levels
+        good = LEVELS[0]
+        cases = [
+            ([good, good._replace(axis="y")], "level 2: axis is 'y'"),
+            ([good._replace(enemies=(3, 4))], "level 1: enemies needs one count"),
+            ([good, good, good._replace(enemies=(3, 0, 4))], "level 3: enemies needs one count of at least 1"),
+            ([good._replace(countdown=0)], "level 1: the countdown must be positive"),
+            ([], "no level"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaisesRegex(ValueError, message):
+                    levels.check(rows)
+        levels.check(LEVELS)
+
+
+class TheMenuGrid(unittest.TestCase):
+    """The menu's level grid comes from the level table; the rest of the menu is kept by hand."""
+
+    @classmethod
+    def setUpClass(cls):
+        import menu_grid
+        cls.grid = menu_grid
+        with open(os.path.join(ASSETS, "scenes", "menu.json")) as f:
+            cls.objs = json.load(f)["objects"]
+
+    @staticmethod
+    def manager(objs):
+        return next(x["fields"] for o in objs for x in o.get("components", []) if x["type"] == "menuMangaer")
+
+    def buttons(self, objs):
+        panel = self.manager(objs)["levelSelectionPanel"]
+        return [o for o in objs if o.get("parent") == panel and o["name"].startswith("Level ")
+                and o["name"][6:].isdigit()]
+
+    def test_the_shipped_menu_has_a_button_per_level_each_choosing_its_level_under_its_lock(self):
+        buttons = self.buttons(self.objs)
+        self.assertEqual(len(buttons), len(LEVELS))
+        locks = []
+        for i, b in enumerate(buttons):
+            with self.subTest(button=b["name"]):
+                self.assertEqual(b["name"], "Level %d" % (i + 1))
+                click = next(x for x in b["components"] if x["type"] == "Button")["fields"]["onClick"]
+                self.assertEqual([(e["method"], e.get("arg")) for e in click], [("LevelSelection", i)])
+                kids = [o for o in self.objs if o.get("parent") == b["id"]]
+                label = next(o for o in kids if o["name"].endswith(" Label"))
+                words = next(x for x in label["components"] if x["type"] == "Text")["fields"]["text"]
+                self.assertEqual(words, str(i + 1))
+                locks += [o["id"] for o in kids if o["name"].startswith("Level Lock ")]
+        self.assertEqual(self.manager(self.objs)["locks"], locks, "the manager opens the locks in level order")
+        cells = [tuple(next(x for x in b["components"] if x["type"] == "RectTransform")["fields"]["anchoredPosition"])
+                 for b in buttons]
+        self.assertEqual(len(set(cells)), len(cells), "no two buttons in one cell")
+
+    def test_more_levels_take_new_ids_and_leave_the_rest_of_the_menu_as_it_was(self):
+        before = {o["id"]: o for o in self.objs}
+        def under(o, b):
+            return b["id"] in (o["id"], o.get("parent"), before.get(o.get("parent"), {}).get("parent"))
+        grid = {o["id"] for b in self.buttons(self.objs) for o in self.objs if under(o, b)}
+        manager = next(o["id"] for o in self.objs if any(x["type"] == "menuMangaer" for x in o.get("components", [])))
+        for count in (len(LEVELS) + 1, len(LEVELS) - 1, self.grid.COLUMNS * self.grid.ROWS):
+            with self.subTest(levels=count):
+                patched = self.grid.patch(json.loads(json.dumps(self.objs)), count)
+                self.assertEqual(len(self.buttons(patched)), count)
+                ids = [o["id"] for o in patched]
+                self.assertEqual(len(ids), len(set(ids)), "ids are unique")
+                new = [o for o in patched if o["id"] not in before]
+                self.assertTrue(all(o["id"] > max(before) for o in new))
+                self.assertEqual(len(new), max(0, 4 * (count - len(LEVELS))))
+                # Everything but the grid and the manager's list of locks is as it was, in its place.
+                kept = [o for o in patched if o["id"] not in grid and o["id"] in before]
+                self.assertEqual([o["id"] for o in kept], [i for i in before if i not in grid])
+                for o in kept:
+                    if o["id"] != manager:
+                        self.assertEqual(o, before[o["id"]], o["name"])
+                self.assertEqual(self.grid.patch(json.loads(json.dumps(patched)), count), patched, "patched twice")
+        with self.assertRaisesRegex(self.grid.GridError, "room for 1 to 12 levels, the level table has 13"):
+            self.grid.patch(json.loads(json.dumps(self.objs)), 13)
+
+    def test_a_menu_whose_locks_name_nothing_is_refused_with_a_message(self):
+        broken = json.loads(json.dumps(self.objs))
+        self.manager(broken)["locks"] = [9999]
+        with self.assertRaisesRegex(self.grid.GridError, "not an object over a level button"):
+            self.grid.patch(broken, len(LEVELS))
 
 
 class TheCity(unittest.TestCase):
@@ -132,7 +225,7 @@ class TheCity(unittest.TestCase):
             self.assertNotIn("tag", o)
             self.assertFalse([c for c in o["components"] if c["type"] == "BoxCollider"], o["name"])
         levels = [o for o in self.objs if o["name"].startswith("Level ") and o["name"][6:].isdigit()]
-        self.assertEqual(len(levels), len(desc.LEVEL_AREAS))
+        self.assertEqual(len(levels), len(LEVELS))
         for lv in levels:
             kids = [o for o in self.objs if o.get("parent") == lv["id"]]
             water = [o for o in kids if o.get("tag") == "water"]
@@ -174,15 +267,15 @@ class TheCity(unittest.TestCase):
             for r in blocked:
                 self.assertFalse(overlaps((x - 0.5, z - 0.5, x + 0.5, z + 0.5), r), "%s %s" % (layout, o["name"]))
             centres.setdefault(level, []).append((x, z))
-        self.assertEqual(sorted(centres), list(range(1, 11)))
+        self.assertEqual(sorted(centres), list(range(1, len(LEVELS) + 1)))
         mids = [tuple(sum(v) / len(pts) for v in zip(*pts)) for _, pts in sorted(centres.items())]
         for i, a in enumerate(mids):
             for b in mids[i + 1:]:
                 self.assertGreater(abs(a[0] - b[0]) + abs(a[1] - b[1]), 30, "two levels share a place")
-        for i, (where, _, _, _) in enumerate(desc.LEVEL_AREAS):
+        for i, row in enumerate(LEVELS):
             text = next(o for o in self.objs if o["name"] == "Objective %d" % (i + 1))
             t = next(c for c in text["components"] if c["type"] == "Text")
-            self.assertIn(where, t["fields"]["text"])
+            self.assertIn(row.place, t["fields"]["text"])
 
 
 
@@ -364,8 +457,9 @@ class ThePlacement(unittest.TestCase):
 
     def test_first_aid_lies_beside_every_level_place_and_across_the_city(self):
         levels = sorted(self.named("Level "), key=lambda o: int(o["name"].split()[1]))
-        self.assertEqual(len(levels), len(desc.LEVEL_AREAS))
-        for lv, (where, cx, cz, _) in zip(levels, desc.LEVEL_AREAS):
+        self.assertEqual(len(levels), len(LEVELS))
+        for lv, row in zip(levels, LEVELS):
+            where, (cx, cz) = row.place, row.fight
             kits = [o for o in self.objs if o.get("parent") == lv["id"] and o.get("prefab") == "FirstAid.json"]
             self.assertTrue(kits, lv["name"])
             enemies = [self.at(o) for o in self.objs if o["name"].startswith("Enemy ")
@@ -401,7 +495,7 @@ class ThePlacement(unittest.TestCase):
             self.assertFalse(self.in_building(x, z, 1.0), lv["name"])
             self.assertFalse(any(near((x, z), t, 1.5) for t in self.trees), lv["name"])
             self.assertFalse(any(near((x, z), c, 2) for c in coins), "%s starts on a coin" % lv["name"])
-            _, cx, cz, _ = desc.LEVEL_AREAS[i]
+            cx, cz = LEVELS[i].fight
             self.assertGreater(math.hypot(x - cx, z - cz), 15, "%s starts in its fight" % lv["name"])
 
 if __name__ == "__main__":

@@ -8,13 +8,14 @@
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelController.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/ShippedLevels.h"
 
 using namespace fronttest;
 using engine::GameObject;
 
 namespace {
 
-constexpr int kLevels = 10;
+constexpr int kLevels = shipped::kLevelCount;
 
 std::string levelButton(int index) { return "Level " + std::to_string(index + 1); }
 std::string levelLock(int index) { return "Level Lock " + std::to_string(index + 1); }

@@ -18,6 +18,7 @@
 #include "game/frontend/menuMangaer.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/support/ShippedLevels.h"
 
 using namespace engine;
 using namespace leveltest;
@@ -53,10 +54,12 @@ class LevelSceneTest : public FreshLaunch {
 TEST_F(LevelSceneTest, SceneCoversEveryLevelIndexAndCharacter) {
   auto& level = play(0, kEasy);
   for (auto* list : {&level.levels, &level.objectives, &level.normal, &level.hard, &level.vivive}) {
-    EXPECT_EQ(list->size(), 10u);
+    EXPECT_EQ(list->size(), static_cast<size_t>(shipped::kLevelCount));
     EXPECT_TRUE(std::none_of(list->begin(), list->end(), [](auto* go) { return go == nullptr; }));
   }
-  EXPECT_EQ(level.timer->maxTimer.size(), 10u);
+  std::vector<float> countdowns;
+  for (const auto& row : shipped::kLevels) countdowns.push_back(row.countdown);
+  EXPECT_EQ(level.timer->maxTimer, countdowns);
   EXPECT_EQ(level.heroes.size(), 2u);
   EXPECT_EQ(level.heroButtons.size(), 2u);
   EXPECT_EQ(level.selection.size(), 5u);
@@ -75,6 +78,16 @@ TEST_F(LevelSceneTest, SceneCoversEveryLevelIndexAndCharacter) {
       EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger(); }))
           << layout->name();
       for (auto* c : colliders) EXPECT_EQ(c->gameObject().tag(), "Target");
+    }
+  // Each layout holds the level table's count of targets for its mode.
+  const std::vector<GameObject*>* byMode[shipped::kModeCount] = {&level.vivive, &level.normal, &level.hard};
+  for (int i = 0; i < shipped::kLevelCount; ++i)
+    for (int mode = 0; mode < shipped::kModeCount; ++mode) {
+      const GameObject* layout = (*byMode[mode])[i];
+      const auto& kids = layout->transform().children();
+      EXPECT_EQ(std::count_if(kids.begin(), kids.end(), [](auto* t) { return t->gameObject().tag() == "Target"; }),
+                shipped::kLevels[i].enemies[mode])
+          << layout->name();
     }
   for (auto* lv : level.levels) {
     std::vector<std::string> tags;
@@ -273,20 +286,17 @@ TEST_F(LevelSceneTest, SideCountUpsCountTheRewardThenTheOldBalanceAndCreditThem)
 }
 
 TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
-  struct Case {
-    int level;
-    const char* atStart;
-    const char* afterHalfASecond;
-  };
-  for (auto c : {Case{0, "45", "44"}, Case{3, "65", "64"}, Case{9, "112", "111"}}) {
-    SCOPED_TRACE(c.level);
+  // The first, a middle and the last level; their countdowns are whole seconds.
+  for (int levelIndex : {0, shipped::kLevelCount / 2, shipped::kLevelCount - 1}) {
+    SCOPED_TRACE(levelIndex);
+    const int seconds = static_cast<int>(shipped::kLevels[levelIndex].countdown);
     CaseLaunch launch(store);
     World w;
-    menuMangaer::LevelNum = c.level;
+    menuMangaer::LevelNum = levelIndex;
     SceneLevel level(w);
-    EXPECT_EQ(level.timerText->text, c.atStart);
+    EXPECT_EQ(level.timerText->text, std::to_string(seconds));
     runSeconds(w, 0.5);
-    EXPECT_EQ(level.timerText->text, c.afterHalfASecond);
+    EXPECT_EQ(level.timerText->text, std::to_string(seconds - 1));
   }
   auto& level = play(0, kEasy);
   frame();
@@ -599,14 +609,16 @@ TEST_F(HeroContactTest, BloodOverlayHiddenWhileCarButtonIsSet) {
 
 TEST_F(LevelSceneTest, ListIndexBeyondTheSceneIsLoggedAndTheLevelGoesOn) {
   storeValue("SelectedPlayer", 7);
-  auto& level = play(12, kEasy);
+  const int beyond = shipped::kLevelCount + 2;
+  auto& level = play(beyond, kEasy);
   frame();
   std::vector<std::string> errors;
   for (auto& e : log.entries())
     if (e.level == LogLevel::Error) errors.push_back(e.text);
-  EXPECT_EQ(errors, (std::vector<std::string>{"Timer: maxTimer has no entry at index 12 (it has 10)",
-                                              "LevelController: ViviveMode has no entry at index 12 (it has 10)",
-                                              "LevelController: levels has no entry at index 12 (it has 10)",
+  const std::string missing =
+      " has no entry at index " + std::to_string(beyond) + " (it has " + std::to_string(shipped::kLevelCount) + ")";
+  EXPECT_EQ(errors, (std::vector<std::string>{"Timer: maxTimer" + missing, "LevelController: ViviveMode" + missing,
+                                              "LevelController: levels" + missing,
                                               "LevelController: SelectionPlayer has no entry at index 7 (it has 5)"}));
   EXPECT_TRUE(level.heroes[0]->activeSelf()) << "the hero still plays";
   EXPECT_TRUE(LevelController::completeTimer) << "no layout, no target: won at once";

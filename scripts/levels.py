@@ -1,0 +1,48 @@
+"""The levels, level 1 first: one row per level holds everything that differs between levels.
+The level scene (its levels, layouts, objectives and the Timer's countdowns), the menu's level
+grid and the level count the C++ tests use are all made from this table; scripts/generate.py
+writes them again. A new level is a new row here.
+
+place     where the fight is, as the objective says it
+fight     the centre of the fight (x, z), on open ground: a street, a pavement, a park's path, the quay
+axis      the axis the enemies stand along ("x" or "z")
+start     where the hero starts (x, z), on a street or pavement. The hero faces north (the follow
+          camera looks north), so a start lies south of its place where the streets allow; each is
+          about as far from its place as the walk its countdown was set for.
+countdown seconds on the Timer
+enemies   targets of the Easy, Normal and Hard layouts: more with the level and with the mode.
+          Measured with `stickcity bot --all` (docs/balance.md) against the countdown."""
+from collections import namedtuple
+
+MODES = ("Easy", "Normal", "Hard")
+
+Level = namedtuple("Level", "place fight axis start countdown enemies")
+
+LEVELS = [
+    Level("on Main Street", (0, 22), "x", (0, 0), 45, (3, 4, 4)),
+    Level("on Cross Street east", (40, 0), "x", (7.5, -36), 48, (3, 4, 5)),
+    Level("on Cross Street west", (-46, 0), "x", (-7.5, 40), 48, (3, 4, 5)),
+    Level("in Central Park", (57, -70), "x", (107.5, 0), 65, (4, 5, 6)),
+    Level("on North Avenue", (0, 100), "x", (-25, -7.5), 68, (4, 5, 7)),
+    Level("on East Avenue", (100, 40), "z", (92.5, -60), 74, (4, 5, 7)),
+    Level("on West Avenue", (-100, -40), "z", (-107.5, -140), 80, (5, 6, 8)),
+    Level("on South Avenue", (30, -100), "x", (-75, -107.5), 88, (5, 6, 8)),
+    Level("at the harbour", (-60, 162), "x", (107.5, 107.5), 108, (5, 7, 9)),
+    Level("in West Park", (-178, 0), "z", (-157.5, -176), 112, (6, 7, 9)),
+]
+
+
+def check(levels):
+    """Refuses a table the generators cannot build from, naming the level."""
+    if not levels:
+        raise ValueError("the level table has no level")
+    for n, lv in enumerate(levels, 1):
+        if lv.axis not in ("x", "z"):
+            raise ValueError("level %d: axis is %r, not \"x\" or \"z\"" % (n, lv.axis))
+        if len(lv.enemies) != len(MODES) or min(lv.enemies) < 1:
+            raise ValueError("level %d: enemies needs one count of at least 1 per mode %s" % (n, MODES))
+        if lv.countdown <= 0:
+            raise ValueError("level %d: the countdown must be positive" % n)
+
+
+check(LEVELS)

@@ -1,0 +1,33 @@
+#pragma once
+
+// Written by scripts/levels_header.py from the level table, scripts/levels.py: edit the table and
+// run scripts/generate.py, not this file.
+
+#include <array>
+
+namespace shipped {
+
+/// Modes, in the order of each level's enemy counts (Easy, Normal, Hard).
+inline constexpr int kModeCount = 3;
+
+struct Level {
+  float countdown;                      // seconds on the Timer
+  std::array<int, kModeCount> enemies;  // targets of the level's layout in each mode
+};
+
+/// Levels of the shipped level scene and of the menu's level grid, level 1 first.
+inline constexpr int kLevelCount = 10;
+inline constexpr std::array<Level, kLevelCount> kLevels = {{
+    {45.0f, {3, 4, 4}},   // on Main Street
+    {48.0f, {3, 4, 5}},   // on Cross Street east
+    {48.0f, {3, 4, 5}},   // on Cross Street west
+    {65.0f, {4, 5, 6}},   // in Central Park
+    {68.0f, {4, 5, 7}},   // on North Avenue
+    {74.0f, {4, 5, 7}},   // on East Avenue
+    {80.0f, {5, 6, 8}},   // on West Avenue
+    {88.0f, {5, 6, 8}},   // on South Avenue
+    {108.0f, {5, 7, 9}},  // at the harbour
+    {112.0f, {6, 7, 9}},  // in West Park
+}};
+
+}  // namespace shipped
