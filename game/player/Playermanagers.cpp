@@ -2,7 +2,7 @@
 
 #include "engine/core/LaunchValue.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/frontend/PlayerSelectionManger.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ const LaunchValue kNoInstanceAtLaunch(Playermanagers::instance, static_cast<Play
 void Playermanagers::Awake() { instance = this; }
 
 void Playermanagers::Start() {
-  const int num = PlayerSelectionManger::playerNum;
+  const int num = session().playerNum;
   Player = nullptr;
   if (num >= 0 && static_cast<size_t>(num) < players.size()) Player = players[static_cast<size_t>(num)];
 }

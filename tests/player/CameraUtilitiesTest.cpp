@@ -9,6 +9,7 @@
 #include "game/player/Playermanagers.h"
 #include "game/player/UITextTypeWriter.h"
 #include "game/player/Utf16Units.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 
 using namespace engine;
@@ -41,7 +42,7 @@ TEST_F(CameraUtilitiesTest, PlayermanagersPicksTheSelectedHeroOrNoneOutsideTheLi
     World w;
     std::vector<GameObject*> heroes;
     for (int i = 0; i < 4; ++i) heroes.push_back(&w.createObject("Hero " + std::to_string(i)));
-    PlayerSelectionManger::playerNum = c.selected;
+    session().playerNum = c.selected;
     auto& manager = w.createObject("Managers").addComponent<Playermanagers>();
     for (auto* h : heroes) manager.players.push_back(h);
     EXPECT_EQ(Playermanagers::instance, &manager);
