@@ -140,7 +140,6 @@ class MyAdsManager : public engine::Behaviour,
   void ShowRewardedVideo();
   void RequestRewardedVideo();
   bool IsAdmobRewardedVideoAvailable() const;
-  bool IsRewardedVideoesAvailable() const;
   /// Shows the loaded rewarded interstitial with its reward and skip actions, or starts a load.
   void ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction skipFunction);
   void ShowRewardedInterstitialAd();
@@ -160,8 +159,7 @@ class MyAdsManager : public engine::Behaviour,
   void OnUnityAdsAdLoaded(const std::string& placementId) override;
   void OnUnityAdsFailedToLoad(const std::string& placementId, sdk::LoadError error,
                               const std::string& message) override;
-  void OnUnityAdsShowFailure(const std::string& placementId, sdk::ShowError error,
-                             const std::string& message) override;
+  void OnUnityAdsShowFailure(const std::string& placementId, sdk::ShowError error, const std::string& message) override;
   void OnUnityAdsShowStart(const std::string& placementId) override;
   void OnUnityAdsShowClick(const std::string& placementId) override;
   void OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) override;

@@ -60,8 +60,6 @@ bool MyAdsManager::IsAdmobRewardedVideoAvailable() const {
          rewardedInterstitialView && rewardedInterstitialView->canShowAd();
 }
 
-bool MyAdsManager::IsRewardedVideoesAvailable() const { return IsAdmobRewardedVideoAvailable() || isUnityVideoReady(); }
-
 void MyAdsManager::RequestRewardedVideo() {
   if (!IsInternetAvailable() || !AdsForThreeGB || !AdsForAboveThreeGB) return;
   if (admobRewardedViewState != AdViewState::Idle) return;

@@ -47,7 +47,6 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
   void drawDebug(engine::DebugDraw& draw) const override;
   void OnEnable() override;
   void OnDisable() override;
-  bool canDamage() const { return damgeOnce; }
 
  private:
   void leaveHeroInCar();
