@@ -27,14 +27,14 @@ void restoreTimeScaleAfterShow() { engine::Time::setTimeScale(playerPauseUp() ? 
 }  // namespace
 
 void MyAdsManager::InitUnityAds() {
-  if (!AdsForAboveThreeGB) return;
+  if (!launch().AdsForAboveThreeGB) return;
   sdk::SecondaryNetwork::instance().initialize(unityId, adType == AdType::TestAds, this);
   Debug::Log("unity call");
 }
 
 void MyAdsManager::OnInitializationComplete() {
   Debug::Log("Unity Ads initialization complete.");
-  if (AdsForAboveThreeGB) StartCoroutine(UnityLoadSequence());
+  if (launch().AdsForAboveThreeGB) StartCoroutine(UnityLoadSequence());
 }
 
 engine::Routine MyAdsManager::UnityLoadSequence() {
@@ -50,12 +50,12 @@ void MyAdsManager::OnInitializationFailed(sdk::InitializationError error, const 
 
 void MyAdsManager::loadUnityInterstitial() {
   Debug::Log("Loading Ad: " + unityInterstitalId);
-  if (AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityInterstitalId, this);
+  if (launch().AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityInterstitalId, this);
 }
 
 void MyAdsManager::loadUnityRewardedVideo() {
   Debug::Log("Loading Ad: " + unityRewardedId);
-  if (AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityRewardedId, this);
+  if (launch().AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityRewardedId, this);
 }
 
 void MyAdsManager::OnUnityAdsAdLoaded(const std::string& placementId) {

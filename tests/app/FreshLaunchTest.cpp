@@ -35,8 +35,8 @@ TEST(FreshLaunchTest, ASecondRuntimeSeesNothingTheFirstLeftBehind) {
     session().LevelNum = 4;
     session().next = true;
     session().inCar = true;
-    MyAdsManager::AdsForThreeGB = true;
-    MyAdsManager::onRewardedVideoAdsCompleteAction = [] {};
+    MyAdsManager::launch().AdsForThreeGB = true;
+    MyAdsManager::launch().onRewardedVideoAdsCompleteAction = [] {};
     MainThreadQueue::instance().post([] { FAIL() << "work queued by the first launch ran in the second"; });
     sdk::PrimaryNetwork::instance().initialize({});
     sdk::SecondaryNetwork::instance().initialize("game", true, nullptr);
@@ -57,8 +57,8 @@ TEST(FreshLaunchTest, ASecondRuntimeSeesNothingTheFirstLeftBehind) {
   EXPECT_EQ(session().LevelNum, 0);
   EXPECT_FALSE(session().next);
   EXPECT_FALSE(session().inCar);
-  EXPECT_FALSE(MyAdsManager::AdsForThreeGB);
-  EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_FALSE(MyAdsManager::launch().AdsForThreeGB);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
   EXPECT_EQ(MainThreadQueue::instance().pending(), 0u);
   EXPECT_EQ(sdk::Delivery::instance().pending(), 0u);
   EXPECT_TRUE(sdk::PrimaryNetwork::instance().journal().entries().empty());

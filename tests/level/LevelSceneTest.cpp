@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -572,9 +571,7 @@ TEST_F(HeroContactTest, WaterTwiceOrWaterThenTimeOutShowTheFailurePanelOnce) {
     EXPECT_TRUE(level_->gameOverPanel->activeSelf());
     runSeconds(world, 6);
     EXPECT_EQ(requestsWithoutManager(log), 1);
-    // The next case plays as a new launch would.
-    session() = Session{};
-    engine::LaunchValue::resetAll();
+    session() = Session{};  // the next case plays as a new launch would
   }
 }
 

@@ -239,8 +239,8 @@ TEST_F(CameraLevelSceneTest, ATargetOffScreenGetsAnEdgeIconOnItsSide) {
 
 TEST_F(CameraLevelSceneTest, TheObjectiveIsTypedOutAndTheSelectedHeroKnown) {
   auto& level = play(1, 2);
-  ASSERT_NE(Playermanagers::instance, nullptr);
-  EXPECT_EQ(Playermanagers::instance->Player.get(), level.heroes[1]);
+  ASSERT_NE(Playermanagers::launch().instance, nullptr);
+  EXPECT_EQ(Playermanagers::launch().instance->Player.get(), level.heroes[1]);
   auto* objective = level.objectives[2]->getComponent<Text>();
   ASSERT_NE(objective, nullptr);
   EXPECT_LT(objective->text.size(), 10u);
