@@ -19,6 +19,7 @@
 #include "game/level/Saturating.h"
 #include "game/session/Addresses.h"
 #include "game/session/CharacterOwnership.h"
+#include "game/session/SceneList.h"
 #include "game/session/Session.h"
 #include "game/session/SettingsKeys.h"
 #include "game/vehicles/myScript.h"
@@ -28,8 +29,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kOwner = "LevelController";
-constexpr int kMenuScene = 2;
-constexpr int kLeadInScene = 4;
 
 int balance() { return settings().getInt(keys::Score); }
 void addToBalance(int amount) { settings().setInt(keys::Score, saturating::add(balance(), amount)); }
@@ -217,18 +216,18 @@ void LevelController::ResumeButton() {
 
 void LevelController::GoToMenu() {
   Time::setTimeScale(1);
-  engine::loadScene(kMenuScene);
+  engine::loadScene(scenes::kMenu);
 }
 
 void LevelController::GoToLevelSelection() {
   session().next = true;
   Time::setTimeScale(1);
-  engine::loadScene(kMenuScene);
+  engine::loadScene(scenes::kMenu);
 }
 
 void LevelController::RestartButton() {
   Time::setTimeScale(1);
-  engine::loadScene(kLeadInScene);
+  engine::loadScene(scenes::kCutScene);
 }
 
 void LevelController::CrossButton() { setActive(RateUsPanel, false); }
