@@ -19,11 +19,12 @@
 #include "engine/store/SettingsStore.h"
 #include "game/bot/LevelBot.h"
 #include "game/enemies/StickmanController.h"
-#include "game/frontend/SceneList.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlags.h"
 #include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
+#include "game/session/SceneList.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
@@ -120,7 +121,7 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
   r.ending = "undecided";
   for (int i = 0; i < frames; ++i) {
     world.runFrame(frame);
-    if (LevelController::completeTimer) {
+    if (session().completeTimer) {
       r.won = true;
       r.ending = "won";
       break;
