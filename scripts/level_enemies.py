@@ -60,7 +60,8 @@ def melee_prefab(t):
     return [
         {"id": 1, "name": "MeleeEnemy", "tag": "Target", "components": [
             _comp("StickmanRenderer", color=t["color"], thickness=0.09),
-            _comp("NavMeshAgent", speed=6, acceleration=16, stoppingDistance=1.6, radius=0.4, height=1.8),
+            # Brakes hard enough to stop at its stopping distance from a run, not on the hero's toes.
+            _comp("NavMeshAgent", speed=6, acceleration=40, stoppingDistance=1.6, radius=0.4, height=1.8),
             _comp("Animator", controller="melee"),
             _comp("RigidBody", mass=70, useGravity=False, constraints=126),
             _comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0]),

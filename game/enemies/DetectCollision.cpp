@@ -38,6 +38,7 @@ void DetectCollision::onContact(GameObject& other) {
     lose(1);
     Invoke("animplay", 0.1f);
     react(other, true);
+    if (auto* controller = mEnemyController.get()) controller->flinch();
   }
   if (other.name() == "Tornado") {
     Debug::Log("Tornado Hitting ");

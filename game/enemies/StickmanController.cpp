@@ -125,9 +125,21 @@ void StickmanController::faceTarget() {
 }
 
 void StickmanController::Attack() {
+  // A hero who steps back out of reach is followed in, striking, rather than left to walk away
+  // from a figure swinging at the air; within reach the striker stands.
+  const float distance = distanceToTarget();
   if (auto* agent = navAgent.get()) {
-    agent->setVelocity(Vector3::zero());
-    agent->isStopped = true;
+    if (distance > attack_Distance) {
+      agent->isStopped = false;
+      agent->speed = run_Speed;
+      if (auto* hero = target.get()) {
+        const Vector3 at = hero->transform().position();
+        if (!agent->setDestination(surroundPoint(at))) agent->setDestination(at);
+      }
+    } else {
+      agent->setVelocity(Vector3::zero());
+      agent->isStopped = true;
+    }
   }
   faceTarget();
   attack_Timer += Time::deltaTime();
@@ -136,7 +148,7 @@ void StickmanController::Attack() {
     attack_Timer = 0;
     if (attack_Point.get()) Invoke("strike", strike_Delay);
   }
-  if (distanceToTarget() > attack_Distance + chase_After_Attack_Distance) enemy_State = CHASE;
+  if (distance > attack_Distance + chase_After_Attack_Distance) enemy_State = CHASE;
 }
 
 void StickmanController::SetNewRandomDestination() {

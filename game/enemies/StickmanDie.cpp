@@ -7,6 +7,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/HitReaction.h"
+#include "game/enemies/StickmanController.h"
 #include "game/enemies/stickmanSlider.h"
 #include "game/enemies/stickmananimation.h"
 
@@ -28,6 +29,8 @@ void StickmanDie::onContact(GameObject& other) {
     if (auto* anim = enemy_Anim.get()) anim->Hit(true);
     Invoke("endHit", 0.25f);
     if (auto* reaction = getComponent<HitReaction>()) reaction->react(other.transform().position());
+    // The flinch breaks off a strike on its way.
+    if (auto* controller = getComponent<StickmanController>()) controller->CancelInvoke("strike");
   }
   TakeDamage(kSwordDamage);
   health -= kSwordDamage;

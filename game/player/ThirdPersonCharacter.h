@@ -58,7 +58,7 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
   /// straight ahead, wherever that is).
   bool aimAssist = true;
   float aimAssistRange = 3.5f;
-  float aimAssistAngle = 55;
+  float aimAssistAngle = 65;
   /// Seconds the turn takes.
   float aimAssistTurnTime = 0.08f;
   /// A held punch or kick throws a new blow every cycle of its animation.
