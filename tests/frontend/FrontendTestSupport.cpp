@@ -15,7 +15,6 @@ using namespace engine;
 namespace fronttest {
 
 FrontendTest::FrontendTest() {
-  setAssetsRoot(testsupport::sourceDir() / "assets");
   platform.reachability = NetworkReachability::NotReachable;
   freshLaunch();
   freshWorld();
@@ -24,11 +23,11 @@ FrontendTest::FrontendTest() {
 FrontendTest::~FrontendTest() {
   world.reset();
   runtime.reset();
-  resetAssetsRoot();
 }
 
 void FrontendTest::freshLaunch() {
   runtime.emplace();
+  setAssetsRoot(testsupport::sourceDir() / "assets");
   // The animators have their own folder setting; tests run from any working folder.
   AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
   setSettings(&store);
