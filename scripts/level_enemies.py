@@ -68,7 +68,8 @@ def melee_prefab(t):
             _comp("SphereCollider", isTrigger=True, radius=0.75, center=[0, 1.0, 0]),
             _comp("AudioSource", clip="hit", playOnAwake=False),
             _comp("TrafficCollilsionDetection"),
-            _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1),
+            _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1,
+                  punch_WindUp=0.5),
             _comp("DetectCollision", healthPoints=t["points"], anim=1, HealthReduse=3, mEnemyController=1, hit=1,
                   PlayerHelthBox="FirstAid.json", EnemiPosition=2),
             # Its own hit sound plays with "Hit"; the reaction adds the flash and the knock-back.
