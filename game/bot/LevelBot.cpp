@@ -12,9 +12,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/bot/BotTactics.h"
+#include "game/combat/Health.h"
 #include "game/enemies/DetectCollision.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/StickmanDie.h"
 #include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
 
@@ -61,16 +61,14 @@ constexpr float kFullHealth = 10;
 
 // Dying enemies keep their tag for a moment; a player sees them fall and turns away.
 bool defeated(const GameObject& enemy) {
-  if (auto* s = enemy.getComponent<StickmanDie>()) return s->health <= 0;
-  if (auto* m = enemy.getComponent<DetectCollision>()) return m->healthPoints <= 0.5f;
-  return false;
+  const auto* health = enemy.getComponent<Health>();
+  return health && !health->alive();
 }
 
 // What the enemy's health bar shows a player.
 float healthOf(const GameObject& enemy) {
-  if (auto* s = enemy.getComponent<StickmanDie>()) return s->health;
-  if (auto* m = enemy.getComponent<DetectCollision>()) return m->healthPoints;
-  return 0;
+  const auto* health = enemy.getComponent<Health>();
+  return health ? health->healthFraction() : 0;
 }
 
 float reachOf(const GameObject& enemy) { return enemy.getComponent<EnemyController>() ? kMeleeReach : kStickmanReach; }
