@@ -55,10 +55,13 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
-// The drawing size the page gives the canvas, in CSS pixels (SDL scales by devicePixelRatio).
+// The size the page gives the canvas (the screen less a notch's insets), in CSS pixels; SDL scales
+// by devicePixelRatio and follows the canvas's later sizes.
 // clang-format off
-EM_JS(int, scPageWidth, (), { return window.innerWidth; });
-EM_JS(int, scPageHeight, (), { return window.innerHeight; });
+EM_JS(int, scPageWidth, (), { return Math.round(Module.canvas.getBoundingClientRect().width) || window.innerWidth; });
+EM_JS(int, scPageHeight, (), { return Math.round(Module.canvas.getBoundingClientRect().height) || window.innerHeight; });
+// A page cannot close its tab: the page shows its goodbye, with a way back in.
+EM_JS(void, scLeavePage, (), { if (Module.scLeave) Module.scLeave(); });
 EM_JS(int, scStorageReady, (), { return Module.scStorageReady ? 1 : 0; });
 // IndexedDB is read into the file system once, before the store opens.
 EM_JS(void, scMountStorage, (const char* dir), {
@@ -123,6 +126,15 @@ bool start() {
   return true;
 }
 
+// The player quit: the frames and the sound stop, what was stored is written out, and the page
+// says goodbye instead of holding the last frame.
+void leave() {
+  emscripten_cancel_main_loop();
+  game->audio.close();
+  engine::flushBrowserStorage();
+  scLeavePage();
+}
+
 void frame() {
   if (!game) {
     if (!scStorageReady()) return;
@@ -133,7 +145,7 @@ void frame() {
   }
   engine::World& world = *game->world;
   if (!game->window.pumpEvents(world) || engine::platform().quitRequested()) {
-    emscripten_cancel_main_loop();
+    leave();
     return;
   }
   double now = emscripten_get_now();

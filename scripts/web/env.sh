@@ -10,7 +10,8 @@ export NODE_PATH=/usr/share/nodejs
 export EM_CACHE="$SC_WEB_CACHE/emcache"
 export EM_FROZEN_CACHE=""
 
-sc_web_jobs() { nproc; }
+# SC_WEB_JOBS: how many compilers run at once (default: one per core).
+sc_web_jobs() { echo "${SC_WEB_JOBS:-$(nproc)}"; }
 
 # Makes the writable copy of emscripten's cache once.
 sc_web_cache_copy() {

@@ -7,9 +7,14 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/scripts/deps.sh"
 source "$root/scripts/web/env.sh"
 missing="$(sc_missing_packages "${SC_WEB_PACKAGES[@]}")"
-command -v npm >/dev/null || missing="${missing:+$missing }npm"
 if [ -n "${missing// /}" ]; then
-  echo "web test skipped: needs $missing (./play --web installs the Debian ones)"
+  echo "web test skipped: needs $missing (./play --web installs them)"
+  exit 77
+fi
+missing="$(sc_missing_packages "${SC_WEB_TEST_PACKAGES[@]}")"
+command -v npm >/dev/null || missing="${missing:+$missing }npm (comes with Node.js)"
+if [ -n "${missing// /}" ]; then
+  echo "web test skipped: needs $missing (./test installs the Debian ones)"
   exit 77
 fi
 build="${SC_WEB_BUILD_DIR:-$root/build-web}"
