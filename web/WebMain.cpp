@@ -38,8 +38,8 @@
 
 namespace {
 
-constexpr const char* kAssets = "/assets";  // preloaded into the page's file system
-constexpr const char* kData = "/data";      // IndexedDB, mounted before the game starts
+constexpr const char* kAssets = "/assets";      // preloaded into the page's file system
+constexpr const char* kData = "/data";          // IndexedDB, mounted before the game starts
 constexpr const char* kNavMeshes = "/navmesh";  // the meshes baked with the build, preloaded
 
 // One launch in the page. Members end in reverse order: the runtime outlives everything.

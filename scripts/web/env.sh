@@ -17,9 +17,11 @@ sc_web_jobs() { echo "${SC_WEB_JOBS:-$(nproc)}"; }
 sc_web_cache_copy() {
   if [ ! -f "$EM_CACHE/.copied" ]; then
     echo "web: copying emscripten's cache to $EM_CACHE"
-    rm -rf "$EM_CACHE"
+    # Copied beside it and then moved in place, so no emcc ever sees half a cache.
+    rm -rf "$EM_CACHE" "$EM_CACHE.partial"
     mkdir -p "$(dirname "$EM_CACHE")"
-    cp -a /usr/share/emscripten/cache "$EM_CACHE"
-    touch "$EM_CACHE/.copied"
+    cp -a /usr/share/emscripten/cache "$EM_CACHE.partial"
+    touch "$EM_CACHE.partial/.copied"
+    mv "$EM_CACHE.partial" "$EM_CACHE"
   fi
 }

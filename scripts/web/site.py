@@ -50,6 +50,7 @@ def compress(path, brotli):
         br = path + ".br"
         if not os.path.exists(br) or os.path.getmtime(br) < mtime:
             subprocess.run([brotli, "-q", "11", "-f", "-o", br + ".tmp", path], check=True)
+            os.utime(br + ".tmp")  # brotli gives it the source's time; the server wants it newer
             os.replace(br + ".tmp", br)
         sizes["br"] = os.path.getsize(br)
     return sizes

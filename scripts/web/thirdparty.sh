@@ -11,6 +11,17 @@ source "$here/env.sh"
 stamp="$SC_WEB_PREFIX/.built-v2"
 [ -f "$stamp" ] && exit 0
 
+# One build of the cache at a time: the cache is shared by every clone and build folder of this
+# user, and two first builds at once (./test and ./play --web, or two clones) would copy
+# emscripten's cache over each other and configure into the same folders, failing in odd ways.
+mkdir -p "$SC_WEB_CACHE"
+exec 9>"$SC_WEB_CACHE/.lock"
+if ! flock -n 9; then
+  echo "web: another build is making the third-party libraries in $SC_WEB_CACHE; waiting for it"
+  flock 9
+fi
+[ -f "$stamp" ] && exit 0
+
 sc_web_cache_copy
 apt_dir="$SC_WEB_CACHE/apt"
 src_dir="$SC_WEB_CACHE/src"
@@ -57,6 +68,8 @@ configure_lib() {
   local source="$1" name="$2"
   shift 2
   [ -f "$SC_WEB_CACHE/build/$name/.installed" ] && return 0
+  # A folder an interrupted or failed configure left behind starts afresh, not from its cache.
+  rm -rf "$SC_WEB_CACHE/build/$name"
   emcmake cmake -S "$source" -B "$SC_WEB_CACHE/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$SC_WEB_PREFIX" -DBUILD_SHARED_LIBS=OFF "$@"
 }
