@@ -35,6 +35,7 @@
 #include "sdk/consent/ConsentBehaviour.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "web/PageHooks.h"
+#include "web/WebAudioDevice.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ struct WebGame {
   engine::WebPlatform platform;
   std::unique_ptr<engine::World> world;
   engine::Window window;
-  engine::SdlAudioDevice audio;
+  web::WebAudioDevice worklet;  // the page's sound where the browser has AudioWorklet...
+  engine::SdlAudioDevice audio;  // ...and SDL's where it has not
   double last = 0;
 };
 
@@ -117,7 +119,8 @@ bool start() {
     return false;
   }
   engine::installPadBindings(world, engine::assetsRoot() / "config" / "pad.json");
-  game->audio.open();  // the browser lets it sound from the first touch on
+  // The browser lets it sound from the first touch on.
+  if (!game->worklet.open()) game->audio.open();
   world.service<engine::RenderSystem>().attach(game->window);
   world.setRealClock([] { return emscripten_get_now() / 1000.0; });
   app::AppOptions appOptions;
@@ -130,6 +133,7 @@ bool start() {
 // says goodbye instead of holding the last frame.
 void leave() {
   emscripten_cancel_main_loop();
+  game->worklet.close();
   game->audio.close();
   engine::flushBrowserStorage();
   scLeavePage();
@@ -153,6 +157,7 @@ void frame() {
   float dt = std::min(static_cast<float>((now - game->last) / 1000.0), 0.1f);
   game->last = now;
   world.runFrame(dt);
+  game->worklet.pump(dt);
   web::publishFrame(world, now);
   game->window.present();
 }

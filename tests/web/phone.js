@@ -145,8 +145,17 @@ async function rectOf(page, name) {
   }, name);
 }
 
+// The state of the game's audio context: its AudioWorklet output's, or SDL's where it has none.
 async function audioState(page) {
-  return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'absent'));
+  return page.evaluate(() => {
+    if (Module.scAudio) return Module.scAudio.ctx.state;
+    return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'absent';
+  });
+}
+
+// How much sound the game has handed to its AudioWorklet output, in frames (null without one).
+async function workletFrames(page) {
+  return page.evaluate(() => (Module.scAudio && Module.scAudio.node ? Module.scAudio.posted : null));
 }
 
 async function setting(page, key) {
@@ -424,6 +433,13 @@ async function main() {
     await waitFor(`the audio to run after the first touch (it was ${soundBefore})`, 5,
                   async () => (await audioState(page)) === 'running');
     console.log(`web: audio ${soundBefore} before the first touch, running after it`);
+    // The game mixes for an AudioWorklet (this browser has one) and keeps it fed.
+    const fed = await waitFor('sound handed to the AudioWorklet', 5, () => workletFrames(page));
+    await sleep(1000);
+    const fedLater = await workletFrames(page);
+    const rate = await page.evaluate(() => Module.scAudio.ctx.sampleRate);
+    if (!(fedLater - fed > rate * 0.5)) fail(`in a second the game handed its AudioWorklet ${fedLater - fed} frames at ${rate} Hz`);
+    console.log(`web: the AudioWorklet output got ${fedLater - fed} frames in a second (${rate} Hz)`);
     await waitForScene(page, 'Menu', 40);
     await waitFor('the mode panel', 30, () => rectOf(page, 'Easy'));
     await sleep(700);
