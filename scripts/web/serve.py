@@ -105,9 +105,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return self.etags[key]
 
     def end_headers(self):
-        # Isolation lets a later build use shared memory; this one does not need it.
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        # Isolation lets a later build use shared memory; this one does not need it. Browsers
+        # honour it only on a secure origin (https or localhost) and complain on a plain LAN one.
+        host = (self.headers.get("Host") or "").rsplit(":", 1)[0].strip("[]")
+        if host in ("localhost", "127.0.0.1", "::1"):
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
 
