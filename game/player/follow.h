@@ -5,16 +5,51 @@
 #include "engine/core/Ref.h"
 
 /// Keeps its object at the offset from `player` it had before the first frame (a follow camera
-/// or a marker); its rotation is left alone.
+/// or a marker). A marker never turns. A camera also turns round the hero with the player's
+/// look (axes "Look X"/"Look Y" at `turnSpeed`, drags "Look Drag X"/"Look Drag Y" at
+/// `dragTurn`) and comes in front of a building that would stand between it and the hero, so
+/// the hero stays in sight; untouched and in the open it is exactly at the offset, unturned.
 class follow : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> player;
+  /// Degrees per second at a full look axis.
+  float turnSpeed = 150;
+  /// Degrees per screen height dragged.
+  float dragTurn = 220;
+  /// How far, in degrees, the camera may tilt from where it started: down towards the street
+  /// (negative, a flatter view) and up over the hero (positive, looking more steeply down).
+  float lowestTilt = -18;
+  float highestTilt = 35;
+  /// The point of the hero kept in sight and turned round, above its feet (metres).
+  float pivotHeight = 1.2f;
+  /// Room the camera keeps from a wall (metres).
+  float wallClearance = 0.3f;
+  /// How fast the camera goes back out once a wall no longer stands in the way (m/s); it
+  /// comes in at once.
+  float returnSpeed = 10;
 
   void Start() override;
   void LateUpdate() override;
 
   engine::Vector3 measuredOffset() const { return offset; }
+  /// The player's turn so far, in degrees: round the hero (to the right positive) and the tilt
+  /// (the camera higher positive).
+  float yaw() const { return yaw_; }
+  float tilt() const { return tilt_; }
+  /// Adds to the turn, keeping the tilt in its range.
+  void turn(float yawDegrees, float tiltDegrees);
+  /// How far the camera now stands from the hero's pivot, and how far it would in the open.
+  float distance() const { return distance_; }
+  float openDistance() const;
 
  private:
+  void readLook();
+
   engine::Vector3 offset;
+  engine::Quaternion startRotation_;
+  engine::Vector3 tiltAxis_ = engine::Vector3::right();
+  bool isCamera_ = false;
+  bool rotated_ = false;  // the last frame left the camera turned
+  float yaw_ = 0, tilt_ = 0;
+  float distance_ = -1;  // below 0 until the first frame places it
 };

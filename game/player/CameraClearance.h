@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+/// Where a camera that wants to stand at `wanted` while keeping `pivot` (a point of the hero)
+/// in sight can stand: the first place along the line from pivot to wanted where a sphere of
+/// `radius` meets a collider on `mask`, or wanted itself when nothing is in the way. Triggers
+/// never count. The result is never nearer the pivot than `nearest` (a wall right behind the
+/// hero still leaves it a body length of view).
+engine::Vector3 clearCameraSpot(engine::Vector3 pivot, engine::Vector3 wanted, float radius, int mask,
+                                float nearest = 0.5f);
+
+/// Colliders that stand between a camera and the hero: the city's buildings.
+inline constexpr int kCameraObstacles = 1 << 9;
