@@ -14,6 +14,7 @@
 #include "engine/ui/TouchJoystick.h"
 #include "engine/window/WindowInput.h"
 #include "game/player/CameraClearance.h"
+#include "game/player/RaycastHitting.h"
 #include "game/player/follow.h"
 #include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
@@ -164,6 +165,42 @@ TEST_F(CameraTurnTest, ABuildingBetweenTheCameraAndTheHeroBringsTheCameraInFront
   runSeconds(world, 2.5);
   EXPECT_NEAR(view->distance(), view->openDistance(), 1e-3f);
   EXPECT_FALSE(heroHidden());
+}
+
+TEST_F(CameraTurnTest, TheFlightCameraKeepsOutOfTheBuildingBehindTheHero) {
+  start();
+  GameObject* behind = level.find("Building 4");
+  GameObject* ahead = level.find("Building 2");
+  ASSERT_NE(behind, nullptr);
+  ASSERT_NE(ahead, nullptr);
+  const float backWall = behind->transform().position().z + behind->transform().lossyScale().z / 2;
+  // Three metres in front of one building, facing the next one up the street.
+  teleport({behind->transform().position().x, 0.05f, backWall + 3});
+  hero->transform().setRotation(Quaternion::identity());
+  runSeconds(world, 0.3);
+  auto* flight = hero->getComponentInChildren<RaycastHitting>(true);
+  ASSERT_NE(flight, nullptr);
+  GameObject* flightCam = flight->cameraNew.get();
+  ASSERT_NE(flightCam, nullptr);
+  const Vector3 place = flightCam->transform().localPosition();
+  ASSERT_LT(backWall + 3 + place.z, backWall) << "its place behind the hero is inside the building";
+
+  flight->Shoot();
+  ASSERT_TRUE(flight->a) << "the next building up the street is in the aim";
+  bool cameOut = false;
+  for (int i = 0; i < 60 && flight->a; ++i) {
+    world.runFrame(kFrame);
+    ASSERT_TRUE(flightCam->activeInHierarchy());
+    const Vector3 at = flightCam->transform().position();
+    ASSERT_GT(at.z, backWall) << "frame " << i;
+    const Vector3 chest = heroAt() + Vector3::up() * 1.2f;
+    const Vector3 way = chest - at;
+    ASSERT_FALSE(
+        Physics::raycast(at, way.normalized(), way.magnitude(), kCameraObstacles, QueryTriggerInteraction::Ignore))
+        << "frame " << i;
+    cameOut = cameOut || Vector3::distance(at, hero->transform().transformPoint(place)) < 1e-3f;
+  }
+  EXPECT_TRUE(cameOut) << "once clear of the wall it is back at its place";
 }
 
 // Fingers and the mouse through the window's input, as a phone delivers them.
