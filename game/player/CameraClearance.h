@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
 
 /// Where a camera that wants to stand at `wanted` while keeping `pivot` (a point of the hero)
 /// in sight can stand: the first place along the line from pivot to wanted where a sphere of
@@ -9,6 +12,11 @@
 /// hero still leaves it a body length of view).
 engine::Vector3 clearCameraSpot(engine::Vector3 pivot, engine::Vector3 wanted, float radius, int mask,
                                 float nearest = 0.5f);
+
+/// How far along the ray from `from` (direction `dir`, a unit vector) the first enemy's body
+/// stands (the capsule of an object tagged "Target"), or `length` when none does that near.
+/// `hits` is the caller's, kept between calls so that a frame allocates nothing.
+float nearestEnemyAlong(engine::Vector3 from, engine::Vector3 dir, float length, std::vector<engine::RaycastHit>& hits);
 
 /// Colliders that stand between a camera and the hero: the city's buildings.
 inline constexpr int kCameraObstacles = 1 << 9;

@@ -11,6 +11,11 @@
 
 using namespace engine;
 
+namespace {
+constexpr float kHipsBelowPivot = 0.6f;
+constexpr float kNearest = 0.8f;  // the camera never comes nearer the hero's chest than this
+}  // namespace
+
 void follow::Start() {
   if (auto* p = player.get()) offset = transform().position() - p->transform().position();
   startRotation_ = transform().rotation();
@@ -53,7 +58,13 @@ void follow::LateUpdate() {
   const Vector3 out = turned ? turn * (offset - Vector3::up() * pivotHeight) : offset - Vector3::up() * pivotHeight;
   const float open = out.magnitude();
   const Vector3 clear = clearCameraSpot(pivot, pivot + out, wallClearance, kCameraObstacles);
-  const float reach = (clear - pivot).magnitude();
+  float reach = (clear - pivot).magnitude();
+  // An enemy on the line to the hero's chest or hips would hide it: the camera comes in front.
+  const Vector3 dir = out / open;
+  for (float height : {0.0f, kHipsBelowPivot}) {
+    const float enemy = nearestEnemyAlong(pivot - Vector3::up() * height, dir, reach, hits_);
+    if (enemy < reach) reach = std::max(enemy - enemyRoom, kNearest);
+  }
   if (distance_ < 0 || reach < distance_)
     distance_ = reach;
   else
@@ -77,4 +88,5 @@ SC_COMPONENT(follow) {
   t.field("pivotHeight", &follow::pivotHeight);
   t.field("wallClearance", &follow::wallClearance);
   t.field("returnSpeed", &follow::returnSpeed);
+  t.field("enemyRoom", &follow::enemyRoom);
 }

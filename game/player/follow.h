@@ -1,14 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit.h"
 
 /// Keeps its object at the offset from `player` it had before the first frame (a follow camera
 /// or a marker). A marker never turns. A camera also turns round the hero with the player's
 /// look (axes "Look X"/"Look Y" at `turnSpeed`, drags "Look Drag X"/"Look Drag Y" at
-/// `dragTurn`) and comes in front of a building that would stand between it and the hero, so
-/// the hero stays in sight; untouched and in the open it is exactly at the offset, unturned.
+/// `dragTurn`) and comes in front of a building or an enemy that would stand between it and the
+/// hero, so the hero stays in sight; untouched and in the open it is exactly at the offset.
 class follow : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> player;
@@ -24,9 +27,11 @@ class follow : public engine::Behaviour {
   float pivotHeight = 1.2f;
   /// Room the camera keeps from a wall (metres).
   float wallClearance = 0.3f;
-  /// How fast the camera goes back out once a wall no longer stands in the way (m/s); it
-  /// comes in at once.
+  /// How fast the camera goes back out once a wall or an enemy no longer stands in the way
+  /// (m/s); it comes in at once.
   float returnSpeed = 10;
+  /// Room the camera keeps in front of an enemy that stands between it and the hero (metres).
+  float enemyRoom = 0.6f;
 
   void Start() override;
   void LateUpdate() override;
@@ -52,4 +57,5 @@ class follow : public engine::Behaviour {
   bool rotated_ = false;  // the last frame left the camera turned
   float yaw_ = 0, tilt_ = 0;
   float distance_ = -1;  // below 0 until the first frame places it
+  std::vector<engine::RaycastHit> hits_;
 };

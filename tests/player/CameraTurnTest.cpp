@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -165,6 +166,45 @@ TEST_F(CameraTurnTest, ABuildingBetweenTheCameraAndTheHeroBringsTheCameraInFront
   runSeconds(world, 2.5);
   EXPECT_NEAR(view->distance(), view->openDistance(), 1e-3f);
   EXPECT_FALSE(heroHidden());
+}
+
+TEST_F(CameraTurnTest, AnEnemyBetweenTheCameraAndTheHeroBringsTheCameraInFrontOfIt) {
+  start();
+  // One of each kind of body: a stickman's trigger capsule and a melee enemy's solid one.
+  std::vector<GameObject*> kinds;
+  for (bool trigger : {true, false})
+    for (GameObject* t : world.findGameObjectsWithTag("Target"))
+      if (auto* body = t->getComponent<CapsuleCollider>(); body && body->isTrigger() == trigger) {
+        kinds.push_back(t);
+        break;
+      }
+  ASSERT_EQ(kinds.size(), 2u) << "the first level has both kinds of enemy";
+  const Vector3 open = heroAt();
+  for (GameObject* enemy : kinds) {
+    SCOPED_TRACE(enemy->name());
+    teleport(open);
+    runSeconds(world, 0.5);
+    ASSERT_NEAR(view->distance(), view->openDistance(), 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+      // A step and a half behind the hero, on the camera's side.
+      enemy->transform().setPosition(heroAt() + flat(camAt() - heroAt()).normalized() * 1.5f);
+      world.runFrame(kFrame);
+    }
+    EXPECT_LT(view->distance(), 1.5f);
+    // Nothing of the enemy's body on the lines to the hero's chest and hips.
+    for (float height : {1.2f, 0.6f}) {
+      const Vector3 part = heroAt() + Vector3::up() * height;
+      const Vector3 way = part - camAt();
+      for (const RaycastHit& hit :
+           Physics::raycastAll(camAt(), way.normalized(), way.magnitude(), PhysicsLayers::kDefaultRaycast,
+                               QueryTriggerInteraction::Collide))
+        EXPECT_NE(hit.transform() ? &hit.transform()->gameObject() : nullptr, enemy) << "at " << height << " m";
+    }
+    // Gone from between, the camera goes back out.
+    enemy->transform().setPosition(heroAt() + Vector3{30, 0, 30});
+    runSeconds(world, 2);
+    EXPECT_NEAR(view->distance(), view->openDistance(), 1e-3f);
+  }
 }
 
 TEST_F(CameraTurnTest, TheFlightCameraKeepsOutOfTheBuildingBehindTheHero) {
