@@ -8,10 +8,13 @@
 /// Where a camera that wants to stand at `wanted` while keeping `pivot` (a point of the hero)
 /// in sight can stand: the first place along the line from pivot to wanted where a sphere of
 /// `radius` meets a collider on `mask`, or wanted itself when nothing is in the way. Triggers
-/// never count. The result is never nearer the pivot than `nearest` (a wall right behind the
-/// hero still leaves it a body length of view).
-engine::Vector3 clearCameraSpot(engine::Vector3 pivot, engine::Vector3 wanted, float radius, int mask,
-                                float nearest = 0.5f);
+/// never count. The result is never nearer the pivot than `nearest`.
+engine::Vector3 clearCameraSpot(engine::Vector3 pivot, engine::Vector3 wanted, float radius, int mask, float nearest);
+
+/// The nearest a camera comes to the hero's chest: nearer, it would stand inside the hero and
+/// show nothing but a limb. With the hero's back at a wall it stays that far, inside the wall,
+/// whose faces are not drawn from behind, so the hero is still seen.
+inline constexpr float kCameraNearest = 2.0f;
 
 /// How far along the ray from `from` (direction `dir`, a unit vector) the first enemy's body
 /// stands (the capsule of an object tagged "Target"), or `length` when none does that near.

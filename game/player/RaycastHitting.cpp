@@ -36,7 +36,7 @@ void RaycastHitting::LateUpdate() {
   Transform& t = cam->transform();
   const Vector3 wanted = t.parent() ? t.parent()->transformPoint(cameraPlace_) : cameraPlace_;
   const Vector3 pivot = hero->transform().position() + Vector3::up() * kCameraPivotHeight;
-  t.setPosition(clearCameraSpot(pivot, wanted, kCameraClearance, kCameraObstacles));
+  t.setPosition(clearCameraSpot(pivot, wanted, kCameraClearance, kCameraObstacles, kCameraNearest));
 }
 
 void RaycastHitting::Shoot() {

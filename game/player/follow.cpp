@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 constexpr float kHipsBelowPivot = 0.6f;
-constexpr float kNearest = 0.8f;  // the camera never comes nearer the hero's chest than this
+// Nearer than past a wall: a wall's faces are not drawn from behind, an enemy's body is, so the
+// camera comes all the way in front of it.
+constexpr float kNearestForEnemy = 1.0f;
 }  // namespace
 
 void follow::Start() {
@@ -57,13 +59,13 @@ void follow::LateUpdate() {
   const Vector3 pivot = hero + Vector3::up() * pivotHeight;
   const Vector3 out = turned ? turn * (offset - Vector3::up() * pivotHeight) : offset - Vector3::up() * pivotHeight;
   const float open = out.magnitude();
-  const Vector3 clear = clearCameraSpot(pivot, pivot + out, wallClearance, kCameraObstacles);
+  const Vector3 clear = clearCameraSpot(pivot, pivot + out, wallClearance, kCameraObstacles, kCameraNearest);
   float reach = (clear - pivot).magnitude();
   // An enemy on the line to the hero's chest or hips would hide it: the camera comes in front.
   const Vector3 dir = out / open;
   for (float height : {0.0f, kHipsBelowPivot}) {
     const float enemy = nearestEnemyAlong(pivot - Vector3::up() * height, dir, reach, hits_);
-    if (enemy < reach) reach = std::max(enemy - enemyRoom, kNearest);
+    if (enemy < reach) reach = std::max(enemy - enemyRoom, kNearestForEnemy);
   }
   if (distance_ < 0 || reach < distance_)
     distance_ = reach;

@@ -159,6 +159,12 @@ TEST_F(CameraTurnTest, ABuildingBetweenTheCameraAndTheHeroBringsTheCameraInFront
   EXPECT_NEAR(onScreen.x, Screen::width() / 2.0f, 4);
   EXPECT_GT(onScreen.z, 0) << "in front of the camera";
 
+  // Backed against the wall, the camera keeps a body's length of view rather than stand
+  // inside the hero; the wall it stands in is not drawn from behind.
+  teleport({centre.x, 0.05f, northFace + 0.45f});
+  runSeconds(world, 0.2);
+  EXPECT_NEAR(view->distance(), kCameraNearest, 1e-3f);
+
   // Turned away from the wall the view is open again and the camera goes back out.
   axis("Look X", 1);
   runSeconds(world, 1.2);  // half round
