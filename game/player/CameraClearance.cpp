@@ -19,9 +19,9 @@ Vector3 clearCameraSpot(Vector3 pivot, Vector3 wanted, float radius, int mask, f
   return pivot + dir * std::max(hit.distance, nearest);
 }
 
-float nearestEnemyAlong(Vector3 from, Vector3 dir, float length, std::vector<RaycastHit>& hits) {
+EnemyOnLine firstEnemyAlong(Vector3 from, Vector3 dir, float length, std::vector<RaycastHit>& hits) {
   World* world = World::current();
-  if (!world || length <= 0) return length;
+  if (!world || length <= 0) return {};
   // Stickmen's bodies are triggers, so triggers count; their wider sensing spheres do not.
   world->service<PhysicsWorld>().raycastAll(from, dir, hits, length, PhysicsLayers::kDefaultRaycast,
                                             QueryTriggerInteraction::Collide);
@@ -29,7 +29,8 @@ float nearestEnemyAlong(Vector3 from, Vector3 dir, float length, std::vector<Ray
     auto* body = dynamic_cast<CapsuleCollider*>(hit.collider.get());
     if (!body) continue;
     const Transform* t = hit.transform();
-    if (body->gameObject().compareTag("Target") || (t && t->gameObject().compareTag("Target"))) return hit.distance;
+    if (body->gameObject().compareTag("Target")) return {true, body->transform().position()};
+    if (t && t->gameObject().compareTag("Target")) return {true, t->position()};
   }
-  return length;
+  return {};
 }

@@ -16,10 +16,15 @@ engine::Vector3 clearCameraSpot(engine::Vector3 pivot, engine::Vector3 wanted, f
 /// whose faces are not drawn from behind, so the hero is still seen.
 inline constexpr float kCameraNearest = 2.0f;
 
-/// How far along the ray from `from` (direction `dir`, a unit vector) the first enemy's body
-/// stands (the capsule of an object tagged "Target"), or `length` when none does that near.
+/// The first enemy's body (the capsule of an object tagged "Target") on the ray from `from`
+/// along `dir` (a unit vector), no farther than `length`: where its object stands.
+struct EnemyOnLine {
+  bool found = false;
+  engine::Vector3 at;
+};
 /// `hits` is the caller's, kept between calls so that a frame allocates nothing.
-float nearestEnemyAlong(engine::Vector3 from, engine::Vector3 dir, float length, std::vector<engine::RaycastHit>& hits);
+EnemyOnLine firstEnemyAlong(engine::Vector3 from, engine::Vector3 dir, float length,
+                            std::vector<engine::RaycastHit>& hits);
 
 /// Colliders that stand between a camera and the hero: the city's buildings.
 inline constexpr int kCameraObstacles = 1 << 9;

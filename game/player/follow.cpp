@@ -12,10 +12,10 @@
 using namespace engine;
 
 namespace {
-constexpr float kHipsBelowPivot = 0.6f;
-// Nearer than past a wall: a wall's faces are not drawn from behind, an enemy's body is, so the
-// camera comes all the way in front of it.
-constexpr float kNearestForEnemy = 1.0f;
+constexpr float kHipsHeight = 0.6f;     // above the hero's feet: the point kept clear of enemies
+constexpr float kEnemyHeadroom = 1.9f;  // above an enemy's feet: its head, and a little room
+constexpr float kEnemyRadius = 0.45f;   // from its middle to the near side of its body
+constexpr float kDegrees = 57.29578f;
 }  // namespace
 
 void follow::Start() {
@@ -45,6 +45,19 @@ void follow::readLook() {
   turn(stickX * turnSpeed * dt + dragX * dragTurn, -(stickY * turnSpeed * dt + dragY * dragTurn));
 }
 
+float follow::liftOver(Vector3 hero, Vector3 dir) {
+  // Tested on the line the player chose, not the lifted one, so the lift holds while the enemy
+  // stands there instead of flickering on and off.
+  const Vector3 hips = hero + Vector3::up() * kHipsHeight;
+  const EnemyOnLine enemy = firstEnemyAlong(hips, dir, openDistance(), hits_);
+  if (!enemy.found) return 0;
+  const Vector3 apart{enemy.at.x - hero.x, 0, enemy.at.z - hero.z};
+  const float over = enemy.at.y + kEnemyHeadroom - hips.y;
+  const float needed = std::atan2(over, std::max(apart.magnitude() - kEnemyRadius, 0.1f)) * kDegrees;
+  const float elevation = std::asin(std::clamp(dir.y, -1.0f, 1.0f)) * kDegrees;
+  return std::clamp(needed - elevation, 0.0f, maxLift);
+}
+
 void follow::LateUpdate() {
   auto* p = player.get();
   if (!p) return;
@@ -54,23 +67,24 @@ void follow::LateUpdate() {
     return;
   }
   readLook();
-  const bool turned = yaw_ != 0 || tilt_ != 0;
-  const Quaternion turn = Quaternion::angleAxis(yaw_, Vector3::up()) * Quaternion::angleAxis(tilt_, tiltAxis_);
+  const Vector3 back = offset - Vector3::up() * pivotHeight;
+  const float open = back.magnitude();
+  const Quaternion yaw = Quaternion::angleAxis(yaw_, Vector3::up());
+  const Vector3 chosen = yaw * (Quaternion::angleAxis(tilt_, tiltAxis_) * back) / open;
+  const float wantLift = liftOver(hero, chosen);
+  const float dt = Time::deltaTime();
+  lift_ = wantLift > lift_ ? std::min(wantLift, lift_ + liftSpeed * dt) : std::max(wantLift, lift_ - liftSpeed * dt);
+
+  const bool turned = yaw_ != 0 || tilt_ + lift_ != 0;
+  const Quaternion turn = yaw * Quaternion::angleAxis(tilt_ + lift_, tiltAxis_);
   const Vector3 pivot = hero + Vector3::up() * pivotHeight;
-  const Vector3 out = turned ? turn * (offset - Vector3::up() * pivotHeight) : offset - Vector3::up() * pivotHeight;
-  const float open = out.magnitude();
+  const Vector3 out = turned ? turn * back : back;
   const Vector3 clear = clearCameraSpot(pivot, pivot + out, wallClearance, kCameraObstacles, kCameraNearest);
-  float reach = (clear - pivot).magnitude();
-  // An enemy on the line to the hero's chest or hips would hide it: the camera comes in front.
-  const Vector3 dir = out / open;
-  for (float height : {0.0f, kHipsBelowPivot}) {
-    const float enemy = nearestEnemyAlong(pivot - Vector3::up() * height, dir, reach, hits_);
-    if (enemy < reach) reach = std::max(enemy - enemyRoom, kNearestForEnemy);
-  }
+  const float reach = (clear - pivot).magnitude();
   if (distance_ < 0 || reach < distance_)
     distance_ = reach;
   else
-    distance_ = std::min(reach, distance_ + returnSpeed * Time::deltaTime());
+    distance_ = std::min(reach, distance_ + returnSpeed * dt);
   if (distance_ >= open) {
     distance_ = open;
     transform().setPosition(turned ? pivot + out : hero + offset);
@@ -90,5 +104,6 @@ SC_COMPONENT(follow) {
   t.field("pivotHeight", &follow::pivotHeight);
   t.field("wallClearance", &follow::wallClearance);
   t.field("returnSpeed", &follow::returnSpeed);
-  t.field("enemyRoom", &follow::enemyRoom);
+  t.field("maxLift", &follow::maxLift);
+  t.field("liftSpeed", &follow::liftSpeed);
 }

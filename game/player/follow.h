@@ -10,8 +10,9 @@
 /// Keeps its object at the offset from `player` it had before the first frame (a follow camera
 /// or a marker). A marker never turns. A camera also turns round the hero with the player's
 /// look (axes "Look X"/"Look Y" at `turnSpeed`, drags "Look Drag X"/"Look Drag Y" at
-/// `dragTurn`) and comes in front of a building or an enemy that would stand between it and the
-/// hero, so the hero stays in sight; untouched and in the open it is exactly at the offset.
+/// `dragTurn`), comes in front of a building that would stand between it and the hero and rises
+/// to look over an enemy that would, so the hero stays in sight; untouched and with nothing in
+/// the way it is exactly at the offset.
 class follow : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> player;
@@ -30,8 +31,10 @@ class follow : public engine::Behaviour {
   /// How fast the camera goes back out once a wall or an enemy no longer stands in the way
   /// (m/s); it comes in at once.
   float returnSpeed = 10;
-  /// Room the camera keeps in front of an enemy that stands between it and the hero (metres).
-  float enemyRoom = 0.6f;
+  /// An enemy on the line from the camera to the hero's hips lifts the camera round the hero
+  /// until it looks over the enemy's head: by at most this many degrees, at this many a second.
+  float maxLift = 40;
+  float liftSpeed = 120;
 
   void Start() override;
   void LateUpdate() override;
@@ -41,6 +44,8 @@ class follow : public engine::Behaviour {
   /// (the camera higher positive).
   float yaw() const { return yaw_; }
   float tilt() const { return tilt_; }
+  /// How far the camera is lifted now to look over an enemy (degrees).
+  float lift() const { return lift_; }
   /// Adds to the turn, keeping the tilt in its range.
   void turn(float yawDegrees, float tiltDegrees);
   /// How far the camera now stands from the hero's pivot, and how far it would in the open.
@@ -49,13 +54,15 @@ class follow : public engine::Behaviour {
 
  private:
   void readLook();
+  /// The lift that would show the hero's hips over the first enemy on the line `dir` from them.
+  float liftOver(engine::Vector3 hero, engine::Vector3 dir);
 
   engine::Vector3 offset;
   engine::Quaternion startRotation_;
   engine::Vector3 tiltAxis_ = engine::Vector3::right();
   bool isCamera_ = false;
   bool rotated_ = false;  // the last frame left the camera turned
-  float yaw_ = 0, tilt_ = 0;
+  float yaw_ = 0, tilt_ = 0, lift_ = 0;
   float distance_ = -1;  // below 0 until the first frame places it
   std::vector<engine::RaycastHit> hits_;
 };

@@ -174,7 +174,7 @@ TEST_F(CameraTurnTest, ABuildingBetweenTheCameraAndTheHeroBringsTheCameraInFront
   EXPECT_FALSE(heroHidden());
 }
 
-TEST_F(CameraTurnTest, AnEnemyBetweenTheCameraAndTheHeroBringsTheCameraInFrontOfIt) {
+TEST_F(CameraTurnTest, AnEnemyBetweenTheCameraAndTheHeroLiftsTheCameraToLookOverIt) {
   start();
   // One of each kind of body: a stickman's trigger capsule and a melee enemy's solid one.
   std::vector<GameObject*> kinds;
@@ -186,30 +186,40 @@ TEST_F(CameraTurnTest, AnEnemyBetweenTheCameraAndTheHeroBringsTheCameraInFrontOf
       }
   ASSERT_EQ(kinds.size(), 2u) << "the first level has both kinds of enemy";
   const Vector3 open = heroAt();
-  for (GameObject* enemy : kinds) {
-    SCOPED_TRACE(enemy->name());
-    teleport(open);
-    runSeconds(world, 0.5);
-    ASSERT_NEAR(view->distance(), view->openDistance(), 1e-3f);
-    for (int i = 0; i < 3; ++i) {
-      // A step and a half behind the hero, on the camera's side.
-      enemy->transform().setPosition(heroAt() + flat(camAt() - heroAt()).normalized() * 1.5f);
-      world.runFrame(kFrame);
+  const Vector3 offset = view->measuredOffset();
+  for (float behind : {1.0f, 2.0f}) {
+    for (GameObject* enemy : kinds) {
+      SCOPED_TRACE(enemy->name() + " " + std::to_string(behind) + " m behind");
+      teleport(open);
+      runSeconds(world, 0.6);
+      ASSERT_EQ(view->lift(), 0);
+      for (int i = 0; i < 30; ++i) {
+        // Between the camera and the hero, on the camera's side.
+        enemy->transform().setPosition(heroAt() + flat(camAt() - heroAt()).normalized() * behind);
+        world.runFrame(kFrame);
+      }
+      EXPECT_GT(view->lift(), 5);
+      EXPECT_NEAR(view->distance(), view->openDistance(), 1e-3f) << "it rises, it does not come in";
+      EXPECT_GT(camAt().y, heroAt().y + offset.y + 0.5f);
+      // Nothing of the enemy's body on the lines to the hero's chest and hips.
+      for (float height : {1.2f, 0.6f}) {
+        const Vector3 part = heroAt() + Vector3::up() * height;
+        const Vector3 way = part - camAt();
+        for (const RaycastHit& hit :
+             Physics::raycastAll(camAt(), way.normalized(), way.magnitude(), PhysicsLayers::kDefaultRaycast,
+                                 QueryTriggerInteraction::Collide))
+          EXPECT_NE(hit.transform() ? &hit.transform()->gameObject() : nullptr, enemy) << "at " << height << " m";
+      }
+      const Vector3 onScreen = camera->worldToScreenPoint(heroAt());
+      EXPECT_NEAR(onScreen.x, Screen::width() / 2.0f, 4);
+      EXPECT_GT(onScreen.y, 0);
+      EXPECT_LT(onScreen.y, Screen::height());
+      // Gone from between, the camera comes back down to its place.
+      enemy->transform().setPosition(heroAt() + Vector3{30, 0, 30});
+      runSeconds(world, 1);
+      EXPECT_EQ(view->lift(), 0);
+      EXPECT_NEAR(Vector3::distance(camAt(), heroAt() + offset), 0, 1e-4f);
     }
-    EXPECT_LT(view->distance(), 1.5f);
-    // Nothing of the enemy's body on the lines to the hero's chest and hips.
-    for (float height : {1.2f, 0.6f}) {
-      const Vector3 part = heroAt() + Vector3::up() * height;
-      const Vector3 way = part - camAt();
-      for (const RaycastHit& hit :
-           Physics::raycastAll(camAt(), way.normalized(), way.magnitude(), PhysicsLayers::kDefaultRaycast,
-                               QueryTriggerInteraction::Collide))
-        EXPECT_NE(hit.transform() ? &hit.transform()->gameObject() : nullptr, enemy) << "at " << height << " m";
-    }
-    // Gone from between, the camera goes back out.
-    enemy->transform().setPosition(heroAt() + Vector3{30, 0, 30});
-    runSeconds(world, 2);
-    EXPECT_NEAR(view->distance(), view->openDistance(), 1e-3f);
   }
 }
 
