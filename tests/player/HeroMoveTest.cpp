@@ -261,6 +261,7 @@ TEST_F(HeroCameraTest, TheStickMovesOverTheGroundAsTheTurnedCameraSeesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    leveltest::CaseLaunch launch(store);
     World world;
     auto& cam = world.createObject("Main Camera");
     cam.setTag("MainCamera");
