@@ -137,6 +137,27 @@ TEST_F(CameraTurnTest, AfterATurnTheStickUpRunsAwayFromTheCamera) {
   }
 }
 
+TEST_F(CameraTurnTest, TheTiltStaysInItsRangeAndTheHeroOnScreen) {
+  start();
+  struct Case {
+    float lookY;  // held for two seconds
+    float tilt;
+  };
+  for (Case c : {Case{1, view->lowestTilt}, Case{-1, view->highestTilt}}) {
+    SCOPED_TRACE(c.lookY);
+    axis("Look Y", c.lookY);
+    runSeconds(world, 2);
+    axis("Look Y", 0);
+    world.runFrame(kFrame);
+    EXPECT_EQ(view->tilt(), c.tilt);
+    const Vector3 onScreen = camera->worldToScreenPoint(heroAt());
+    EXPECT_NEAR(onScreen.x, Screen::width() / 2.0f, 4);
+    EXPECT_GT(onScreen.y, Screen::height() * 0.2f);
+    EXPECT_LT(onScreen.y, Screen::height() * 0.8f);
+    EXPECT_GT(camAt().y, heroAt().y + 1) << "never down in the street";
+  }
+}
+
 TEST_F(CameraTurnTest, ABuildingBetweenTheCameraAndTheHeroBringsTheCameraInFrontOfIt) {
   start();
   GameObject* building = level.find("Building 2");
