@@ -7,11 +7,13 @@ are the banner's: nothing the player reads or presses sits there.
 
 from scene_writer import component as c
 import level_art
+import level_drive
+import level_markers
 
 
 def _placements(scene):
     """(objects, anchor, anchoredPosition, sizeDelta): where each goes."""
-    cams, cars = scene.cameras, scene.vehicle_buttons
+    cams = scene.cameras
     return [
         # The top row, below the banner: coins, countdown, enemies left, pause.
         ([scene.coins_get], [0, 1], [200, -225], [280, 90]),
@@ -23,12 +25,11 @@ def _placements(scene):
         ([scene.objective_panel], [0.5, 0.5], [-60, -57], [780, 640]),
         # The map under the coins, its zoom buttons beside it.
         ([cams["minimap_frame"]], [0, 1], [200, -520], [330, 330]),
-        (cams["zoom_in"], [0, 1], [420, -470], [90, 90]),
-        (cams["zoom_out"], [0, 1], [420, -610], [90, 90]),
-        # Standing by a car or the bike: left of the right-hand column, above the fight buttons.
-        ([cars["car_in"]], [1, 0.5], [-430, 120], [260, 140]),
-        ([cars["bike_in"]], [1, 0.5], [-430, -60], [260, 140]),
-        ([cams["hint"]], [0.5, 0.5], [0, 200], [640, 110]),
+        # Inside the map's right corners: clear of the health bars beside the map.
+        (cams["zoom_in"], [0, 1], [315, -405], [90, 90]),
+        (cams["zoom_out"], [0, 1], [315, -635], [90, 90]),
+        # The hint: under the top row, right of the map's zoom buttons, over no control.
+        ([cams["hint"]], [0.5, 1], [200, -500], [520, 110]),
         # The objective, with room for the first level's list of controls.
         ([scene.objective_title], [0.5, 1], [0, -60], [700, 90]),
         # The result panel: every number under its caption.
@@ -112,3 +113,5 @@ def add_fit(w, ui, scene):
         w.add_component(o, c("ClosePanelsOnShow", panels=list(panels)))
 
     level_art.add_art(w, ui, scene)
+    scene.drive_buttons = level_drive.restyle(w, ui, scene)
+    scene.edge_frame = level_markers.add(w, ui, scene)
