@@ -60,7 +60,8 @@ bool ScreenIndicator::edgePoint(Vector3 world, Vector2& centre, float& angleDegr
   if (const auto* frame = safeFrame.get(); frame && frame->activeInHierarchy()) {
     if (const auto* rt = frame->getComponent<RectTransform>()) {
       const Rect r = rt->screenRect();
-      const float half = scaleRes * iconSize / 2;
+      // Turned about its centre, the icon's corners reach out to half its diagonal.
+      const float half = scaleRes * iconSize * 0.7072f;
       const Vector2 range{std::max(0.0f, r.width / 2 - half), std::max(0.0f, r.height / 2 - half)};
       centre = {r.x + r.width / 2 + range.x * d.x, r.y + r.height / 2 - range.y * d.y};
       return true;

@@ -29,7 +29,7 @@ class Camera;
 /// ellipse pointing down, d = (0, -1), where the player turns round to find it.
 ///
 /// With a `safeFrame` (a rectangle of the HUD kept clear of the controls and the HUD's own
-/// read-outs), the ellipse is the one inscribed in that rectangle, less half the icon, instead
+/// read-outs), the ellipse is the one inscribed in that rectangle, less the turned icon's reach, instead
 /// of the whole screen's: on a phone the screen's edges are where the thumbs' buttons are.
 class ScreenIndicator : public engine::Behaviour {
  public:
