@@ -113,6 +113,9 @@ def add_fit(w, ui, scene):
     for o in (scene.success_panel, scene.over_panel, scene.game_over_panel):
         w.add_component(o, c("ClosePanelsOnShow", panels=list(panels)))
 
+    # The carousel's looks keep clear of the enemies' reds and purples, as in the menu.
+    for look, colour in ((1, "#1f4fa8ff"), (3, "#c8b020ff"), (4, "#13808aff")):
+        w.fields(scene.selection[look], "StickmanRenderer")["color"] = colour
     level_art.add_art(w, ui, scene)
     scene.drive_buttons = level_drive.restyle(w, ui, scene)
     scene.edge_frame = level_markers.add(w, ui, scene)
