@@ -31,6 +31,8 @@ def _placements(scene):
         (cams["zoom_out"], [0, 1], [315, -635], [90, 90]),
         # The hint: under the top row, right of the map's zoom buttons, over no control.
         ([cams["hint"]], [0.5, 1], [200, -500], [520, 110]),
+        # A close button a thumb hits on the smallest phone (44 px at 390 px wide).
+        ([scene.objective_cross], [1, 1], [-80, -80], [130, 130]),
         # The objective, with room for the first level's list of controls.
         ([scene.objective_title], [0.5, 1], [0, -60], [700, 90]),
         # The result panel: every number under its caption.
@@ -42,6 +44,10 @@ def _placements(scene):
 
 KEYS_HINT = ("Move: stick, WASD or arrows.  Jump: Space.  Crouch: C.  Punch: J.  Kick: K.  Run: Shift.  "
              "Rope: R.  Tornado: T.  Fly: G.  Pause: Esc or Back.")
+
+
+TOUCH_HINT = ("Move: the stick.  Right thumb: punch, kick, jump, crouch, run.  Above them: rope, tornado, "
+              "fly.  Pause: top right.  Push the stick to start.")
 
 
 def _light(colour):
@@ -88,9 +94,14 @@ def add_fit(w, ui, scene):
         _place(w, o, [0.5, 0.5], [0, 50], [720, 200])
     w.fields(scene.objective_panel, "LandscapeLayout").update(
         anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[480, 0], sizeDelta=[780, 640])
-    # The first level lists the controls and their keys under its objective.
-    text("ControlsHint", scene.objectives[0], KEYS_HINT, [0.5, 0.5], [0, -270], [720, 180], fontSize=34,
-         color="#d8e4ffff")
+    # The first level lists the controls under its objective: the keys, or on a touch screen the
+    # buttons. The panel gives the player time to read it: the countdown waits until it closes,
+    # and the first push of the stick closes it.
+    hint = text("ControlsHint", scene.objectives[0], KEYS_HINT, [0.5, 0.5], [0, -270], [720, 180], fontSize=34,
+                color="#d8e4ffff")
+    obj("ObjectiveGate", comps=[c("ObjectiveGate", objectivePanel=scene.objective_panel, timer=w.top("Timer"),
+                                  levelControl=scene.hub, controlsHint=hint, keysText=KEYS_HINT,
+                                  touchText=TOUCH_HINT)])
 
     for parent, name, t, pos in ((scene.success_panel, "TotalCaption", "Coins in total", [0, 425]),
                                  (scene.success_panel, "CurrentCaption", "Before", [-250, 210]),

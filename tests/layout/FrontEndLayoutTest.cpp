@@ -314,6 +314,7 @@ TEST_F(LevelScreenTest, StarsFollowTheStatedRule) {
     relaunch();
     launch(5);
     frame();
+    click("ObjectiveCross");
     auto* timer = component<Timer>();
     ASSERT_NE(timer, nullptr);
     timer->currentMaxTime = 45;
@@ -370,6 +371,66 @@ TEST_F(LevelScreenTest, TheFirstLevelListsTheControlsAndTheirKeys) {
   ASSERT_TRUE(shown("ControlsHint"));
   for (const char* key : {"WASD", "Space", "Esc", "J", "K"})
     EXPECT_NE(textOf("ControlsHint").find(key), std::string::npos) << key;
+}
+
+// On a touch screen the list names the stick and the buttons, not keys.
+TEST_F(LevelScreenTest, OnATouchScreenTheFirstLevelListsTheTouchControls) {
+  launch(5);
+  InputState::setTouchScreen(true);
+  frame();
+  ASSERT_TRUE(shown("ControlsHint"));
+  EXPECT_NE(textOf("ControlsHint").find("stick"), std::string::npos);
+  for (const char* key : {"WASD", "Space", "Esc"})
+    EXPECT_EQ(textOf("ControlsHint").find(key), std::string::npos) << key;
+  InputState::setTouchScreen(false);
+  frame();
+  EXPECT_NE(textOf("ControlsHint").find("WASD"), std::string::npos) << "a keyboard in use brings the keys back";
+}
+
+// Reading the objective costs no time: the countdown waits at its full time while the panel is
+// open, the first push of the stick closes the panel, and the countdown runs from then.
+TEST_F(LevelScreenTest, TheCountdownWaitsWhileTheObjectiveIsRead) {
+  launch(5);
+  runFor(6);
+  ASSERT_TRUE(shown("ObjectivePanel"));
+  auto* timer = component<Timer>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FLOAT_EQ(timer->currentTime, timer->currentMaxTime) << "six seconds of reading cost nothing";
+  const std::string full = textOf("TimerText");
+  ScriptedInput push;
+  push.time = now();
+  push.action = ScriptedInput::Action::Axis;
+  push.name = "Vertical";
+  push.value = 1;
+  input->setScript({push});
+  frame();
+  frame();
+  EXPECT_FALSE(shown("ObjectivePanel")) << "the first push of the stick closes it";
+  runFor(2);
+  EXPECT_NEAR(timer->currentTime, timer->currentMaxTime - 2, 0.1f) << "the countdown runs from the close";
+  EXPECT_NE(textOf("TimerText"), full);
+  // The stick let go: the named axes outlive a launch.
+  push.time = now();
+  push.value = 0;
+  input->setScript({push});
+  frame();
+}
+
+// The objective's close button is a thumb's target on every screen.
+TEST_F(LevelScreenTest, TheObjectivesCloseButtonIsA44PixelTarget) {
+  // The usual sizes and the smallest phone the game is laid out for, in a browser.
+  for (ScreenSize size : {kSizes[0], kSizes[1], kSizes[2], kSizes[3], ScreenSize{390, 844}}) {
+    SCOPED_TRACE(sizeText(size));
+    relaunch();
+    Screen::setSize(size.width, size.height);
+    launch(5);
+    frame();
+    GameObject* cross = find("ObjectiveCross");
+    ASSERT_NE(cross, nullptr);
+    const Rect r = cross->getComponent<RectTransform>()->screenRect();
+    EXPECT_GE(r.width, 44);
+    EXPECT_GE(r.height, 44);
+  }
 }
 
 }  // namespace

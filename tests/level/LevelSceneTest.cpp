@@ -293,11 +293,13 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
     World w;
     session().LevelNum = levelIndex;
     SceneLevel level(w);
+    level.controller->CrossButtonOfObjectivePanel();
     EXPECT_EQ(level.timerText->text, std::to_string(seconds));
     runSeconds(w, 0.5);
     EXPECT_EQ(level.timerText->text, std::to_string(seconds - 1));
   }
   auto& level = play(0, kEasy);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   struct Left {
     float seconds;
@@ -313,6 +315,7 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
 
 TEST_F(LevelSceneTest, WarningSecondIsRedAndStartsTheBeep) {
   auto& level = play(0, kEasy);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   level.timer->currentTime = 12.5f;
   int redFrames = 0;
@@ -340,6 +343,7 @@ TEST_F(LevelSceneTest, TimeOutFailsTheLevelOnceAndTheFailurePanelFollowsFourSeco
     World w;
     log.clear();
     SceneLevel level(w);
+    level.controller->CrossButtonOfObjectivePanel();
     OnlyPlacement rules(w, open);
     w.runFrame(kFrame);
     level.timer->currentTime = 0.4f;
@@ -366,6 +370,7 @@ TEST_F(LevelSceneTest, TimeOutFailsTheLevelOnceAndTheFailurePanelFollowsFourSeco
 
 TEST_F(LevelSceneTest, AfterAWinTheCountdownGoesNegativeAndTheLevelStaysWon) {
   auto& level = play(0, kNoLayout);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   level.timer->currentTime = 0.5f;
   runSeconds(world, 1.5);
@@ -377,6 +382,7 @@ TEST_F(LevelSceneTest, AfterAWinTheCountdownGoesNegativeAndTheLevelStaysWon) {
 
 TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   auto& level = play(0, kNoLayout);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   ASSERT_TRUE(session().completeTimer);
   storeValue("Mode", kEasy);
@@ -387,7 +393,9 @@ TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   level.refresh();
   frame();
   EXPECT_FALSE(session().completeTimer);
-  EXPECT_EQ(level.timerText->text, "47");
+  // Full while the new level's objective is open.
+  EXPECT_EQ(level.timerText->text, std::to_string(static_cast<int>(shipped::kLevels[1].countdown)));
+  level.controller->CrossButtonOfObjectivePanel();  // the new level's objective read
   level.timer->currentTime = 0.3f;
   runSeconds(world, 0.5);
   EXPECT_TRUE(level.overPanel->activeSelf()) << "the new level fails on time";
@@ -401,6 +409,7 @@ TEST_F(LevelSceneTest, PauseAndResume) {
     World w;
     log.clear();
     SceneLevel level(w);
+    level.controller->CrossButtonOfObjectivePanel();
     OnlyPlacement rules(w, open);
     runSeconds(w, 1);
     level.click("PauseButton");
