@@ -50,14 +50,15 @@ std::string endingOf(const PlayerHealht& health, const Timer& timer) {
 
 struct Launch {
   Launch() {
-    // Input is process-wide: keys the last game left held must not reach this one.
-    InputState::reset();
+    setAssetsRoot(assets);
     setSettings(&store);
     Debug::setEcho(false, false);
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
     installAppConfig(assetsRoot() / "config" / "app.json");
   }
-  ~Launch() { InputState::reset(); }
+  // Each game is a launch of its own, on the assets folder of the command that plays them
+  // (read before this launch begins).
+  std::filesystem::path assets = assetsRoot();
   Runtime runtime;
   MemorySettingsStore store;
 };

@@ -45,8 +45,6 @@ GameObject* childNamed(GameObject* root, const std::string& name) {
 
 class CameraLevelSceneTest : public FreshLaunch {
  protected:
-  ~CameraLevelSceneTest() override { Screen::setSize(1080, 1920); }
-
   SceneLevel& play(int hero = 0, int levelNum = 0) {
     session().playerNum = hero;
     session().LevelNum = levelNum;
@@ -256,8 +254,8 @@ TEST_F(CameraLevelSceneTest, TheObjectiveLeavesTheMiddleOfALandscapeScreenClear)
   };
   for (Case c : {Case{1080, 1920, true}, Case{1280, 720, false}, Case{540, 960, true}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Screen::setSize(c.w, c.h);
     CaseLaunch launch(store);
+    Screen::setSize(c.w, c.h);
     World w;
     session().LevelNum = 0;
     SceneLevel level(w);

@@ -25,7 +25,6 @@ namespace {
 class DrivingScenarioTest : public FreshLaunch {
  protected:
   DrivingScenarioTest() {
-    InputState::reset();
     storeValue("Mode", 0);
     level = std::make_unique<SceneLevel>(world);
     EXPECT_TRUE(level->errors.empty());

@@ -23,7 +23,6 @@ namespace {
 class EitherHeroDrivesTest : public FreshLaunch, public ::testing::WithParamInterface<int> {
  protected:
   EitherHeroDrivesTest() {
-    InputState::reset();
     storeValue("Mode", 0);
     level = std::make_unique<SceneLevel>(world);
     EXPECT_TRUE(level->errors.empty());
