@@ -9,6 +9,7 @@ from scene_writer import component as c
 import level_art
 import level_drive
 import level_markers
+import level_powers
 import level_results
 
 
@@ -131,3 +132,4 @@ def add_fit(w, ui, scene):
     scene.drive_buttons = level_drive.restyle(w, ui, scene)
     scene.edge_frame = level_markers.add(w, ui, scene)
     level_results.add(w, ui, scene)
+    level_powers.add(w, scene)

@@ -30,9 +30,12 @@ struct Control {
 // The launch's controls. A handful of named controls: a flat list beats a map at this size.
 struct Controls {
   std::vector<Control> list;
+  /// Whether the player is taken to be on a touch screen.
+  bool touchScreen = false;
 };
 
-std::vector<Control>& controls() { return Runtime::current().service<Controls>().list; }
+Controls& launchControls() { return Runtime::current().service<Controls>(); }
+std::vector<Control>& controls() { return launchControls().list; }
 
 Control* findNamed(std::string_view name) {
   for (auto& c : controls())
@@ -110,12 +113,10 @@ bool Input::getKeyUp(KeyCode key) {
 }
 
 namespace {
-bool g_touchScreen = false;
-
 void noteHand(InputSource source, bool acting) {
   if (!acting) return;
-  if (source == InputSource::Touch) g_touchScreen = true;
-  if (source == InputSource::Keyboard) g_touchScreen = false;
+  if (source == InputSource::Touch) launchControls().touchScreen = true;
+  if (source == InputSource::Keyboard) launchControls().touchScreen = false;
 }
 }  // namespace
 
@@ -134,9 +135,9 @@ void InputState::setKey(InputSource source, KeyCode key, bool held) {
   noteHand(source, held);
 }
 
-bool InputState::touchScreen() { return g_touchScreen; }
+bool InputState::touchScreen() { return launchControls().touchScreen; }
 
-void InputState::setTouchScreen(bool touch) { g_touchScreen = touch; }
+void InputState::setTouchScreen(bool touch) { launchControls().touchScreen = touch; }
 
 void InputState::beginFrame() {
   for (auto& c : controls()) {
@@ -148,7 +149,7 @@ void InputState::beginFrame() {
 
 void InputState::reset() {
   controls().clear();
-  g_touchScreen = false;
+  launchControls().touchScreen = false;
 }
 
 KeyCode InputState::keyFromName(std::string_view name) {
