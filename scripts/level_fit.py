@@ -27,9 +27,9 @@ def _placements(scene):
         ([scene.objective_panel], [0.5, 0.5], [-60, -57], [780, 640]),
         # The map under the coins, its zoom buttons beside it.
         ([cams["minimap_frame"]], [0, 1], [200, -520], [330, 330]),
-        # Inside the map's right corners: clear of the health bars beside the map.
-        (cams["zoom_in"], [0, 1], [315, -405], [90, 90]),
-        (cams["zoom_out"], [0, 1], [315, -635], [90, 90]),
+        # Beside the map, below the health bars (the map's frame would cover them inside it).
+        (cams["zoom_in"], [0, 1], [420, -510], [90, 90]),
+        (cams["zoom_out"], [0, 1], [420, -640], [90, 90]),
         # The hint: under the top row, right of the map's zoom buttons, over no control.
         ([cams["hint"]], [0.5, 1], [200, -500], [520, 110]),
         # A close button a thumb hits on the smallest phone (44 px at 390 px wide).

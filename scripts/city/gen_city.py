@@ -48,7 +48,7 @@ def _streets(obj, c, parent):
             comps=[c("MeshRenderer", mesh=0, color=ROAD, texture=2, castShadows=False)])
         for side in (-1, 1):
             pos, scale = along(side * (w + p) / 2.0, kerb / 2, p, length)
-            _box(obj, c, name + " Pavement", parent, pos, scale, PAVEMENT, collider=False, shadows=False)
+            _box(obj, c, name + " Pavement", parent, pos, scale, PAVEMENT, texture=5, collider=False, shadows=False)
         pos, scale = along(0, top / 2 + 0.005, 0.25, length)
         scale[1] = top + 0.01
         _box(obj, c, name + " Centre Line", parent, pos, scale, LINE, collider=False, shadows=False)
@@ -201,7 +201,7 @@ def add(writer):
     h = desc.HALF
     city = obj("City")
     obj("City Floor", parent=city, pos=[0, -0.5, 0], scale=[2 * h, 1, 2 * h],
-        comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=3, castShadows=False), c("BoxCollider")])
+        comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=5, castShadows=False), c("BoxCollider")])
     _streets(obj, c, city)
     _crossings(obj, c, city)
     footprints = _buildings(writer, c, city, rng)

@@ -218,4 +218,24 @@ TEST_F(LevelLayersTest, ButtonsBesideAVehicleNeverCoverTheHero) {
   }
 }
 
+// Every control a player sees can be pressed: nothing drawn over it takes the press (the map's
+// frame over its zoom buttons did).
+TEST_F(LevelLayersTest, NothingCoversAControl) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(sizeText(size));
+    play(size);
+    besideTheVehicles();
+    for (const Part& p : parts(true)) {
+      auto* button = p.object->getComponent<Button>();
+      if (!button) continue;
+      const FingerReach reach = UiHitTest::reach(*world, *button);
+      bool ownPart = false;
+      for (Transform* t = reach.cover ? &reach.cover->transform() : nullptr; t; t = t->parent())
+        ownPart |= &t->gameObject() == p.object;
+      EXPECT_TRUE(reach.reaches || ownPart)
+          << "'" << p.object->name() << "' is under '" << (reach.cover ? reach.cover->name() : "?") << "'";
+    }
+  }
+}
+
 }  // namespace
