@@ -20,9 +20,6 @@ def _icon_buttons(scene):
                 (hero["plus"], "icon-plus", "round"), (hero["close"], "icon-close", "only")]
     for zoom_in, zoom_out in zip(scene.cameras["zoom_in"], scene.cameras["zoom_out"]):
         out += [(zoom_in, "icon-zoom-in", "round"), (zoom_out, "icon-zoom-out", "round")]
-    cars = scene.vehicle_buttons
-    out += [(cars["car_in"], "icon-car", "words"), (cars["car_out"], "icon-car", "words"),
-            (cars["bike_in"], "icon-bike", "words"), (cars["bike_out"], "icon-bike", "words")]
     b = scene.panel_buttons
     out += [(b["resume"], "icon-play", "words"), (b["restart"], "icon-restart", "words"),
             (b["levels"], "icon-games", "words"), (b["menu"], "icon-home", "words"),
@@ -117,8 +114,10 @@ def add_art(w, ui, scene):
     _stars(w, ui, scene)
     # The stick's touch area is a faint disc under its ring, not a square; the typed hint has a
     # dark band under it, so it reads over white road markings.
+    # A dark disc under a light ring: the stick reads on white crosswalks and on dark asphalt.
     for stick in scene.sticks:
-        w.fields(stick, "Image")["sprite"] = "circle"
+        w.fields(stick, "Image").update(sprite="circle", color="#0b1a3355")
+        w.fields(stick, "TouchJoystick").update(baseColor="#ffffffb0", knobColor="#ffffffd8")
     hint = scene.cameras["hint"]
     if not w.find_component(hint, "Image"):
         w.add_component(hint, c("Image", color="#0b1a33b0", raycastTarget=False), index=1)

@@ -7,11 +7,15 @@ are the banner's: nothing the player reads or presses sits there.
 
 from scene_writer import component as c
 import level_art
+import level_drive
+import level_markers
+import level_powers
+import level_results
 
 
 def _placements(scene):
     """(objects, anchor, anchoredPosition, sizeDelta): where each goes."""
-    cams, cars = scene.cameras, scene.vehicle_buttons
+    cams = scene.cameras
     return [
         # The top row, below the banner: coins, countdown, enemies left, pause.
         ([scene.coins_get], [0, 1], [200, -225], [280, 90]),
@@ -23,12 +27,13 @@ def _placements(scene):
         ([scene.objective_panel], [0.5, 0.5], [-60, -57], [780, 640]),
         # The map under the coins, its zoom buttons beside it.
         ([cams["minimap_frame"]], [0, 1], [200, -520], [330, 330]),
-        (cams["zoom_in"], [0, 1], [420, -470], [90, 90]),
-        (cams["zoom_out"], [0, 1], [420, -610], [90, 90]),
-        # Standing by a car or the bike: left of the right-hand column, above the fight buttons.
-        ([cars["car_in"]], [1, 0.5], [-430, 120], [260, 140]),
-        ([cars["bike_in"]], [1, 0.5], [-430, -60], [260, 140]),
-        ([cams["hint"]], [0.5, 0.5], [0, 200], [640, 110]),
+        # Beside the map, below the health bars (the map's frame would cover them inside it).
+        (cams["zoom_in"], [0, 1], [420, -510], [90, 90]),
+        (cams["zoom_out"], [0, 1], [420, -640], [90, 90]),
+        # The hint: under the top row, right of the map's zoom buttons, over no control.
+        ([cams["hint"]], [0.5, 1], [200, -500], [520, 110]),
+        # A close button a thumb hits on the smallest phone (44 px at 390 px wide).
+        ([scene.objective_cross], [1, 1], [-80, -80], [130, 130]),
         # The objective, with room for the first level's list of controls.
         ([scene.objective_title], [0.5, 1], [0, -60], [700, 90]),
         # The result panel: every number under its caption.
@@ -40,6 +45,10 @@ def _placements(scene):
 
 KEYS_HINT = ("Move: stick, WASD or arrows.  Jump: Space.  Crouch: C.  Punch: J.  Kick: K.  Run: Shift.  "
              "Rope: R.  Tornado: T.  Fly: G.  Pause: Esc or Back.")
+
+
+TOUCH_HINT = ("Move: the stick.  Right thumb: punch, kick, jump, crouch, run.  Above them: rope, tornado, "
+              "fly.  Pause: top right.  Push the stick to start.")
 
 
 def _light(colour):
@@ -86,9 +95,14 @@ def add_fit(w, ui, scene):
         _place(w, o, [0.5, 0.5], [0, 50], [720, 200])
     w.fields(scene.objective_panel, "LandscapeLayout").update(
         anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[480, 0], sizeDelta=[780, 640])
-    # The first level lists the controls and their keys under its objective.
-    text("ControlsHint", scene.objectives[0], KEYS_HINT, [0.5, 0.5], [0, -270], [720, 180], fontSize=34,
-         color="#d8e4ffff")
+    # The first level lists the controls under its objective: the keys, or on a touch screen the
+    # buttons. The panel gives the player time to read it: the countdown waits until it closes,
+    # and the first push of the stick closes it.
+    hint = text("ControlsHint", scene.objectives[0], KEYS_HINT, [0.5, 0.5], [0, -270], [720, 180], fontSize=34,
+                color="#d8e4ffff")
+    obj("ObjectiveGate", comps=[c("ObjectiveGate", objectivePanel=scene.objective_panel, timer=w.top("Timer"),
+                                  levelControl=scene.hub, controlsHint=hint, keysText=KEYS_HINT,
+                                  touchText=TOUCH_HINT)])
 
     for parent, name, t, pos in ((scene.success_panel, "TotalCaption", "Coins in total", [0, 425]),
                                  (scene.success_panel, "CurrentCaption", "Before", [-250, 210]),
@@ -111,4 +125,11 @@ def add_fit(w, ui, scene):
     for o in (scene.success_panel, scene.over_panel, scene.game_over_panel):
         w.add_component(o, c("ClosePanelsOnShow", panels=list(panels)))
 
+    # The carousel's looks keep clear of the enemies' reds and purples, as in the menu.
+    for look, colour in ((1, "#1f4fa8ff"), (3, "#c8b020ff"), (4, "#13808aff")):
+        w.fields(scene.selection[look], "StickmanRenderer")["color"] = colour
     level_art.add_art(w, ui, scene)
+    scene.drive_buttons = level_drive.restyle(w, ui, scene)
+    scene.edge_frame = level_markers.add(w, ui, scene)
+    level_results.add(w, ui, scene)
+    level_powers.add(w, scene)

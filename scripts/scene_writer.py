@@ -59,6 +59,20 @@ class SceneWriter:
     def name(self, oid):
         return self.get(oid)["name"]
 
+    def top(self, name):
+        """The id of the first object of that name without a parent."""
+        for o in self._objects:
+            if "parent" not in o and o["name"] == name:
+                return o["id"]
+        raise KeyError("no top-level object %r" % name)
+
+    def child(self, parent, name):
+        """The id of parent's first child of that name."""
+        for o in self._objects:
+            if o.get("parent") == parent and o["name"] == name:
+                return o["id"]
+        raise KeyError("%s (id %d) has no child %r" % (self.name(parent), parent, name))
+
     def set(self, oid, key, value):
         """Sets one of the object's own entries ("parent", "layer", "prefab", ...)."""
         self.get(oid)[key] = value

@@ -18,19 +18,24 @@ struct Control {
   KeyCode key = KeyCode::None;
   std::array<float, kSources> axis{};
   std::array<bool, kSources> held{};
-  bool wasHeld = false;   // at the start of this frame
+  bool wasHeld = false;  // at the start of this frame
   bool pressedThisFrame = false;
   bool releasedThisFrame = false;
 
-  bool anyHeld() const { return std::any_of(held.begin(), held.end(), [](bool b) { return b; }); }
+  bool anyHeld() const {
+    return std::any_of(held.begin(), held.end(), [](bool b) { return b; });
+  }
 };
 
 // The launch's controls. A handful of named controls: a flat list beats a map at this size.
 struct Controls {
   std::vector<Control> list;
+  /// Whether the player is taken to be on a touch screen.
+  bool touchScreen = false;
 };
 
-std::vector<Control>& controls() { return Runtime::current().service<Controls>().list; }
+Controls& launchControls() { return Runtime::current().service<Controls>(); }
+std::vector<Control>& controls() { return launchControls().list; }
 
 Control* findNamed(std::string_view name) {
   for (auto& c : controls())
@@ -107,15 +112,32 @@ bool Input::getKeyUp(KeyCode key) {
   return c && c->releasedThisFrame;
 }
 
+namespace {
+void noteHand(InputSource source, bool acting) {
+  if (!acting) return;
+  if (source == InputSource::Touch) launchControls().touchScreen = true;
+  if (source == InputSource::Keyboard) launchControls().touchScreen = false;
+}
+}  // namespace
+
 void InputState::setAxis(InputSource source, std::string_view name, float value) {
   named(name).axis[static_cast<size_t>(source)] = value;
+  noteHand(source, value != 0);
 }
 
 void InputState::setButton(InputSource source, std::string_view name, bool held) {
   setHeld(named(name), source, held);
+  noteHand(source, held);
 }
 
-void InputState::setKey(InputSource source, KeyCode key, bool held) { setHeld(keyed(key), source, held); }
+void InputState::setKey(InputSource source, KeyCode key, bool held) {
+  setHeld(keyed(key), source, held);
+  noteHand(source, held);
+}
+
+bool InputState::touchScreen() { return launchControls().touchScreen; }
+
+void InputState::setTouchScreen(bool touch) { launchControls().touchScreen = touch; }
 
 void InputState::beginFrame() {
   for (auto& c : controls()) {
@@ -125,20 +147,24 @@ void InputState::beginFrame() {
   }
 }
 
-void InputState::reset() { controls().clear(); }
+void InputState::reset() {
+  controls().clear();
+  launchControls().touchScreen = false;
+}
 
 KeyCode InputState::keyFromName(std::string_view name) {
   struct Entry {
     const char* name;
     KeyCode key;
   };
-  static const Entry kNames[] = {{"Space", KeyCode::Space}, {"C", KeyCode::C}, {"Escape", KeyCode::Escape},
-                                 {"W", KeyCode::W},         {"A", KeyCode::A}, {"S", KeyCode::S},
-                                 {"D", KeyCode::D},         {"Up", KeyCode::Up}, {"Down", KeyCode::Down},
-                                 {"Left", KeyCode::Left},   {"Right", KeyCode::Right},
-                                 {"LeftShift", KeyCode::LeftShift}, {"Return", KeyCode::Return},
-                                 {"E", KeyCode::E}, {"F", KeyCode::F}, {"Q", KeyCode::Q}, {"R", KeyCode::R},
-                                 {"T", KeyCode::T}, {"G", KeyCode::G}, {"J", KeyCode::J}, {"K", KeyCode::K}};
+  static const Entry kNames[] = {
+      {"Space", KeyCode::Space},   {"C", KeyCode::C},         {"Escape", KeyCode::Escape},
+      {"W", KeyCode::W},           {"A", KeyCode::A},         {"S", KeyCode::S},
+      {"D", KeyCode::D},           {"Up", KeyCode::Up},       {"Down", KeyCode::Down},
+      {"Left", KeyCode::Left},     {"Right", KeyCode::Right}, {"LeftShift", KeyCode::LeftShift},
+      {"Return", KeyCode::Return}, {"E", KeyCode::E},         {"F", KeyCode::F},
+      {"Q", KeyCode::Q},           {"R", KeyCode::R},         {"T", KeyCode::T},
+      {"G", KeyCode::G},           {"J", KeyCode::J},         {"K", KeyCode::K}};
   for (auto& e : kNames)
     if (name == e.name) return e.key;
   return KeyCode::None;

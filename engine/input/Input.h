@@ -5,8 +5,30 @@
 
 namespace engine {
 
-enum class KeyCode { None, Space, C, Escape, W, A, S, D, Up, Down, Left, Right, LeftShift, Return, E, F, Q, R,
-                     T, G, J, K };
+enum class KeyCode {
+  None,
+  Space,
+  C,
+  Escape,
+  W,
+  A,
+  S,
+  D,
+  Up,
+  Down,
+  Left,
+  Right,
+  LeftShift,
+  Return,
+  E,
+  F,
+  Q,
+  R,
+  T,
+  G,
+  J,
+  K
+};
 
 /// The game reads input here by name: axes "Horizontal" and "Vertical" (-1..1), buttons such as
 /// "Jump", and keys. Devices and scripts feed it through InputState; a press seen in a frame
@@ -37,6 +59,10 @@ class InputState {
   static void reset();
   /// Parses a key name such as "Space", "C", "Escape"; None when unknown.
   static KeyCode keyFromName(std::string_view name);
+  /// Whether the player is taken to be on a touch screen: as the platform declares it, then as
+  /// the last hand to act says (a finger on the screen makes it true, a key on a keyboard false).
+  static bool touchScreen();
+  static void setTouchScreen(bool touch);
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
 /// How a surface is painted. Windows and Road are drawn procedurally at world scale, so a
 /// tall box gets more floors rather than stretched ones.
-enum class SurfaceTexture { Flat, Windows, Road, Grass, Checker };
+enum class SurfaceTexture { Flat, Windows, Road, Grass, Checker, Paving };
 
 /// Draws a primitive shape with the object's transform in one colour and surface.
 class MeshRenderer : public Renderer {

@@ -110,6 +110,21 @@ out vec4 fragColor;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 
+// Smooth value noise: soft patches, never hard-edged cells that shimmer as pixels.
+float vnoise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = hash(i), b = hash(i + vec2(1.0, 0.0)), c = hash(i + vec2(0.0, 1.0)), d = hash(i + vec2(1.0, 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+// 1 where a pattern of unit cells at p is several pixels wide, falling to 0 where a cell
+// shrinks to a pixel or less: fine detail fades out with distance instead of turning to noise.
+float detail(vec2 p) {
+  vec2 w = fwidth(p);
+  return clamp(1.5 - 4.0 * max(w.x, w.y), 0.0, 1.0);
+}
+
 vec3 windows(vec3 base) {
   if (abs(vFaceNormal.y) > 0.5) return base * 0.8;
   float along = abs(vFaceNormal.x) > 0.5 ? vLocal.z : vLocal.x;
@@ -126,13 +141,26 @@ vec3 road(vec3 base) {
   float across = vLocal.x / max(vSize.x, 0.01);
   float edge = step(abs(across - 0.06), 0.012) + step(abs(across - 0.94), 0.012);
   float dash = step(abs(across - 0.5), 0.012) * step(0.55, fract(vLocal.z / 6.0));
-  float grain = hash(floor(vLocal.xz * 4.0)) * 0.05;
-  return mix(base + vec3(grain), vec3(0.93, 0.92, 0.85), clamp(edge + dash, 0.0, 1.0));
+  // Worn patches a few metres across and a faint fine grain up close.
+  vec2 fine = vLocal.xz * 0.8;
+  float grain = (vnoise(vLocal.xz * 0.09) - 0.5) * 0.06 + (vnoise(fine) - 0.5) * 0.04 * detail(fine);
+  return mix(base * (1.0 + grain), vec3(0.93, 0.92, 0.85), clamp(edge + dash, 0.0, 1.0));
 }
 
 vec3 grass(vec3 base) {
-  float n = hash(floor(vLocal.xz * 1.5)) * 0.12 + hash(floor(vLocal.xz * 0.25)) * 0.1;
-  return base * (0.9 + n);
+  vec2 fine = vLocal.xz * 1.2;
+  float n = (vnoise(vLocal.xz * 0.15) - 0.5) * 0.16 + (vnoise(fine) - 0.5) * 0.08 * detail(fine);
+  return base * (1.0 + n);
+}
+
+// Paving slabs of 1.5 m: soft joints that fade with distance, a slight tone per slab.
+vec3 paving(vec3 base) {
+  if (vFaceNormal.y < 0.5) return base * 0.9;
+  vec2 c = vLocal.xz / 1.5;
+  vec2 f = abs(fract(c) - 0.5);
+  float joint = smoothstep(0.44, 0.5, max(f.x, f.y)) * detail(c * 8.0);
+  float tone = (hash(floor(c)) - 0.5) * 0.05 * detail(c);
+  return base * (1.0 - 0.14 * joint + tone);
 }
 
 vec3 checker(vec3 base) {
@@ -148,6 +176,7 @@ void main() {
   else if (kind == 2) base = road(base);
   else if (kind == 3) base = grass(base);
   else if (kind == 4) base = checker(base);
+  else if (kind == 5) base = paving(base);
   fragColor = vec4(fogged(sunlit(base, normalize(vNormal)), vWorld), vColor.a);
 }
 )";

@@ -50,7 +50,9 @@ void UiDrawList::closeBatch() {
 }
 
 void UiDrawList::useTexture(const std::string& name, bool sprites) {
-  auto same = [&] { return !batches_.empty() && batches_.back().texture == name && batches_.back().sprites == sprites; };
+  auto same = [&] {
+    return !batches_.empty() && batches_.back().texture == name && batches_.back().sprites == sprites;
+  };
   if (same()) return;
   closeBatch();
   if (same()) return;
@@ -66,8 +68,10 @@ bool UiDrawList::drawSheetImage(const Image& image, Rect r, Color c) {
     r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
   }
   useTexture({}, true);
-  if (image.type == ImageType::Filled) addFilled(r, s->region, c, static_cast<int>(image.fillMethod), image.fillAmount);
-  else addQuad(r, s->region, c);
+  if (image.type == ImageType::Filled)
+    addFilled(r, s->region, c, static_cast<int>(image.fillMethod), image.fillAmount);
+  else
+    addQuad(r, s->region, c);
   useTexture({});
   return true;
 }
@@ -95,7 +99,8 @@ void UiDrawList::addFilled(Rect r, AtlasRegion uv, Color c, int fillMethod, floa
   float cx = r.x + r.width / 2, cy = r.y + r.height / 2, hw = r.width / 2, hh = r.height / 2;
   auto edge = [&](float angle) {
     float dx = std::sin(angle), dy = -std::cos(angle);
-    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                       std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
     return Vector2{cx + dx * t, cy + dy * t};
   };
   auto vertex = [&](Vector2 p) {
@@ -111,7 +116,8 @@ void UiDrawList::addFilled(Rect r, AtlasRegion uv, Color c, int fillMethod, floa
   }
 }
 
-void UiDrawList::addText(const std::string& text, float pixelSize, Rect r, int anchor, bool bold, Color c, const float* m) {
+void UiDrawList::addText(const std::string& text, float pixelSize, Rect r, int anchor, bool bold, Color c,
+                         const float* m) {
   for (const GlyphQuad& g : TextLayout::layout(atlas_, text, pixelSize, r, static_cast<TextAnchor>(anchor), bold))
     addQuad(g.screen, g.region, c, m);
 }
@@ -125,8 +131,10 @@ void UiDrawList::drawObject(GameObject& go) {
     const bool picture = !image->sprite.empty() && !atlas_.sprite(image->sprite) && drawSheetImage(*image, r, c);
     if (!picture) {
       AtlasRegion uv = spriteOrWhite(image->sprite);
-      if (image->type == ImageType::Filled) addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
-      else addQuad(r, uv, c);
+      if (image->type == ImageType::Filled)
+        addFilled(r, uv, c, static_cast<int>(image->fillMethod), image->fillAmount);
+      else
+        addQuad(r, uv, c);
     }
   }
   if (auto* raw = go.getComponent<RawImage>(); raw && raw->enabled() && !raw->texture.empty()) {
@@ -163,19 +171,24 @@ void UiDrawList::drawCommand(const GuiDrawCommand& cmd) {
     return;
   }
   float px = std::clamp(cmd.rect.height * 0.8f, 12.0f, 28.0f);
-  addText(cmd.text, px, cmd.rect, static_cast<int>(TextAnchor::UpperLeft), false, cmd.color, cmd.matrix);
+  Color words = cmd.textColor;
+  words.a *= cmd.color.a;
+  addText(cmd.text, px, cmd.rect, static_cast<int>(TextAnchor::UpperLeft), false, words, cmd.matrix);
 }
 
 void UiDrawList::build(World& world, const std::vector<GuiDrawCommand>& gui) {
   vertices_.clear();
   batches_.clear();
   useTexture({});
+  // The immediate-mode pass draws marks that belong to the world (icons at the screen's edge
+  // pointing at things out of view), so it goes under every canvas: the HUD covers it, panels
+  // cover the HUD and the ad overlay's canvases, sorted last, cover everything.
+  for (const GuiDrawCommand& cmd : gui) drawCommand(cmd);
   for (Canvas* canvas : UiHitTest::canvases(world)) {
     order_.clear();
     UiHitTest::drawOrder(*canvas, order_);
     for (GameObject* go : order_) drawObject(*go);
   }
-  for (const GuiDrawCommand& cmd : gui) drawCommand(cmd);
   closeBatch();
 }
 

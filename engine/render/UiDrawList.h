@@ -29,9 +29,10 @@ struct UiBatch {
   bool sprites = false;
 };
 
-/// The whole user interface of a frame as triangles, from the atlas but for raw images: canvases in order
-/// (images with their fill, labels, sticks, buttons tinted while pressed or unavailable),
-/// then the immediate-mode GUI commands with their rotation. No GL: tests read it.
+/// The whole user interface of a frame as triangles, from the atlas but for raw images: first the
+/// immediate-mode GUI commands with their rotation (marks of the world, under every canvas), then the
+/// canvases in order (images with their fill, labels, sticks, buttons tinted while pressed or
+/// unavailable). No GL: tests read it.
 class UiDrawList {
  public:
   /// Images name the atlas's own sprites first, then the sheet's pictures (when there is a sheet).

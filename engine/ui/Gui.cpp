@@ -30,21 +30,27 @@ void Gui::record(GuiDrawCommand command) {
   s.commands.push_back(std::move(command));
 }
 
-void Gui::box(Rect rect, const std::string& texture, const std::string& style) {
+void Gui::box(Rect rect, const std::string& texture, const std::string& style) { box(rect, texture, GuiStyle{style}); }
+
+void Gui::box(Rect rect, const std::string& texture, const GuiStyle& style) {
   GuiDrawCommand c;
   c.kind = GuiDrawCommand::Kind::Box;
   c.rect = rect;
   c.texture = texture;
-  c.style = style;
+  c.style = style.name;
+  c.textColor = style.textColor;
   record(std::move(c));
 }
 
-void Gui::label(Rect rect, const std::string& text, const std::string& style) {
+void Gui::label(Rect rect, const std::string& text, const std::string& style) { label(rect, text, GuiStyle{style}); }
+
+void Gui::label(Rect rect, const std::string& text, const GuiStyle& style) {
   GuiDrawCommand c;
   c.kind = GuiDrawCommand::Kind::Label;
   c.rect = rect;
   c.text = text;
-  c.style = style;
+  c.style = style.name;
+  c.textColor = style.textColor;
   record(std::move(c));
 }
 

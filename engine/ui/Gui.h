@@ -7,6 +7,13 @@
 
 namespace engine {
 
+/// How a box or label of the immediate-mode GUI is drawn: a style's name and the colour of the
+/// words it shows.
+struct GuiStyle {
+  std::string name;
+  Color textColor = Color::white();
+};
+
 /// One draw call of the immediate-mode GUI pass, in screen pixels (origin top left).
 struct GuiDrawCommand {
   enum class Kind { Box, Label };
@@ -16,6 +23,8 @@ struct GuiDrawCommand {
   std::string style;
   std::string text;
   Color color = Color::white();
+  /// The style's text colour: what a label's words are drawn in.
+  Color textColor = Color::white();
   /// The GUI matrix when drawn: screen = (m[0]x + m[2]y + m[4], m[1]x + m[3]y + m[5]).
   float matrix[6] = {1, 0, 0, 1, 0, 0};
   /// The matrix's rotation in degrees.
@@ -28,7 +37,9 @@ struct GuiDrawCommand {
 class Gui {
  public:
   static void box(Rect rect, const std::string& texture, const std::string& style = {});
+  static void box(Rect rect, const std::string& texture, const GuiStyle& style);
   static void label(Rect rect, const std::string& text, const std::string& style = {});
+  static void label(Rect rect, const std::string& text, const GuiStyle& style);
   /// Turns what is drawn next by angle degrees about pivot, on top of the rotation so far.
   static void rotateAroundPivot(float angle, Vector2 pivot);
   static void resetMatrix();

@@ -103,25 +103,31 @@ void crouch(float ph, LocalPose& p) {
 }
 
 // Airborne poses lead with the right leg; the left ones are their mirror images.
-void jumpRiseRight(float, LocalPose& p) {
-  p.set(Bone::UpperLegR, -55);
-  p.set(Bone::LowerLegR, 70);
+// Airborne poses lead with the right leg; the left ones are their mirror images. The arms
+// pump a little as the hero rises and balance, bent, as he falls: never spread stiff.
+void jumpRiseRight(float ph, LocalPose& p) {
+  const float s = std::sin(kTau * ph);
+  p.set(Bone::UpperLegR, -55 - 5 * s);
+  p.set(Bone::LowerLegR, 70 + 5 * s);
   p.set(Bone::UpperLegL, 15);
   p.set(Bone::LowerLegL, 50);
-  p.set(Bone::UpperArmR, 25, 0, 25);
-  p.set(Bone::UpperArmL, -35, 0, -25);
-  p.set(Bone::LowerArmR, -20);
-  p.set(Bone::LowerArmL, -40);
-  p.set(Bone::Spine, 5);
+  p.set(Bone::UpperArmR, 25 + 6 * s, 0, 20);
+  p.set(Bone::UpperArmL, -45 - 6 * s, 0, -20);
+  p.set(Bone::LowerArmR, -35);
+  p.set(Bone::LowerArmL, -70);
+  p.set(Bone::Spine, 8);
+  p.set(Bone::Head, -5);
 }
 
-void jumpFallRight(float, LocalPose& p) {
+void jumpFallRight(float ph, LocalPose& p) {
+  const float s = std::sin(kTau * ph);
   p.set(Bone::UpperLegR, -30);
-  p.set(Bone::LowerLegR, 20);
+  p.set(Bone::LowerLegR, 25);
   p.set(Bone::UpperLegL, 5);
-  p.set(Bone::LowerLegL, 15);
-  arms(p, -20, 70, 10);
-  p.set(Bone::Spine, -5);
+  p.set(Bone::LowerLegL, 20);
+  arms(p, -25 + 6 * s, 38 + 4 * s, 45);
+  p.set(Bone::Spine, 4);
+  p.set(Bone::Head, 5);
 }
 
 void jumpRiseLeft(float ph, LocalPose& p) {
@@ -184,8 +190,10 @@ void glide(float ph, LocalPose& p) {
 
 void tornadoCast(float ph, LocalPose& p) {
   float w = std::sin(3 * kTau * ph);
-  float up = smooth(ph / 0.3f);
-  arms(p, -20 * up, 80 * up + 20 * w * up, 15);
+  // Up over the first 0.3, the whirl, then down again over the last quarter: the cast ends with
+  // the arms at the sides, so whatever follows it does not start from a spread pose.
+  float up = smooth(ph / 0.3f) * (1 - smooth((ph - 0.75f) / 0.25f));
+  arms(p, -20 * up, 8 + 72 * up + 20 * w * up, 15);
   p.set(Bone::Hips, 0, 40 * std::sin(2 * kTau * ph));
   p.set(Bone::Spine, -10 * up);
   p.set(Bone::Head, -15 * up);

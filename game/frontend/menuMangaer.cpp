@@ -24,7 +24,9 @@ int balance() { return settings().getInt(keys::Score); }
 }  // namespace
 
 void menuMangaer::Start() {
-  setActive(ModeSelection, true);
+  // Back from a level by "Choose next level", the player is on the way to the next level of
+  // the mode just played: the mode question would stand between him and the level selection.
+  setActive(ModeSelection, !session().next);
   if (session().next) {
     UnlockNlock();
     StartCoroutine(waitForlevelSelection());

@@ -1,5 +1,6 @@
 #include "game/player/ScreenIndicator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -33,7 +35,7 @@ void ScreenIndicator::Start() {
   cam = Camera::main();
   const int w = Screen::width(), h = Screen::height();
   indRange = {static_cast<float>(w - w / 6) * 0.5f, static_cast<float>(h - h / 7) * 0.5f};
-  gooeyTextColor = {0, 0, 0, 0};
+  style = {gooey, {0, 0, 0, 0}};
 }
 
 void ScreenIndicator::OnBecameVisible() {
@@ -54,9 +56,19 @@ bool ScreenIndicator::edgePoint(Vector3 world, Vector2& centre, float& angleDegr
   Vector2 d{Vector3::dot(to, view.right()), Vector3::dot(to, view.up())};
   const float side = d.magnitude();
   d = side < kNoSideways ? Vector2{0, -1} : d * (1 / side);
+  angleDegrees = std::atan2(d.x, d.y) * kDegrees;
+  if (const auto* frame = safeFrame.get(); frame && frame->activeInHierarchy()) {
+    if (const auto* rt = frame->getComponent<RectTransform>()) {
+      const Rect r = rt->screenRect();
+      // Turned about its centre, the icon's corners reach out to half its diagonal.
+      const float half = scaleRes * iconSize * 0.7072f;
+      const Vector2 range{std::max(0.0f, r.width / 2 - half), std::max(0.0f, r.height / 2 - half)};
+      centre = {r.x + r.width / 2 + range.x * d.x, r.y + r.height / 2 - range.y * d.y};
+      return true;
+    }
+  }
   const int w = Screen::width(), h = Screen::height();
   centre = {indRange.x * d.x + static_cast<float>(w / 2), static_cast<float>(h / 2) - d.y * indRange.y};
-  angleDegrees = std::atan2(d.x, d.y) * kDegrees;
   return true;
 }
 
@@ -67,7 +79,7 @@ void ScreenIndicator::OnGUI() {
   if (!edgePoint(transform().position(), at, angle)) return;
   const float side = scaleRes * iconSize;
   Gui::rotateAroundPivot(angle, at);
-  Gui::box({at.x - side / 2, at.y - side / 2, side, side}, icon, gooey);
+  Gui::box({at.x - side / 2, at.y - side / 2, side, side}, icon, style);
   // Undo the turn so later boxes in this pass are drawn upright.
   Gui::rotateAroundPivot(-angle, at);
 }
@@ -77,4 +89,5 @@ SC_COMPONENT(ScreenIndicator) {
   t.field("icon", &ScreenIndicator::icon);
   t.field("iconSize", &ScreenIndicator::iconSize);
   t.field("gooey", &ScreenIndicator::gooey);
+  t.field("safeFrame", &ScreenIndicator::safeFrame);
 }

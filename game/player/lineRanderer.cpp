@@ -16,12 +16,14 @@ void lineRanderer::Start() {
   auto* line = lineranderer.get();
   auto* from = origan.get();
   auto* to = Destination.get();
-  if (!line || !from || !to) return;
+  if (!line) return;
+  // The widths are the line's own: a rope whose ends are not set yet still has them.
+  line->startWidth = kRopeWidth;
+  line->endWidth = kRopeWidth;
+  if (!from || !to) return;
   if (line->positionCount() < 2) line->setPositionCount(2);
   // The start point is placed once and not followed afterwards.
   line->setPosition(0, from->transform().position());
-  line->startWidth = kRopeWidth;
-  line->endWidth = kRopeWidth;
   dist = Vector3::distance(from->transform().position(), to->transform().position());
 }
 

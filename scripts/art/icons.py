@@ -230,6 +230,60 @@ def zoom(s, sign):
         s.seg((0.42, 0.30), (0.42, 0.54), 0.04)
 
 
+def steer(s, sign):
+    """A bold arrow the way the car will turn: a wide head on a short shaft."""
+    def x(v):
+        return v if sign > 0 else 1 - v
+    s.poly([(x(0.50), 0.14), (x(0.90), 0.50), (x(0.50), 0.86)])
+    s.rrect(min(x(0.12), x(0.56)), 0.38, max(x(0.12), x(0.56)), 0.62, 0.05)
+
+
+def pedal(s):
+    """The pedal a driver's foot knows: a tall plate with grip ridges, the shape of the gas and brake buttons."""
+    s.rrect(0.16, 0.04, 0.84, 0.96, 0.14)
+    for y in (0.22, 0.38, 0.54, 0.70):
+        s.rrect(0.28, y, 0.72, y + 0.06, 0.03, hole=True)
+
+
+def gas(s):
+    for y in (0.16, 0.42):
+        s.line([(0.20, y + 0.32), (0.50, y), (0.80, y + 0.32)], 0.085)
+
+
+def brake(s):
+    s.ring((0.5, 0.5), 0.26, 0.07)
+    s.arc((0.5, 0.5), 0.42, 125, 235, 0.055, steps=12)
+    s.arc((0.5, 0.5), 0.42, -55, 55, 0.055, steps=12)
+    s.seg((0.5, 0.36), (0.5, 0.54), 0.05)
+    s.disc((0.5, 0.65), 0.05)
+
+
+def handbrake(s):
+    s.ring((0.5, 0.5), 0.36, 0.07)
+    s.seg((0.42, 0.30), (0.42, 0.72), 0.06)
+    s.arc((0.50, 0.41), 0.11, -90, 90, 0.06, steps=12)
+    s.seg((0.42, 0.30), (0.50, 0.30), 0.06)
+    s.seg((0.42, 0.52), (0.50, 0.52), 0.06)
+
+
+def tap(s):
+    """A finger pressing, with the ripple of the press: "press the button beside you"."""
+    s.arc((0.40, 0.30), 0.16, 20, 160, 0.04, steps=12)
+    s.arc((0.40, 0.30), 0.28, 30, 150, 0.04, steps=12)
+    s.rrect(0.33, 0.26, 0.47, 0.66, 0.07)
+    s.rrect(0.33, 0.52, 0.78, 0.94, 0.14)
+    for x in (0.53, 0.66):
+        s.rrect(x - 0.06, 0.46, x + 0.07, 0.66, 0.06)
+
+
+def get_out(s):
+    """An open car door and an arrow leaving it."""
+    s.line([(0.46, 0.12), (0.12, 0.12), (0.12, 0.88), (0.46, 0.88)], 0.055)
+    s.poly([(0.12, 0.12), (0.40, 0.24), (0.40, 0.96), (0.12, 0.88)])
+    s.seg((0.48, 0.5), (0.86, 0.5), 0.06)
+    s.line([(0.70, 0.32), (0.88, 0.5), (0.70, 0.68)], 0.06)
+
+
 # name -> painter; each icon is one white shape with a soft shadow under it.
 ICONS = {
     "punch": punch, "kick": kick, "jump": jump, "crouch": crouch, "boost": boost, "rope": rope,
@@ -238,6 +292,8 @@ ICONS = {
     "back": back, "next": next_, "previous": previous, "lock": lock, "star": star, "share": share,
     "games": games, "privacy": privacy, "exit": exit_, "restart": restart, "home": home,
     "zoom-in": lambda s: zoom(s, 1), "zoom-out": lambda s: zoom(s, -1),
+    "steer-left": lambda s: steer(s, -1), "steer-right": lambda s: steer(s, 1), "pedal": pedal, "gas": gas,
+    "brake": brake, "handbrake": handbrake, "tap": tap, "get-out": get_out,
 }
 # Icons of more than one shape: name -> painters in drawing order.
 MULTI = {"car": (car, car_wheels)}

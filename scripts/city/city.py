@@ -53,6 +53,21 @@ PARKS = [
     ("West Park", -197, -91, -159, 91),
 ]
 
+# The inner quarter's open squares between the landmarks, furnished so they read as plazas: each
+# a spot (x, z) for a group and what stands there ("trees", "benches", "kiosk"). Kept clear of the
+# streets, the landmarks, the level places, their starts and the pickups.
+PLAZAS = [
+    ((22, 25), ("trees", "benches")),
+    ((52, 15), ("kiosk", "trees")),
+    ((-22, 24), ("benches", "trees")),
+    ((-55, 24), ("kiosk", "trees")),
+    ((24, -18), ("trees", "benches")),
+    ((-22, -20), ("kiosk", "benches")),
+    ((-56, -18), ("trees", "benches")),
+    ((24, 50), ("benches", "trees")),
+    ((-26, 56), ("trees", "kiosk")),
+]
+
 # Blocks left open: a park or the building site fills them instead of buildings.
 OPEN_BLOCKS = {(-200, -100), (100, -150)}
 

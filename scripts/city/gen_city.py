@@ -48,7 +48,7 @@ def _streets(obj, c, parent):
             comps=[c("MeshRenderer", mesh=0, color=ROAD, texture=2, castShadows=False)])
         for side in (-1, 1):
             pos, scale = along(side * (w + p) / 2.0, kerb / 2, p, length)
-            _box(obj, c, name + " Pavement", parent, pos, scale, PAVEMENT, collider=False, shadows=False)
+            _box(obj, c, name + " Pavement", parent, pos, scale, PAVEMENT, texture=5, collider=False, shadows=False)
         pos, scale = along(0, top / 2 + 0.005, 0.25, length)
         scale[1] = top + 0.01
         _box(obj, c, name + " Centre Line", parent, pos, scale, LINE, collider=False, shadows=False)
@@ -192,6 +192,36 @@ def _furniture(obj, c, parent):
         _box(obj, c, "Hydrant", parent, [x, 0.35, z], [0.32, 0.7, 0.32], "#c0392b", collider=False, shadows=False)
 
 
+def _plazas(obj, c, parent):
+    """Trees in planters, benches facing each other and kiosks with striped awnings on the open
+    squares: still shapes without colliders, like the lamps, batched into the city's draws."""
+    def deco(name, group, pos, scale, colour, mesh=0):
+        return obj(name, parent=group, pos=pos, scale=scale,
+                   comps=[c("MeshRenderer", mesh=mesh, color=colour, castShadows=mesh != 0)])
+
+    for n, ((x, z), kinds) in enumerate(desc.PLAZAS):
+        group = obj("Plaza %d" % (n + 1), parent=parent, pos=[x, 0, z])
+        for k, kind in enumerate(kinds):
+            ox = -3.0 if k == 0 else 3.0
+            if kind == "trees":
+                for dz in (-2.5, 2.5):
+                    deco("Plaza Planter", group, [ox, 0.25, dz], [1.6, 0.5, 1.6], "#7d6f5e")
+                    deco("Plaza Trunk", group, [ox, 1.5, dz], [0.35, 2.2, 0.35], "#6b4a2f")
+                    deco("Plaza Crown", group, [ox, 3.3, dz], [2.6, 2.6, 2.6], "#3f8a3a", mesh=1)
+            elif kind == "benches":
+                for dz, back in ((-1.4, -0.3), (1.4, 0.3)):
+                    deco("Plaza Bench Seat", group, [ox, 0.45, dz], [2.0, 0.12, 0.6], "#8a5a2f")
+                    deco("Plaza Bench Back", group, [ox, 0.8, dz + back], [2.0, 0.5, 0.1], "#8a5a2f")
+                    for lx in (-0.8, 0.8):
+                        deco("Plaza Bench Leg", group, [ox + lx, 0.2, dz], [0.1, 0.4, 0.5], "#3a3f46")
+            elif kind == "kiosk":
+                deco("Kiosk", group, [ox, 1.3, 0], [2.4, 2.6, 2.0], "#e8e1d2")
+                deco("Kiosk Counter", group, [ox, 1.0, 1.05], [2.0, 0.1, 0.3], "#5a4a3a")
+                for i in range(4):
+                    deco("Kiosk Awning", group, [ox - 0.9 + 0.6 * i, 2.75, 1.2], [0.6, 0.1, 0.8],
+                         "#d64541" if i % 2 == 0 else "#f4f1ea")
+
+
 def add(writer):
     """Adds the city under one "City" object. Returns what the rest of the scene builds on: the
     city's id, the walkable floor, every footprint an agent walks round and the spots pickups
@@ -201,7 +231,7 @@ def add(writer):
     h = desc.HALF
     city = obj("City")
     obj("City Floor", parent=city, pos=[0, -0.5, 0], scale=[2 * h, 1, 2 * h],
-        comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=3, castShadows=False), c("BoxCollider")])
+        comps=[c("MeshRenderer", mesh=0, color="#8a8f96", texture=5, castShadows=False), c("BoxCollider")])
     _streets(obj, c, city)
     _crossings(obj, c, city)
     footprints = _buildings(writer, c, city, rng)
@@ -209,6 +239,7 @@ def add(writer):
     footprints += _pits(obj, c, city)
     _harbour(obj, c, city)
     _furniture(obj, c, city)
+    _plazas(obj, c, city)
     q1 = desc.HARBOUR["quay"][1]
     floor = {"pos": [0, -0.5, (q1 - h) / 2.0], "size": [2 * h, 1, q1 + h]}
     taken = pickups.coins() + list(desc.FIRST_AID)

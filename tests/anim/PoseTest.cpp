@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/anim/StickmanSkeleton.h"
@@ -85,6 +86,19 @@ TEST(Clips, EveryClipGivesAFinitePoseOverItsCycle) {
 TEST(Clips, LeftAirbornePosesMirrorTheRightOnes) {
   expectSameAngles(sampleClip("jump_rise_left", 0), sampleClip("jump_rise_right", 0).mirrored(), 1e-5f, "rise");
   expectSameAngles(sampleClip("jump_fall_left", 0), sampleClip("jump_fall_right", 0).mirrored(), 1e-5f, "fall");
+}
+
+// A stiff spread of the arms reads as a figure left unanimated: the airborne poses never spread
+// them, and a clip that ends hands over with the arms down.
+TEST(Clips, NoJumpPoseOrClipEndSpreadsTheArmsStiff) {
+  auto spread = [](const LocalPose& p) {
+    return std::max(std::fabs(p.angles[boneIndex(Bone::UpperArmL)].z),
+                    std::fabs(p.angles[boneIndex(Bone::UpperArmR)].z));
+  };
+  for (const char* name : {"jump_rise_left", "jump_rise_right", "jump_fall_left", "jump_fall_right"})
+    for (float ph = 0; ph <= 1.0f; ph += 0.05f) EXPECT_LT(spread(sampleClip(name, ph)), 55) << name << " at " << ph;
+  for (const char* name : {"tornado_cast", "hit", "attack"})
+    EXPECT_LT(spread(sampleClip(name, 1)), 30) << name << " ends spread";
 }
 
 TEST(Clips, DieEndsLyingDown) {

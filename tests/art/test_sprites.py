@@ -63,5 +63,58 @@ class Sprites(unittest.TestCase):
         self.assertFalse(gen_sprites._close((w, h + 1, rgba), drawn), "another size")
 
 
+def _hue_and_saturation(colour):
+    import colorsys
+    r, g, b = (int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    h, _, sat = colorsys.rgb_to_hls(r, g, b)
+    return h * 360, sat
+
+
+def _objects(path):
+    with open(path) as f:
+        data = json.load(f)
+    return data["objects"] if isinstance(data, dict) and "objects" in data else data
+
+
+class Looks(unittest.TestCase):
+    """The hero's looks, in the menu's carousel and in the level, are never the enemies' colours:
+    a coloured look differs in hue from every coloured enemy by a clear step."""
+
+    MIN_HUE_STEP = 40
+
+    def _colours(self, path, names):
+        out = {}
+        for o in _objects(path):
+            if names(o["name"]):
+                for comp in o.get("components", []):
+                    if comp["type"] == "StickmanRenderer":
+                        out[o["name"]] = comp.get("fields", {}).get("color")
+        return out
+
+    def test_no_look_has_an_enemys_colour(self):
+        enemies = {}
+        for name in ("StickmanEnemy", "StickmanEnemyTough", "MeleeEnemy", "MeleeEnemyTough"):
+            enemies.update({name: c for c in self._colours(os.path.join(ASSETS, "prefabs", name + ".json"),
+                                                           lambda n: True).values() if c})
+        self.assertGreaterEqual(len(enemies), 4)
+        looks = {}
+        for scene in ("menu.json", "level.json"):
+            for name, colour in self._colours(os.path.join(ASSETS, "scenes", scene),
+                                              lambda n: n.startswith("Character ")).items():
+                looks[scene + ": " + name] = colour
+        self.assertGreaterEqual(len(looks), 10)
+        for look, colour in looks.items():
+            hue, sat = _hue_and_saturation(colour)
+            if sat < 0.3:
+                continue  # black or grey: no enemy is
+            for enemy, theirs in enemies.items():
+                their_hue, their_sat = _hue_and_saturation(theirs)
+                if their_sat < 0.3:
+                    continue
+                step = abs((hue - their_hue + 180) % 360 - 180)
+                self.assertGreaterEqual(step, self.MIN_HUE_STEP, "%s (%s) looks like %s (%s)" % (look, colour, enemy,
+                                                                                               theirs))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -87,7 +87,7 @@ TEST_F(MenuTest, WinningTheHighestOpenLevelAndComingBackByLevelsOpensTheNextOne)
   ASSERT_TRUE(runUntilScene("Menu", 1));
   double back = now();
   frame();
-  EXPECT_TRUE(shown("Mode Selection")) << "the mode question comes at every opening";
+  EXPECT_FALSE(shown("Mode Selection")) << "on the way to the next level the mode stays as played";
   EXPECT_TRUE(shown("Loading Panel"));
   EXPECT_FALSE(shown("Start Panel"));
   EXPECT_FALSE(shown("Level Selection"));
@@ -101,28 +101,36 @@ TEST_F(MenuTest, WinningTheHighestOpenLevelAndComingBackByLevelsOpensTheNextOne)
   runUntil([&] { return now() - back >= 7.05; }, 2);
   EXPECT_FALSE(shown("Loading Panel"));
   EXPECT_TRUE(shown("Level Selection"));
+  EXPECT_FALSE(shown("Mode Selection")) << "the level selection is what the player sees";
   EXPECT_EQ(locksShown(), openUpTo(1)) << "the locks were refreshed before the panel opened";
 }
 
-TEST_F(MenuTest, TheModeQuestionComesAtEveryOpeningAndItsAnswerIsStored) {
+TEST_F(MenuTest, TheModeQuestionComesAtEveryOpeningButTheWayToTheNextLevel) {
   struct Case {
-    bool fromLevelSelection;
     const char* button;
     int mode;
   };
-  for (Case c : {Case{false, "Easy", 0}, Case{false, "Hard", 2}, Case{true, "Normal", 1}, Case{true, "Easy", 0}}) {
+  for (Case c : {Case{"Easy", 0}, Case{"Hard", 2}, Case{"Normal", 1}}) {
     SCOPED_TRACE(c.button);
     relaunch();
     storeValue("Mode", 7);
-    session().next = c.fromLevelSelection;
     launch(2);
     frame();
     EXPECT_TRUE(shown("Mode Selection"));
-    EXPECT_EQ(shown("Start Panel"), !c.fromLevelSelection);
+    EXPECT_TRUE(shown("Start Panel"));
     click(c.button);
     EXPECT_EQ(stored("Mode"), c.mode);
     EXPECT_FALSE(shown("Mode Selection"));
   }
+  // Back by "Choose next level": no question, the mode played is kept.
+  relaunch();
+  storeValue("Mode", 2);
+  session().next = true;
+  launch(2);
+  frame();
+  EXPECT_FALSE(shown("Mode Selection"));
+  EXPECT_FALSE(shown("Start Panel"));
+  EXPECT_EQ(stored("Mode"), 2);
 }
 
 TEST_F(MenuTest, TheModeButtonAsksAgain) {

@@ -261,3 +261,34 @@ TEST_F(PurchaseTest, TheSecondScreensChoiceIsTheHeroOfTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// One balance in sight on the character screen, and it is the new one after a purchase, there
+// and on the menu the player goes back to.
+TEST_F(PurchaseTest, OneBalanceIsShownAndAPurchaseUpdatesIt) {
+  for (const char* buy : {"Buy Hero A", "Buy 1"}) {
+    SCOPED_TRACE(buy);
+    relaunch();
+    store.clear();
+    storeValue("Score", 5000);
+    openCharacters();
+    if (std::string(buy) == "Buy 1") nextTimes(1);
+    runFor(3);  // past the menu's count-up
+    EXPECT_FALSE(shown("Coins")) << "the menu's own balance steps aside";
+    EXPECT_FALSE(shown("Hero Coins"));
+    EXPECT_EQ(textOf("Total Cash"), "5000");
+    click(buy);
+    if (shown("Purchase OK")) click("Purchase OK");
+    frame();
+    const std::string left = std::to_string(stored("Score"));
+    EXPECT_LT(stored("Score"), 5000) << "bought";
+    EXPECT_EQ(textOf("Total Cash"), left);
+    click("Character Back");
+    frame();
+    EXPECT_TRUE(shown("Coins"));
+    EXPECT_EQ(textOf("Coins"), left) << "the menu shows the balance after the purchase";
+  }
+}
+
+}  // namespace

@@ -20,6 +20,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiHitTest.h"
+#include "game/level/LevelController.h"
+#include "game/level/ResultSheet.h"
+#include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
 #include "sdk/ads/AdOverlay.h"
 #include "tests/frontend/FrontendTestSupport.h"
@@ -193,7 +196,8 @@ TEST_F(FrontEndLayoutTest, MenuPanels) {
                    {"exit panel", [&] { click("Exit"); }},
                    {"start panel again", [&] { click("Stay"); }},
                    {"sound settings", [&] { click("Settings"); }},
-                   {"sound settings turned down", [&] {
+                   {"sound settings turned down",
+                    [&] {
                       click("Music Down");
                       click("Effects Down");
                     }},
@@ -272,19 +276,62 @@ TEST_F(LevelScreenTest, AResultClosesTheObjectiveAndThePausePanel) {
   }
 }
 
-TEST_F(LevelScreenTest, TheSuccessPanelLabelsItsNumbersAndNamesWhereNextGoes) {
+// The panel's rows add up to the balance it counts up to: what the player had, the coins picked
+// up in the streets, the level's reward with its bonus, and a watched video's bonus.
+TEST_F(LevelScreenTest, TheSuccessPanelsRowsAddUpToTheNewBalance) {
   storeValue("Score", 1000);
   launch(5);
   frame();
+  storeValue("Score", 1030);  // three coins picked up on the way
   defeatEveryone();
-  runFor(5);
+  runFor(7);
   ASSERT_TRUE(shown("SuccessPanel"));
-  EXPECT_EQ(textOf("CurrentCaption"), "Before");
-  EXPECT_EQ(textOf("GainedCaption"), "Reward");
-  // The balance before the level and the level's reward, not placeholder zeros.
-  EXPECT_EQ(textOf("CurrentDisplay"), "1000");
-  EXPECT_EQ(textOf("GainedDisplay"), "100");
+  EXPECT_EQ(textOf("ResultBefore"), "1000");
+  EXPECT_EQ(textOf("ResultPicked"), "+30");
+  EXPECT_EQ(textOf("ResultReward"), "+150") << "level 1's 100 and the count-up's 50";
+  EXPECT_FALSE(shown("ResultBonus Row")) << "no video watched";
+  EXPECT_EQ(textOf("CoinText"), "1180");
+  EXPECT_EQ(textOf("DisplayScore"), "1180");
+  EXPECT_EQ(textOf("CoinsLabel"), "New balance");
   EXPECT_EQ(textOf("NextButton Label"), "Choose next level");
+  ASSERT_NE(component<LevelController>(), nullptr);
+  component<LevelController>()->onTwoXReward();
+  frame();
+  EXPECT_TRUE(shown("ResultBonus Row"));
+  EXPECT_EQ(textOf("ResultBonus"), "+150");
+  EXPECT_EQ(textOf("CoinText"), "1330");
+}
+
+// Stars by the rule the panel states: one for the win, one for half the health left, one for a
+// third of the countdown left.
+TEST_F(LevelScreenTest, StarsFollowTheStatedRule) {
+  struct Case {
+    float health, timeLeft;
+    int stars;
+  };
+  for (Case c : {Case{10, 40, 3}, Case{5, 15.5f, 3}, Case{4.9f, 40, 2}, Case{10, 14, 2}, Case{1, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.health) + " health, " + std::to_string(c.timeLeft) + " s left");
+    relaunch();
+    launch(5);
+    frame();
+    click("ObjectiveCross");
+    auto* timer = component<Timer>();
+    ASSERT_NE(timer, nullptr);
+    timer->currentMaxTime = 45;
+    timer->currentTime = c.timeLeft;
+    ASSERT_NE(find("Player"), nullptr);
+    find("Player")->getComponent<PlayerHealht>()->playerHealth = c.health;
+    defeatEveryone();
+    runFor(5);
+    ASSERT_TRUE(shown("SuccessPanel"));
+    ASSERT_NE(component<ResultSheet>(), nullptr);
+    EXPECT_EQ(component<ResultSheet>()->earned(), c.stars);
+    int lit = 0;
+    for (int i = 1; i <= 3; ++i)
+      lit += find("SuccessStar " + std::to_string(i))->getComponent<Image>()->color.a > 0.9f ? 1 : 0;
+    EXPECT_EQ(lit, c.stars) << "as many stars lit as earned";
+    EXPECT_NE(textOf("StarsRule").find("health"), std::string::npos);
+  }
 }
 
 TEST_F(LevelScreenTest, EscapePausesAndResumesWithoutSkippingAFrame) {
@@ -324,6 +371,66 @@ TEST_F(LevelScreenTest, TheFirstLevelListsTheControlsAndTheirKeys) {
   ASSERT_TRUE(shown("ControlsHint"));
   for (const char* key : {"WASD", "Space", "Esc", "J", "K"})
     EXPECT_NE(textOf("ControlsHint").find(key), std::string::npos) << key;
+}
+
+// On a touch screen the list names the stick and the buttons, not keys.
+TEST_F(LevelScreenTest, OnATouchScreenTheFirstLevelListsTheTouchControls) {
+  launch(5);
+  InputState::setTouchScreen(true);
+  frame();
+  ASSERT_TRUE(shown("ControlsHint"));
+  EXPECT_NE(textOf("ControlsHint").find("stick"), std::string::npos);
+  for (const char* key : {"WASD", "Space", "Esc"})
+    EXPECT_EQ(textOf("ControlsHint").find(key), std::string::npos) << key;
+  InputState::setTouchScreen(false);
+  frame();
+  EXPECT_NE(textOf("ControlsHint").find("WASD"), std::string::npos) << "a keyboard in use brings the keys back";
+}
+
+// Reading the objective costs no time: the countdown waits at its full time while the panel is
+// open, the first push of the stick closes the panel, and the countdown runs from then.
+TEST_F(LevelScreenTest, TheCountdownWaitsWhileTheObjectiveIsRead) {
+  launch(5);
+  runFor(6);
+  ASSERT_TRUE(shown("ObjectivePanel"));
+  auto* timer = component<Timer>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FLOAT_EQ(timer->currentTime, timer->currentMaxTime) << "six seconds of reading cost nothing";
+  const std::string full = textOf("TimerText");
+  ScriptedInput push;
+  push.time = now();
+  push.action = ScriptedInput::Action::Axis;
+  push.name = "Vertical";
+  push.value = 1;
+  input->setScript({push});
+  frame();
+  frame();
+  EXPECT_FALSE(shown("ObjectivePanel")) << "the first push of the stick closes it";
+  runFor(2);
+  EXPECT_NEAR(timer->currentTime, timer->currentMaxTime - 2, 0.1f) << "the countdown runs from the close";
+  EXPECT_NE(textOf("TimerText"), full);
+  // The stick let go: the named axes outlive a launch.
+  push.time = now();
+  push.value = 0;
+  input->setScript({push});
+  frame();
+}
+
+// The objective's close button is a thumb's target on every screen.
+TEST_F(LevelScreenTest, TheObjectivesCloseButtonIsA44PixelTarget) {
+  // The usual sizes and the smallest phone the game is laid out for, in a browser.
+  for (ScreenSize size : {kSizes[0], kSizes[1], kSizes[2], kSizes[3], ScreenSize{390, 844}}) {
+    SCOPED_TRACE(sizeText(size));
+    relaunch();
+    Screen::setSize(size.width, size.height);
+    launch(5);
+    frame();
+    GameObject* cross = find("ObjectiveCross");
+    ASSERT_NE(cross, nullptr);
+    const Rect r = cross->getComponent<RectTransform>()->screenRect();
+    EXPECT_GE(r.width, 44);
+    EXPECT_GE(r.height, 44);
+  }
 }
 
 }  // namespace

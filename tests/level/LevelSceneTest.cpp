@@ -299,11 +299,13 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
     World w;
     session().LevelNum = levelIndex;
     SceneLevel level(w);
+    level.controller->CrossButtonOfObjectivePanel();
     EXPECT_EQ(level.timerText->text, std::to_string(seconds));
     runSeconds(w, 0.5);
     EXPECT_EQ(level.timerText->text, std::to_string(seconds - 1));
   }
   auto& level = play(0, kEasy);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   struct Left {
     float seconds;
@@ -319,6 +321,7 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
 
 TEST_F(LevelSceneTest, WarningSecondIsRedAndStartsTheBeep) {
   auto& level = play(0, kEasy);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   level.timer->currentTime = 12.5f;
   int redFrames = 0;
@@ -346,6 +349,7 @@ TEST_F(LevelSceneTest, TimeOutFailsTheLevelOnceAndTheFailurePanelFollowsFourSeco
     World w;
     log.clear();
     SceneLevel level(w);
+    level.controller->CrossButtonOfObjectivePanel();
     OnlyPlacement rules(w, open);
     w.runFrame(kFrame);
     level.timer->currentTime = 0.4f;
@@ -372,6 +376,7 @@ TEST_F(LevelSceneTest, TimeOutFailsTheLevelOnceAndTheFailurePanelFollowsFourSeco
 
 TEST_F(LevelSceneTest, AfterAWinTheCountdownGoesNegativeAndTheLevelStaysWon) {
   auto& level = play(0, kNoLayout);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   level.timer->currentTime = 0.5f;
   runSeconds(world, 1.5);
@@ -383,6 +388,7 @@ TEST_F(LevelSceneTest, AfterAWinTheCountdownGoesNegativeAndTheLevelStaysWon) {
 
 TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   auto& level = play(0, kNoLayout);
+  level.controller->CrossButtonOfObjectivePanel();  // read: the countdown runs from here
   frame();
   ASSERT_TRUE(session().completeTimer);
   storeValue("Mode", kEasy);
@@ -393,7 +399,9 @@ TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   level.refresh();
   frame();
   EXPECT_FALSE(session().completeTimer);
-  EXPECT_EQ(level.timerText->text, "47");
+  // Full while the new level's objective is open.
+  EXPECT_EQ(level.timerText->text, std::to_string(static_cast<int>(shipped::kLevels[1].countdown)));
+  level.controller->CrossButtonOfObjectivePanel();  // the new level's objective read
   level.timer->currentTime = 0.3f;
   runSeconds(world, 0.5);
   EXPECT_TRUE(level.overPanel->activeSelf()) << "the new level fails on time";
@@ -407,6 +415,7 @@ TEST_F(LevelSceneTest, PauseAndResume) {
     World w;
     log.clear();
     SceneLevel level(w);
+    level.controller->CrossButtonOfObjectivePanel();
     OnlyPlacement rules(w, open);
     runSeconds(w, 1);
     level.click("PauseButton");

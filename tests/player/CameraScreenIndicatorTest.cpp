@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/ScreenIndicator.h"
 #include "tests/level/LevelTestSupport.h"
 
@@ -96,7 +97,9 @@ TEST_F(CameraScreenIndicatorTest, EdgeIconSitsOnTheSideOfTheObjectAndPointsAtIt)
       {"right", {10, 0, 0}, 0, {990, 960}, 90},
       {"above", {0, 10, 0}, 0, {540, 137}, 0},
       {"below", {0, -10, 0}, 0, {540, 1783}, 180},
+      // Dead ahead or dead behind has no side: the icon goes to the bottom, pointing down.
       {"behind", {0, 0, -10}, 0, {540, 1783}, 180},
+      {"dead ahead", {0, 0, 10}, 0, {540, 1783}, 180},
       {"behind, to the left", {-10, 0, -10}, 0, {90, 960}, -90},
       // The camera turned to face +x: +z is now on its left.
       {"left of a turned camera", {0, 0, 10}, 90, {90, 960}, -90},
@@ -208,6 +211,61 @@ TEST_F(CameraScreenIndicatorTest, NarrowScreenDrawsAnEmptyIcon) {
   ASSERT_EQ(Gui::commands().size(), 1u);
   EXPECT_FLOAT_EQ(Gui::commands()[0].rect.width, 0);
   EXPECT_FLOAT_EQ(Gui::commands()[0].rect.height, 0);
+}
+
+// The style's text colour is what the box is drawn with, not only a value kept aside.
+TEST_F(CameraScreenIndicatorTest, TheBoxIsDrawnInTheStylesClearTextColour) {
+  mainCamera();
+  auto& ind = marked({-30, 0, -10});
+  ind.gooey = "box";
+  world.runFrame(kFrame);
+  auto drawn = guiPass();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].style, "box");
+  EXPECT_EQ(drawn[0].textColor, (Color{0, 0, 0, 0}));
+}
+
+// On a phone the screen's edges hold the thumbs' buttons: with a safe frame the icon keeps inside
+// it, whole, in every direction, and still sits on the object's side.
+TEST_F(CameraScreenIndicatorTest, ASafeFrameKeepsTheWholeIconInsideIt) {
+  mainCamera();
+  auto& canvasGo = world.createObject("Canvas");
+  canvasGo.addComponent<RectTransform>();
+  canvasGo.addComponent<Canvas>();
+  auto& frameGo = world.createObject("Frame");
+  frameGo.transform().setParent(&canvasGo.transform(), false);
+  auto& frameRt = frameGo.addComponent<RectTransform>();
+  frameRt.anchorMin = frameRt.anchorMax = {0.5f, 0.5f};
+  frameRt.anchoredPosition = {-100, 50};
+  frameRt.sizeDelta = {700, 500};
+  auto& ind = marked({0, 0, -10});
+  world.runFrame(kFrame);
+  const Rect frame = frameRt.screenRect();
+  ASSERT_GT(frame.width, 0);
+  ind.safeFrame = &frameGo;
+  for (int step = 0; step < 16; ++step) {
+    const float a = static_cast<float>(step) * 22.5f * kDeg2Rad;
+    const Vector3 where{30 * std::sin(a), 30 * std::cos(a), -1};
+    SCOPED_TRACE(step);
+    ind.transform().setPosition(where);
+    world.runFrame(kFrame);
+    auto drawn = guiPass();
+    ASSERT_EQ(drawn.size(), 1u);
+    const Rect box = drawn[0].rect;
+    EXPECT_GE(box.x, frame.x - 0.01f);
+    EXPECT_GE(box.y, frame.y - 0.01f);
+    EXPECT_LE(box.x + box.width, frame.x + frame.width + 0.01f);
+    EXPECT_LE(box.y + box.height, frame.y + frame.height + 0.01f);
+    const float cx = box.x + box.width / 2 - (frame.x + frame.width / 2);
+    if (std::fabs(where.x) > 1) EXPECT_EQ(cx > 0, where.x > 0) << "on the object's side";
+  }
+  // Switched off, the frame is the whole screen's again.
+  frameGo.setActive(false);
+  ind.transform().setPosition({-30, 0, -1});
+  world.runFrame(kFrame);
+  auto drawn = guiPass();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].rect.x + drawn[0].rect.width / 2, 90, 0.01f);
 }
 
 TEST_F(CameraScreenIndicatorTest, WithoutAMainCameraNothingIsDrawn) {

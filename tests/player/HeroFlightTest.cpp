@@ -159,4 +159,19 @@ TEST_F(RopeLineTest, ALaterSwingShowsTheWholeRopeAtOnce) {
   EXPECT_GT(rope->progress(), 1);
 }
 
+// A rope whose ends are not set still starts with its own widths, not the line's defaults.
+TEST_F(RopeLineTest, WithAnEndMissingTheWidthsAreStillSet) {
+  for (bool handMissing : {true, false}) {
+    SCOPED_TRACE(handMissing ? "no hand" : "no anchor");
+    auto& go = world.createObject("Loose Rope");
+    auto& loose = go.addComponent<LineRenderer>();
+    loose.startWidth = loose.endWidth = 1;
+    auto& r = go.addComponent<lineRanderer>();
+    (handMissing ? r.Destination : r.origan) = anchor;
+    world.runFrame(kFrame);
+    EXPECT_FLOAT_EQ(loose.startWidth, 0.45f);
+    EXPECT_FLOAT_EQ(loose.endWidth, 0.45f);
+  }
+}
+
 }  // namespace

@@ -50,8 +50,8 @@ TEST(TextLayout, WordsWrapAtTheWidthAndNewlinesBreak) {
   auto wrapped = TextLayout::layout(atlas(), "NOT ENOUGH CASH", 40, narrow, TextAnchor::UpperLeft, false);
   float firstLine = wrapped.front().screen.y;
   int lines = 1 + static_cast<int>(std::count_if(wrapped.begin() + 1, wrapped.end(), [&](const GlyphQuad& g) {
-                    return g.screen.x < wrapped.front().screen.x + 1 && g.screen.y > firstLine + 10;
-                  }));
+                return g.screen.x < wrapped.front().screen.x + 1 && g.screen.y > firstLine + 10;
+              }));
   EXPECT_EQ(lines, 3);
   for (const GlyphQuad& g : wrapped) EXPECT_LE(g.screen.x + g.screen.width, narrow.width + 2);
   auto broken = TextLayout::layout(atlas(), "A\nB", 40, {0, 0, 1000, 400}, TextAnchor::UpperLeft, false);
@@ -101,7 +101,8 @@ TEST_F(UiDrawListTest, FilledBarShowsItsFillAmount) {
 }
 
 TEST_F(UiDrawListTest, PressedButtonsDarkenAndUnavailableOnesFade) {
-  Button& b = cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {200, 200}, Color::white(), "");
+  Button& b =
+      cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {200, 200}, Color::white(), "");
   list.build(world, {});
   ASSERT_FALSE(list.vertices().empty());
   EXPECT_FLOAT_EQ(list.vertices()[0].color.r, 1.0f);
@@ -181,6 +182,24 @@ TEST_F(UiDrawListTest, GuiBoxesTurnAboutTheirPivot) {
   EXPECT_NEAR(drawn.y, 500, 1e-3f);
   EXPECT_NEAR(drawn.width, 50, 1e-3f);
   EXPECT_NEAR(drawn.height, 100, 1e-3f);
+}
+
+// Edge icons pointing at things out of view belong to the world: every canvas, the HUD and
+// the panels over it and the ad overlay over those, is drawn on top of them.
+TEST_F(UiDrawListTest, GuiMarksDrawUnderEveryCanvas) {
+  cityscene::uiElement(world, "Hud", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300})
+      .addComponent<Image>()
+      .color = Color::red();
+  Canvas& ads = cityscene::canvas(world, "Ad Overlay", 100);
+  cityscene::uiElement(world, "Ad", ads.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}).addComponent<Image>().color =
+      Color::green();
+  Gui::beginPass();
+  Gui::box({540, 960, 50, 50}, "arrow");
+  list.build(world, Gui::commands());
+  ASSERT_EQ(list.quadCount(), 3u);
+  EXPECT_EQ(list.vertices()[0].color, Color::white()) << "the edge icon first";
+  EXPECT_EQ(list.vertices()[6].color, Color::red());
+  EXPECT_EQ(list.vertices()[12].color, Color::green()) << "the ad overlay last";
 }
 
 TEST_F(UiDrawListTest, UnknownSpriteIsAFlatPanelLoggedOnce) {

@@ -36,11 +36,13 @@ TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {
     float timeLeft;
   };
   const Case cases[] = {
-      // The placeholder targets of the layouts are not defeated by anyone yet, so the level plays on.
-      {"easy layout, targets standing", 0, {}, 5000, false, 38},
-      // Won on the first frame; the result panel at 4 s; its offer panel pauses the game 0.1 s
-      // (real) and 2 s (game) after it starts, which stops the countdown at about 48 - 6.15.
-      {"no layout, nothing to defeat", 3, {"SHow", "score is :5200", "5250total "}, 5250, true, 41.85f},
+      // The placeholder targets of the layouts are not defeated by anyone yet, so the level plays on;
+      // nobody closes the objective, so the countdown waits at its full time.
+      {"easy layout, targets standing", 0, {}, 5000, false, 48},
+      // Won on the first frame; the countdown waits while the objective is open, until the result
+      // panel closes it at 4 s; the offer panel pauses the game 0.1 s (real) and 2 s (game) after
+      // it starts, which stops the countdown at about 48 - 2.12.
+      {"no layout, nothing to defeat", 3, {"SHow", "score is :5200", "5250total "}, 5250, true, 45.88f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
