@@ -16,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -65,6 +66,8 @@ EM_JS(int, scPageHeight, (), { return Math.round(Module.canvas.getBoundingClient
 // A page cannot close its tab: the page shows its goodbye, with a way back in.
 EM_JS(void, scLeavePage, (), { if (Module.scLeave) Module.scLeave(); });
 EM_JS(int, scStorageReady, (), { return Module.scStorageReady ? 1 : 0; });
+// A phone's primary pointer is a finger: the objective lists the touch controls from the start.
+EM_JS(int, scTouchScreen, (), { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 // IndexedDB is read into the file system once, before the store opens.
 EM_JS(void, scMountStorage, (const char* dir), {
   const path = UTF8ToString(dir);
@@ -111,6 +114,7 @@ bool start() {
   engine::installAppConfig(engine::assetsRoot() / "config" / "app.json");
   sdk::ConsentInformation::configure(sdk::ConsentBehaviour{});
   applyLevelFlags(std::nullopt, std::nullopt);
+  engine::InputState::setTouchScreen(scTouchScreen() != 0);
 
   engine::WindowOptions options;
   options.gles = true;
