@@ -20,6 +20,8 @@ class World;
 struct PreparedScene {
   std::shared_ptr<const SceneDocument> document;
   SceneErrors errors;
+  /// The build had checked this very file and its prefabs, so it was read without a check.
+  bool vouched = false;
 };
 
 /// Reads, parses and checks a scene file; runs on any thread. onProgress gets 0 to 0.5 while

@@ -66,21 +66,35 @@ void ScenePreparation::read() {
     return;
   }
   report(kRead);
+  if (prefabs_.vouchesFor(file_, *text)) {
+    out_.document = SceneValidator(prefabs_).prepareVouched(*text, display_, out_.errors);
+    if (out_.document) {
+      out_.vouched = true;
+      report(kChecked);
+      findWarmValues();
+      return;
+    }
+  }
   parsed_ = SceneFile::parse(*text, display_);
   report(kParsed);
   stage_ = Stage::Check;
 }
 
-void ScenePreparation::check() {
-  SceneValidator validator(prefabs_);
-  out_.document = validator.prepare(
-      *parsed_, out_.errors, [this](double f) { report(kParsed + (kChecked - kParsed) * static_cast<float>(f)); });
-  parsed_.reset();
+void ScenePreparation::findWarmValues() {
   if (out_.document) {
     std::unordered_set<const SceneDocument*> seen;
     collectWarmValues(*out_.document, seen, toWarm_);
   }
   stage_ = toWarm_.empty() ? Stage::Done : Stage::Warm;
+}
+
+void ScenePreparation::check() {
+  SceneValidator validator(prefabs_);
+  out_.document = validator.prepare(std::move(*parsed_), out_.errors, [this](double f) {
+    report(kParsed + (kChecked - kParsed) * static_cast<float>(f));
+  });
+  parsed_.reset();
+  findWarmValues();
 }
 
 // What costs time to make for a value (a synthesised clip) is made here, before the switch,

@@ -38,6 +38,7 @@ class ScenePreparation {
   void read();
   void check();
   void warm();
+  void findWarmValues();
   void report(float p) const;
 
   std::filesystem::path file_;
