@@ -41,6 +41,7 @@
 #include "game/enemies/StickmanDie.h"
 #include "game/enemies/stickmananimation.h"
 #include "game/player/PlayerHealht.h"
+#include "game/session/Session.h"
 #include "tests/nav/TestCity.h"
 
 using namespace engine;
@@ -277,7 +278,7 @@ struct OurLevel {
     const Vector3 h = heroAt(++frame);
     hero->transform().setPosition(h);
     world.runFrame(kDt);
-    PlayerHealht::damagePlayer = false;
+    session().damagePlayer = false;
     for (size_t i = 0; i < enemies.size(); ++i) reach.see(i, enemies[i]->transform().position(), h);
   }
 };
