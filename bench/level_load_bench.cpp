@@ -114,6 +114,33 @@ void run(benchmark::State& state, const std::filesystem::path& cache, const std:
   state.counters["vouched"] = sum.vouched ? 1 : 0;
 }
 
+// The first preparation in a process, as at a cold start: its clips are synthesised for the first
+// time. prepare_ms is what the load waits for; music_ms is when the clips being made beside it are
+// done (the preparation used to wait for them). Run it on its own (--benchmark_filter=Cold): only
+// the first load of a process is cold.
+void LevelPrepareCold(benchmark::State& state) {
+  setUp();
+  Runtime runtime;
+  LogCapture quiet;
+  PrefabLibrary prefabs(assetsRoot());
+  prefabs.setValidatedRecord(SC_VALIDATED_RECORD);
+  double prepareMs = 0, musicMs = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    PreparedScene prepared =
+        prepareScene(assetsRoot() / "scenes" / "level.json", "assets/scenes/level.json", {}, prefabs);
+    auto ready = Clock::now();
+    for (auto& value : prepared.warming) value.wait();
+    auto made = Clock::now();
+    prepareMs = msBetween(start, ready);
+    musicMs = msBetween(start, made);
+    state.SetIterationTime(prepareMs / 1000);
+  }
+  state.counters["prepare_ms"] = prepareMs;
+  state.counters["music_ms"] = musicMs;
+}
+BENCHMARK(LevelPrepareCold)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1)->UseManualTime();
+
 // With the mesh in the cache (or baked with the build) and the build's record of checked content,
 // as every player's level start.
 void LevelLoadCached(benchmark::State& state) { run(state, kCache, SC_VALIDATED_RECORD); }

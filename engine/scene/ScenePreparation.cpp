@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <unordered_set>
 
 #include "engine/core/Reflection.h"
@@ -100,6 +101,16 @@ void ScenePreparation::check() {
 // What costs time to make for a value (a synthesised clip) is made here, before the switch,
 // which sets every field in one frame and then only picks it up.
 void ScenePreparation::warm() {
+  if (valuesBeside_) {
+    // On a thread of their own: the scene is ready without waiting for its music, and the
+    // switch, which sets the values, waits only for what is not made by then.
+    auto values = std::move(toWarm_);
+    out_.warming.push_back(std::async(std::launch::async, [values, doc = out_.document] {
+                             for (const FieldSpec* f : values) f->field->warm(f->value);
+                           }).share());
+    stage_ = Stage::Done;
+    return;
+  }
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::duration<double, std::milli>(kValueSliceMs);
   do {

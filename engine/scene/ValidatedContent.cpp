@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kHeader = "stickcity validated content 1";
 
-fs::path& defaultOverride() {
+fs::path& validatedRecordOverride() {
   static fs::path file;
   return file;
 }
@@ -51,13 +51,13 @@ bool parseHex(const std::string& text, uint64_t& out) {
 }  // namespace
 
 fs::path ValidatedContent::defaultFile() {
-  if (!defaultOverride().empty()) return defaultOverride();
+  if (!validatedRecordOverride().empty()) return validatedRecordOverride();
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec || exe.empty() ? fs::path() : exe.parent_path() / "navmesh" / kFileName;
 }
 
-void ValidatedContent::setDefaultFile(fs::path file) { defaultOverride() = std::move(file); }
+void ValidatedContent::setDefaultFile(fs::path file) { validatedRecordOverride() = std::move(file); }
 
 // Eight bytes a step (a level's text is half a megabyte and is hashed on every load), read as
 // little-endian so that every platform agrees with the build's record.
