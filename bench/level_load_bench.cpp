@@ -41,9 +41,15 @@ struct Parts {
   double total() const { return read + parse + objects + navmesh + firstFrame; }
 };
 
+void setUp() {
+  setAssetsRoot(std::filesystem::path(SC_SOURCE_DIR) / "assets");
+  AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
+}
+
 /// One load of the level into a fresh world, timed by parts; false when it did not load.
 bool loadLevel(const std::filesystem::path& cache, const std::filesystem::path& record, Parts& parts, size_t& objects) {
   Runtime runtime;
+  setUp();  // the assets folder is the launch's
   MemorySettingsStore store;
   setSettings(&store);
   LogCapture quiet;
@@ -80,13 +86,7 @@ bool loadLevel(const std::filesystem::path& cache, const std::filesystem::path& 
   return true;
 }
 
-void setUp() {
-  setAssetsRoot(std::filesystem::path(SC_SOURCE_DIR) / "assets");
-  AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
-}
-
 void run(benchmark::State& state, const std::filesystem::path& cache, const std::filesystem::path& record) {
-  setUp();
   Parts parts, sum;
   size_t objects = 0;
   if (!cache.empty()) loadLevel(cache, record, parts, objects);  // fills the cache, and every lazy table
@@ -119,8 +119,8 @@ void run(benchmark::State& state, const std::filesystem::path& cache, const std:
 // done (the preparation used to wait for them). Run it on its own (--benchmark_filter=Cold): only
 // the first load of a process is cold.
 void LevelPrepareCold(benchmark::State& state) {
-  setUp();
   Runtime runtime;
+  setUp();
   LogCapture quiet;
   PrefabLibrary prefabs(assetsRoot());
   prefabs.setValidatedRecord(SC_VALIDATED_RECORD);
