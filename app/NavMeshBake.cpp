@@ -10,6 +10,7 @@
 #include "engine/platform/AppConfig.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/ValidatedContent.h"
 #include "engine/scene/Validate.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
@@ -75,6 +76,9 @@ int bakeNavMeshes(const fs::path& folder, std::ostream& out, std::ostream& err) 
         << ": " << file.string() << "\n";
   }
   if (failures == 0) removeUnused(folder, used, out);
+  // The record of checked content ships beside the meshes, so shipped scenes load unchecked.
+  if (engine::recordValidatedContent(engine::assetsRoot(), folder / engine::ValidatedContent::kFileName, out, err) < 0)
+    ++failures;
   return failures == 0 ? 0 : 1;
 }
 

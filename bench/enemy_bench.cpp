@@ -1,15 +1,23 @@
 // A level frame with 50 to 400 enemies chasing the hero through the city: every component,
 // physics with trigger dispatch, the crowd and the animators (no rendering), beside a bare
-// Bullet step plus a bare Detour crowd update of the same bodies and agents. Goals: ours at most
-// 1.3x the bare cost at every count, linear in the count, 400 enemies under 4 ms a frame.
+// Bullet step plus a bare Detour crowd update of the same bodies and agents. Both sides take
+// their bodies, shapes, freezes, speeds and stopping distances from the shipped enemy prefabs and
+// stand on the same ground among the same building boxes. Goals: ours at most 1.3x the bare cost
+// at every count, linear in the count, 400 enemies under 4 ms a frame; "reached" says how many
+// enemies came within a blow of the hero.
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -20,7 +28,9 @@
 #include "engine/nav/AgentCrowd.h"
 #include "engine/nav/DetourPtr.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -44,6 +54,96 @@ const navtest::CityLayout kCity{};  // 400 m x 400 m, 100 buildings
 // Both sides run the same frames: 30 s to let the enemies close in, then 12 s measured.
 constexpr int kWarmFrames = 1500;
 constexpr int kMeasuredFrames = 600;
+
+// Within a blow of the hero: its stopping distance and an arm's length.
+constexpr float kReach = 2.5f;
+
+struct Capsule {
+  float radius = 0.5f, height = 2;
+  Vector3 center;
+};
+
+/// What the bench builds of one enemy kind, as its shipped prefab has it (the components'
+/// defaults where the prefab leaves a field out).
+struct EnemyKind {
+  float speed = 3.5f, acceleration = 8, stoppingDistance = 0, radius = 0.5f, height = 2;  // NavMeshAgent
+  bool kinematic = false;
+  float mass = 1;
+  int constraints = 0;
+  bool useGravity = true;
+  std::optional<Capsule> solid, trigger;  // CapsuleCollider
+  std::optional<float> sphereRadius;      // the SphereCollider trigger
+  Vector3 sphereCenter;
+  float chaseSpeed = 0;  // what its controller sets the agent's speed to in a chase
+  float stopAt = 0;      // how near its controller stops (its stopping distance or attack distance)
+};
+
+EnemyKind readPrefab(const char* file) {
+  std::ifstream in(std::filesystem::path(SC_SOURCE_DIR) / "assets" / "prefabs" / file);
+  const nlohmann::json doc = nlohmann::json::parse(in);
+  const nlohmann::json& root = doc["objects"][0];
+  auto vec = [](const nlohmann::json& f, const char* key) {
+    if (!f.contains(key)) return Vector3::zero();
+    const auto& v = f[key];
+    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  };
+  EnemyKind k;
+  float attackDistance = 1.8f;
+  for (const auto& c : root["components"]) {
+    const std::string type = c["type"];
+    const nlohmann::json f = c.value("fields", nlohmann::json::object());
+    if (type == "NavMeshAgent") {
+      k.speed = f.value("speed", k.speed);
+      k.acceleration = f.value("acceleration", k.acceleration);
+      k.stoppingDistance = f.value("stoppingDistance", k.stoppingDistance);
+      k.radius = f.value("radius", k.radius);
+      k.height = f.value("height", k.height);
+    } else if (type == "RigidBody") {
+      k.kinematic = f.value("isKinematic", false);
+      k.mass = f.value("mass", k.mass);
+      k.constraints = f.value("constraints", 0);
+      k.useGravity = f.value("useGravity", true);
+    } else if (type == "CapsuleCollider") {
+      Capsule cap{f.value("radius", 0.5f), f.value("height", 2.0f), vec(f, "center")};
+      (f.value("isTrigger", false) ? k.trigger : k.solid) = cap;
+    } else if (type == "SphereCollider") {
+      k.sphereRadius = f.value("radius", 0.5f);
+      k.sphereCenter = vec(f, "center");
+    } else if (type == "StickmanController") {
+      k.chaseSpeed = f.value("run_Speed", 4.0f);
+      attackDistance = f.value("attack_Distance", attackDistance);
+    }
+  }
+  const bool stickman = k.chaseSpeed > 0;
+  if (!stickman) k.chaseSpeed = k.speed;
+  k.stopAt = stickman ? attackDistance : k.stoppingDistance;
+  return k;
+}
+
+const EnemyKind& stickmanKind() {
+  static const EnemyKind k = readPrefab("StickmanEnemy.json");
+  return k;
+}
+const EnemyKind& meleeKind() {
+  static const EnemyKind k = readPrefab("MeleeEnemy.json");
+  return k;
+}
+// The hero's solid capsule and its trigger, as assets/prefabs/Hero.json has them.
+constexpr Capsule kHeroSolid{0.4f, 1.8f, {0, 0.9f, 0}};
+constexpr Capsule kHeroTrigger{0.55f, 2.0f, {0, 1.0f, 0}};
+
+/// Counts the enemies that have come within reach of the hero, each once.
+struct ReachTally {
+  std::vector<char> reached;
+  int count = 0;
+  void see(size_t enemy, Vector3 at, Vector3 hero) {
+    if (reached.size() <= enemy) reached.resize(enemy + 1, 0);
+    at.y = hero.y = 0;
+    if (reached[enemy] || Vector3::distance(at, hero) > kReach) return;
+    reached[enemy] = 1;
+    ++count;
+  }
+};
 
 // Round the block between the street crossings (0, 0) and (40, 40), at 3 m/s.
 Vector3 heroAt(long frame) {
@@ -70,64 +170,100 @@ std::vector<Vector3> starts(int count) {
 
 // --- Ours --------------------------------------------------------------------------------------
 
+void capsule(GameObject& go, const Capsule& c, bool trigger) {
+  auto& collider = go.addComponent<CapsuleCollider>();
+  collider.setRadius(c.radius);
+  collider.setHeight(c.height);
+  collider.setCenter(c.center);
+  collider.setIsTrigger(trigger);
+}
+
+void body(GameObject& go, const EnemyKind& k) {
+  auto& rb = go.addComponent<RigidBody>();
+  rb.setMass(k.mass);
+  rb.setIsKinematic(k.kinematic);
+  rb.setUseGravity(k.useGravity);
+  rb.setConstraints(k.constraints);
+}
+
+NavMeshAgent& agent(GameObject& go, const EnemyKind& k) {
+  auto& a = go.addComponent<NavMeshAgent>();
+  a.speed = k.speed;
+  a.acceleration = k.acceleration;
+  a.stoppingDistance = k.stoppingDistance;
+  a.radius = k.radius;
+  a.height = k.height;
+  return a;
+}
+
 /// Half stickmen, half melee enemies, built as their prefabs build them, all within reach of
 /// the hero so every one chases.
 struct OurLevel {
   Runtime runtime;
   World world;
   GameObject* hero = nullptr;
+  std::vector<GameObject*> enemies;
+  ReachTally reach;
   long frame = 0;
 
   explicit OurLevel(int count) {
     setAssetsRoot(std::filesystem::path(SC_SOURCE_DIR) / "assets");
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
-    navtest::buildCity(world, kCity);
+    // The ground and the buildings are solid, as the bare side's static boxes.
+    for (GameObject* b : navtest::buildCity(world, kCity))
+      b->addComponent<BoxCollider>().setSize(b->getComponent<NavMeshSource>()->size);
     world.service<NavigationWorld>().setCacheDir({});
+    auto& ground = world.createObject("Ground solid");
+    ground.transform().setPosition({0, -0.1f, 0});
+    ground.addComponent<BoxCollider>().setSize({kCity.side, 0.2f, kCity.side});
     hero = &world.createObject("Hero");
     hero->setTag("Player");
     hero->transform().setPosition(heroAt(0));
-    auto& body = hero->addComponent<RigidBody>();
-    body.setUseGravity(false);
-    body.setFreezeRotation(true);
-    hero->addComponent<CapsuleCollider>();
-    auto& trigger = hero->addComponent<SphereCollider>();
-    trigger.setIsTrigger(true);
-    trigger.setRadius(0.55f);
+    auto& rb = hero->addComponent<RigidBody>();
+    rb.setMass(70);
+    rb.setUseGravity(false);
+    rb.setFreezeRotation(true);
+    capsule(*hero, kHeroSolid, false);
+    capsule(*hero, kHeroTrigger, true);
     const auto at = starts(count);
-    for (int i = 0; i < count; ++i) i % 2 ? melee(at[i]) : stickman(at[i]);
+    for (int i = 0; i < count; ++i) enemies.push_back(i % 2 ? &melee(at[i]) : &stickman(at[i]));
     for (int f = 0; f < kWarmFrames; ++f) step();
   }
 
-  void stickman(Vector3 at) {
+  GameObject& stickman(Vector3 at) {
+    const EnemyKind& k = stickmanKind();
     GameObject& go = world.createDormant("Stickman");
     go.setTag("Target");
     go.transform().setPosition(at);
-    go.addComponent<NavMeshAgent>().radius = 0.4f;
+    agent(go, k);
     go.addComponent<Animator>().controller = "stickman";
-    auto& trigger = go.addComponent<CapsuleCollider>();
-    trigger.setIsTrigger(true);
+    body(go, k);
+    if (k.solid) capsule(go, *k.solid, false);
+    if (k.trigger) capsule(go, *k.trigger, true);
     go.addComponent<stickmananimation>();
     auto& c = go.addComponent<StickmanController>();
     c.chase_Distance = 1000;
     go.addComponent<StickmanDie>();
     world.wake(go);
+    return go;
   }
 
-  void melee(Vector3 at) {
+  GameObject& melee(Vector3 at) {
+    const EnemyKind& k = meleeKind();
     GameObject& go = world.createDormant("Melee");
     go.setTag("Target");
     go.transform().setPosition(at);
-    auto& agent = go.addComponent<NavMeshAgent>();
-    agent.radius = 0.4f;
-    agent.stoppingDistance = 1.6f;
+    agent(go, k);
     go.addComponent<Animator>().controller = "melee";
-    auto& body = go.addComponent<RigidBody>();
-    body.setUseGravity(false);
-    body.setFreezeRotation(true);
-    go.addComponent<CapsuleCollider>();
-    auto& trigger = go.addComponent<SphereCollider>();
-    trigger.setIsTrigger(true);
-    trigger.setRadius(0.75f);
+    body(go, k);
+    if (k.solid) capsule(go, *k.solid, false);
+    if (k.trigger) capsule(go, *k.trigger, true);
+    if (k.sphereRadius) {
+      auto& trigger = go.addComponent<SphereCollider>();
+      trigger.setRadius(*k.sphereRadius);
+      trigger.setCenter(k.sphereCenter);
+      trigger.setIsTrigger(true);
+    }
     auto& c = go.addComponent<EnemyController>();
     auto& d = go.addComponent<DetectCollision>();
     c.lookRadius = 1000;
@@ -135,12 +271,15 @@ struct OurLevel {
     d.healthPoints = 10;
     d.mEnemyController = &c;
     world.wake(go);
+    return go;
   }
 
   void step() {
-    hero->transform().setPosition(heroAt(++frame));
+    const Vector3 h = heroAt(++frame);
+    hero->transform().setPosition(h);
     world.runFrame(kDt);
     session().damagePlayer = false;
+    for (size_t i = 0; i < enemies.size(); ++i) reach.see(i, enemies[i]->transform().position(), h);
   }
 };
 
@@ -162,12 +301,14 @@ void LevelFrameOurs(benchmark::State& state) {
   }
   state.counters["near"] = near;
   state.counters["pursuing"] = pursuing;
+  state.counters["reached"] = level.reach.count;
 }
 
 // --- Bare Bullet + bare Detour ------------------------------------------------------------------
 
 /// The same city, bodies and agents without the engine: a Detour crowd steered at the hero every
-/// frame and a Bullet world whose enemy bodies follow the crowd, stepped once a frame.
+/// frame (each agent braking to a stand within its kind's stopping distance) and a Bullet world
+/// whose enemy bodies and triggers follow the crowd, stepped once a frame.
 struct BareLevel {
   Runtime runtime;
   World world;  // only to bake the same mesh
@@ -179,11 +320,23 @@ struct BareLevel {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld physics{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape empty;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::vector<btCollisionObject*> follows;  // per agent, the objects placed at it
-  std::vector<int> followsAgent;
-  std::unique_ptr<btRigidBody> hero;
+  struct Follower {
+    btCollisionObject* object;
+    int agent;
+    Vector3 offset;  // the shape's centre above the agent's feet
+  };
+  std::vector<Follower> follows;
+  struct Steered {
+    const EnemyKind* kind;
+    bool stopped = false;
+  };
+  std::vector<Steered> agents;
+  std::vector<btCollisionObject*> heroParts;
+  std::vector<Vector3> heroOffsets;
+  ReachTally reach;
   int count = 0;
   long frame = 0;
 
@@ -204,53 +357,75 @@ struct BareLevel {
       addStatic(new btBoxShape(btVector3(src->size.x / 2, src->size.y / 2, src->size.z / 2)),
                 b->transform().position());
     }
-    auto* heroShape = new btCapsuleShape(0.4f, 1.0f);
-    shapes.emplace_back(heroShape);
-    hero = std::make_unique<btRigidBody>(70, nullptr, heroShape);
+    auto hero = std::make_unique<btRigidBody>(70, nullptr, capsuleShape(kHeroSolid));
     hero->setAngularFactor(0);
     hero->setGravity(btVector3(0, 0, 0));
+    hero->setFlags(hero->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     physics.addRigidBody(hero.get());
-    auto* capsule = new btCapsuleShape(0.4f, 1.0f);
-    auto* narrow = new btCapsuleShape(0.35f, 1.1f);
-    auto* sphere = new btSphereShape(0.75f);
-    shapes.emplace_back(capsule);
-    shapes.emplace_back(narrow);
-    shapes.emplace_back(sphere);
-    NavMeshAgent proto;
-    proto.radius = 0.4f;
-    dtCrowdAgentParams params;
-    AgentCrowd::fillParams(proto, 4, 2, params);
-    params.userData = nullptr;
+    heroParts = {hero.get(), trigger(capsuleShape(kHeroTrigger), true)};
+    heroOffsets = {kHeroSolid.center, kHeroTrigger.center};
+    objects.push_back(std::move(hero));
     const auto at = starts(n);
     for (int i = 0; i < n; ++i) {
+      const EnemyKind& k = i % 2 ? meleeKind() : stickmanKind();
+      dtCrowdAgentParams params;
+      NavMeshAgent proto;
+      proto.radius = k.radius;
+      proto.height = k.height;
+      proto.acceleration = k.acceleration;
+      AgentCrowd::fillParams(proto, k.chaseSpeed, 2, params);
+      params.userData = nullptr;
       float p[3] = {at[i].x, at[i].y, at[i].z};
       crowd->addAgent(p, &params);
-      if (i % 2 == 0) {
-        follow(trigger(capsule), i);
-      } else {
-        auto body = std::make_unique<btRigidBody>(70, nullptr, narrow);
-        body->setAngularFactor(0);
-        body->setGravity(btVector3(0, 0, 0));
-        physics.addRigidBody(body.get());
-        follow(body.get(), i);
-        objects.push_back(std::move(body));
-        follow(trigger(sphere), i);
-      }
+      agents.push_back({&k});
+      enemyBody(k, i);
     }
     for (int f = 0; f < kWarmFrames; ++f) step();
   }
 
-  btCollisionObject* trigger(btCollisionShape* shape) {
+  btCollisionShape* capsuleShape(const Capsule& c) {
+    shapes.emplace_back(new btCapsuleShape(c.radius, std::max(0.0f, c.height - 2 * c.radius)));
+    return shapes.back().get();
+  }
+  // A body as the engine makes one: a dynamic body frozen by its constraints, or a kinematic
+  // one; a body without a solid shape still takes part, with an empty shape.
+  void enemyBody(const EnemyKind& k, int agent) {
+    btCollisionShape* shape = k.solid ? capsuleShape(*k.solid) : &empty;
+    auto body = std::make_unique<btRigidBody>(k.kinematic ? 0 : k.mass, nullptr, shape);
+    auto axis = [&](int flag) { return (k.constraints & flag) ? btScalar(0) : btScalar(1); };
+    body->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
+                                    axis(RigidbodyConstraints::FreezePositionY),
+                                    axis(RigidbodyConstraints::FreezePositionZ)));
+    body->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
+                                     axis(RigidbodyConstraints::FreezeRotationY),
+                                     axis(RigidbodyConstraints::FreezeRotationZ)));
+    if (!k.useGravity) {
+      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+    }
+    if (k.kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    physics.addRigidBody(body.get());
+    follows.push_back({body.get(), agent, k.solid ? k.solid->center : Vector3::zero()});
+    objects.push_back(std::move(body));
+    if (k.trigger) follows.push_back({trigger(capsuleShape(*k.trigger), true), agent, k.trigger->center});
+    if (k.sphereRadius) {
+      shapes.emplace_back(new btSphereShape(*k.sphereRadius));
+      follows.push_back({trigger(shapes.back().get(), true), agent, k.sphereCenter});
+    }
+  }
+
+  btCollisionObject* trigger(btCollisionShape* shape, bool kinematic) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
-    o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                         (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+    o->forceActivationState(DISABLE_DEACTIVATION);
     physics.addCollisionObject(o.get());
     objects.push_back(std::move(o));
     return objects.back().get();
-  }
-  void follow(btCollisionObject* o, int agent) {
-    follows.push_back(o);
-    followsAgent.push_back(agent);
   }
   void addStatic(btCollisionShape* shape, Vector3 p) {
     shapes.emplace_back(shape);
@@ -263,21 +438,44 @@ struct BareLevel {
     objects.push_back(std::move(o));
   }
 
+  // An agent within its stopping distance brakes to a stand; farther off it runs again.
+  void brake(int i, const float* target) {
+    Steered& s = agents[static_cast<size_t>(i)];
+    const dtCrowdAgent* ag = crowd->getAgent(i);
+    const bool stop = dtVdist2D(ag->npos, target) <= s.kind->stopAt;
+    if (stop == s.stopped) return;
+    s.stopped = stop;
+    dtCrowdAgentParams params = ag->params;
+    params.maxSpeed = stop ? 0 : s.kind->chaseSpeed;
+    crowd->updateAgentParameters(i, &params);
+  }
+
   void step() {
     const Vector3 h = heroAt(++frame);
-    hero->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(h.x, h.y + 0.9f, h.z)));
+    for (size_t k = 0; k < heroParts.size(); ++k) {
+      const Vector3 c = h + heroOffsets[k];
+      heroParts[k]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+    }
     const float extents[3] = {2, 4, 2};
     dtPolyRef ref = 0;
     float target[3];
     query->findNearestPoly(&h.x, extents, filter, &ref, target);
-    for (int i = 0; i < count; ++i) crowd->requestMoveTarget(i, ref, target);
+    for (int i = 0; i < count; ++i) {
+      brake(i, target);
+      crowd->requestMoveTarget(i, ref, target);
+    }
     crowd->update(kDt, nullptr);
-    for (size_t k = 0; k < follows.size(); ++k) {
-      const float* p = crowd->getAgent(followsAgent[k])->npos;
-      follows[k]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + 0.9f, p[2])));
-      follows[k]->activate(true);
+    for (const Follower& f : follows) {
+      const float* p = crowd->getAgent(f.agent)->npos;
+      f.object->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(p[0] + f.offset.x, p[1] + f.offset.y, p[2] + f.offset.z)));
+      f.object->activate(true);
     }
     physics.stepSimulation(kDt, 0, kDt);
+    for (int i = 0; i < count; ++i) {
+      const float* p = crowd->getAgent(i)->npos;
+      reach.see(static_cast<size_t>(i), {p[0], p[1], p[2]}, h);
+    }
   }
 };
 
@@ -292,6 +490,7 @@ void LevelFrameBare(benchmark::State& state) {
     near += Vector3::distance({p[0], p[1], p[2]}, h) < 10;
   }
   state.counters["near"] = near;
+  state.counters["reached"] = level.reach.count;
 }
 
 // Both sides at the same enemy counts, so their medians line up row by row.

@@ -40,6 +40,7 @@ allowed=(
   'AudioClip::named\(.*\)::(mutex|cache)$'
   # Where the running build's files are, set by the platform before any launch.
   'bakedDirOverride\(\)::dir$'
+  'validatedRecordOverride\(\)::file$'
   # The wall clock's origin.
   'wallNow\(\) const::start$'
   # Declared launch values (LaunchValue sets them back in every new Runtime).

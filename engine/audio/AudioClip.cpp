@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <future>
 #include <mutex>
 
 #include "engine/core/Debug.h"
@@ -59,19 +60,32 @@ std::vector<float> synthesiseClip(std::string_view name, int sampleRate) {
   return it == byName.end() ? std::vector<float>{} : it->second(sampleRate);
 }
 
+// Each clip is made once, by whoever asks first; the lock is not held while it is made (a music
+// loop takes tens of milliseconds), so a clip made on a loading thread holds up only those who
+// want that very clip, and they wait for it rather than making it again.
 AudioClipPtr AudioClip::named(std::string_view name) {
   static std::mutex mutex;
-  static std::map<std::string, AudioClipPtr, std::less<>> cache;
+  static std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> cache;
   if (!isBuiltIn(name)) {
     Debug::LogError("Audio: no built-in clip named '" + std::string(name) + "'");
     return nullptr;
   }
-  std::lock_guard lock(mutex);
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  auto clip = std::make_shared<const AudioClip>(std::string(name), synthesiseClip(name, kSampleRate));
-  cache.emplace(std::string(name), clip);
-  return clip;
+  std::promise<AudioClipPtr> making;
+  std::shared_future<AudioClipPtr> clip;
+  bool mine = false;
+  {
+    std::lock_guard lock(mutex);
+    auto it = cache.find(name);
+    if (it != cache.end()) {
+      clip = it->second;
+    } else {
+      clip = making.get_future().share();
+      cache.emplace(std::string(name), clip);
+      mine = true;
+    }
+  }
+  if (mine) making.set_value(std::make_shared<const AudioClip>(std::string(name), synthesiseClip(name, kSampleRate)));
+  return clip.get();
 }
 
 }  // namespace engine

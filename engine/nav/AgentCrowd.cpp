@@ -25,6 +25,12 @@ constexpr Vector3 kDestinationExtents{5, 50, 5};
 // which keeps a chase that re-targets every frame cheap and its path stable.
 constexpr float kSlideRange = 1.5f;
 constexpr float kArrival = 0.05f;
+// A move of an agent's object up to this far (a body shoved by a contact) slides the agent along
+// the mesh and keeps its path; a longer one is a teleport, placed again and planned again.
+constexpr float kPushRange = 1.0f;
+// How far a push may end from where it was meant to (a wall or the mesh's edge in the way)
+// before it counts as a jump to somewhere the agent cannot walk from here.
+constexpr float kPushSlack = 0.25f;
 
 Vector3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -182,6 +188,7 @@ bool AgentCrowd::request(NavMeshAgent& a, Vector3 target, uint64_t ref) {
       return true;
     }
   }
+  ++pathsPlanned_;
   bool ok = crowd_->requestMoveTarget(a.crowdIndex_, static_cast<dtPolyRef>(ref), &target.x);
   a.requestValid_ = ok;
   a.requested_ = target;
@@ -260,14 +267,34 @@ void AgentCrowd::update(float dt) {
 
 void AgentCrowd::prepare(NavMeshAgent& a) {
   if (a.crowdIndex_ >= 0 && a.transform().version() != a.writtenVersion_) {
-    // Turning the object is the game's business; only a move by code counts as a teleport.
-    if (Vector3::distance(a.transform().position(), a.writtenPosition_) > 1e-4f)
-      leaveCrowd(a);
-    else
+    // Turning the object is the game's business; a short move is a push, a long one a teleport.
+    const Vector3 now = a.transform().position();
+    const float moved = Vector3::distance(now, a.writtenPosition_);
+    if (moved <= 1e-4f || (moved <= kPushRange && push(a, now)))
       a.writtenVersion_ = a.transform().version();
+    else
+      leaveCrowd(a);
   }
   if (a.crowdIndex_ < 0 && !place(a)) return;
   syncParams(a);
+}
+
+// The corridor follows the agent over the surface, so its path and speed stay; the object is put
+// back on the mesh when the position is written after the step.
+bool AgentCrowd::push(NavMeshAgent& a, Vector3 to) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+  if (!ag->corridor.movePosition(&to.x, mesh_->detourQuery(), crowd_->getFilter(0))) return false;
+  const float* reached = ag->corridor.getPos();
+  if (dtVdist2D(reached, &to.x) > kPushSlack) {
+    // Off the mesh (into a wall) the edge is as close as it gets; elsewhere on it is a jump.
+    Vector3 snapped;
+    uint64_t ref = 0;
+    if (mesh_->nearest(to, kPlaceExtents, snapped, ref) && dtVdist2D(reached, &snapped.x) > kPushSlack) return false;
+  }
+  dtVcopy(ag->npos, reached);
+  a.writtenPosition_ = to;  // where the object stands now, so the write after the step lands
+  return true;
 }
 
 // Braking starts early enough to come to a stand at the stopping distance, not past it. Detour

@@ -28,6 +28,9 @@ class AgentCrowd {
   void add(NavMeshAgent& agent);
   void remove(NavMeshAgent& agent);
   size_t agentCount() const { return agents_.size(); }
+  /// Paths planned from scratch so far (a new destination, an agent placed again after a
+  /// teleport); a destination slid along its path and a push do not plan.
+  int64_t pathsPlanned() const { return pathsPlanned_; }
 
   /// Puts the agent into the crowd at the mesh point nearest to its object (no-op when it is in
   /// already); false when there is no mesh or no mesh point near.
@@ -40,7 +43,8 @@ class AgentCrowd {
   void setVelocity(NavMeshAgent& agent, Vector3 v);
   bool warp(NavMeshAgent& agent, Vector3 position);
 
-  /// One step: places waiting agents, takes code moves of objects as teleports, applies tuning,
+  /// One step: places waiting agents, takes small moves of objects (a contact's push) along the
+  /// mesh and larger ones as teleports, applies tuning,
   /// steers (not at dt 0) and writes positions and rotations back to the objects.
   void update(float dt);
 
@@ -52,6 +56,7 @@ class AgentCrowd {
  private:
   bool rebuild(int capacity);
   void prepare(NavMeshAgent& agent);
+  bool push(NavMeshAgent& agent, Vector3 to);
   void syncParams(NavMeshAgent& agent);
   void writeBack(NavMeshAgent& agent, float dt);
   bool retarget(NavMeshAgent& agent);
@@ -65,6 +70,7 @@ class AgentCrowd {
   float maxRadius_ = 2;
   std::vector<NavMeshAgent*> agents_;
   int64_t frame_ = 0;
+  int64_t pathsPlanned_ = 0;
 };
 
 }  // namespace engine

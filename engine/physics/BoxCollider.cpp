@@ -6,6 +6,7 @@
 namespace engine {
 
 void BoxCollider::setSize(Vector3 size) {
+  if (physics_detail::absScale(size) == size_) return;
   size_ = physics_detail::absScale(size);
   geometryChanged();
 }

@@ -9,12 +9,15 @@
 
 namespace engine {
 
+// A character sets its capsule every step; an unchanged value must not rebuild the shape.
 void CapsuleCollider::setRadius(float radius) {
+  if (std::fabs(radius) == radius_) return;
   radius_ = std::fabs(radius);
   geometryChanged();
 }
 
 void CapsuleCollider::setHeight(float height) {
+  if (std::fabs(height) == height_) return;
   height_ = std::fabs(height);
   geometryChanged();
 }
@@ -25,6 +28,7 @@ void CapsuleCollider::setDirection(int axis) {
                     " is not 0 (x), 1 (y) or 2 (z)");
     return;
   }
+  if (axis == direction_) return;
   direction_ = axis;
   geometryChanged();
 }

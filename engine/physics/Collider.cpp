@@ -25,11 +25,14 @@ void Collider::setIsTrigger(bool trigger) {
 }
 
 void Collider::setCenter(Vector3 center) {
+  if (center == center_) return;
   center_ = center;
   geometryChanged();
 }
 
-RigidBody* Collider::attachedRigidbody() const { return world_ && id_ >= 0 ? world_->scene().attachedBody(*this) : nullptr; }
+RigidBody* Collider::attachedRigidbody() const {
+  return world_ && id_ >= 0 ? world_->scene().attachedBody(*this) : nullptr;
+}
 
 void Collider::geometryChanged() {
   if (world_ && id_ >= 0) world_->scene().colliderChanged(*this);

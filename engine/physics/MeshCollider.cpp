@@ -5,6 +5,7 @@
 namespace engine {
 
 void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
+  if (vertices == vertices_ && triangles == triangles_) return;
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   geometryChanged();

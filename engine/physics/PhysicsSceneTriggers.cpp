@@ -16,13 +16,16 @@ void PhysicsScene::detectTriggers() {
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
     if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
+    // A manifold holds up to four points, mostly of the same two colliders: each pair once.
+    int lastA = -1, lastB = -1;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& point = m->getContactPoint(p);
       // Bullet keeps points a little apart for warm starting; a trigger needs real overlap.
       if (point.getDistance() > 0) continue;
       int ca = colliderAt(a, point.m_index0);
       int cb = colliderAt(b, point.m_index1);
-      if (ca < 0 || cb < 0) continue;
+      if (ca < 0 || cb < 0 || (ca == lastA && cb == lastB)) continue;
+      lastA = ca, lastB = cb;
       triggers_.touch(ca, colliderRecords[static_cast<size_t>(ca)].objectIndex, cb,
                       colliderRecords[static_cast<size_t>(cb)].objectIndex);
     }

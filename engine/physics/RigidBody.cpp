@@ -41,21 +41,26 @@ void RigidBody::setMass(float mass) {
                       " is too small, using 1e-7");
     mass = kMinimumMass;
   }
+  // Settings rebuild the body's shape and broadphase entry: an unchanged value does neither.
+  if (mass == mass_) return;
   mass_ = mass;
   settingsChanged();
 }
 
 void RigidBody::setDrag(float drag) {
+  if (std::max(0.0f, drag) == drag_) return;
   drag_ = std::max(0.0f, drag);
   settingsChanged();
 }
 
 void RigidBody::setAngularDrag(float drag) {
+  if (std::max(0.0f, drag) == angularDrag_) return;
   angularDrag_ = std::max(0.0f, drag);
   settingsChanged();
 }
 
 void RigidBody::setUseGravity(bool use) {
+  if (use == useGravity_) return;
   useGravity_ = use;
   settingsChanged();
 }
@@ -68,6 +73,7 @@ void RigidBody::setIsKinematic(bool kinematic) {
 }
 
 void RigidBody::setConstraints(int flags) {
+  if ((flags & RigidbodyConstraints::FreezeAll) == constraints_) return;
   constraints_ = flags & RigidbodyConstraints::FreezeAll;
   settingsChanged();
 }
@@ -117,10 +123,18 @@ void RigidBody::addForce(Vector3 force, ForceMode mode) {
   btRigidBody* b = s->bulletBody(*this);
   btVector3 f = toBt(force);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor()); break;
+    case ForceMode::Force:
+      b->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(f * mass_);
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
+      break;
   }
   b->activate(true);
 }
@@ -132,10 +146,18 @@ void RigidBody::addForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
   btVector3 f = toBt(force);
   btVector3 arm = toBt(position) - b->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: b->applyForce(f, arm); break;
-    case ForceMode::Acceleration: b->applyForce(f * mass_, arm); break;
-    case ForceMode::Impulse: b->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * mass_, arm); break;
+    case ForceMode::Force:
+      b->applyForce(f, arm);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(f * mass_, arm);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(f, arm);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(f * mass_, arm);
+      break;
   }
   b->activate(true);
 }
@@ -146,10 +168,18 @@ void RigidBody::addTorque(Vector3 torque, ForceMode mode) {
   btRigidBody* b = s->bulletBody(*this);
   btVector3 t = toBt(torque);
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+    case ForceMode::Force:
+      b->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t);
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+      break;
   }
   b->activate(true);
 }

@@ -8,6 +8,7 @@
 namespace engine {
 
 void SphereCollider::setRadius(float radius) {
+  if (std::fabs(radius) == radius_) return;
   radius_ = std::fabs(radius);
   geometryChanged();
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/PrefabLibrary.h"
 
+#include "engine/core/Debug.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/FileReader.h"
 #include "engine/scene/SceneFile.h"
@@ -7,7 +8,27 @@
 
 namespace engine {
 
-PrefabLibrary::PrefabLibrary(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+PrefabLibrary::PrefabLibrary(std::filesystem::path assetsRoot)
+    : root_(std::move(assetsRoot)), recordFile_(ValidatedContent::defaultFile()) {}
+
+void PrefabLibrary::setValidatedRecord(std::filesystem::path file) {
+  std::lock_guard lock(mutex_);
+  recordFile_ = std::move(file);
+  record_.reset();
+  cache_.clear();
+}
+
+bool PrefabLibrary::vouchesFor(const std::filesystem::path& file, std::string_view text) {
+  const std::filesystem::path relative = file.lexically_normal().lexically_relative(root_.lexically_normal());
+  if (relative.empty() || !staysInside(relative)) return false;
+  std::lock_guard lock(mutex_);
+  if (!record_) {
+    std::string error;
+    record_ = recordFile_.empty() ? ValidatedContent{} : ValidatedContent::read(recordFile_, &error);
+    if (!error.empty()) Debug::LogWarning("Scene: " + error + "; every file is checked");
+  }
+  return record_->size() > 0 && record_->vouchesFor(relative.generic_string(), text);
+}
 
 std::string PrefabLibrary::normalise(const std::string& path) {
   return std::filesystem::path(path).lexically_normal().generic_string();
@@ -42,7 +63,9 @@ std::shared_ptr<const PrefabLibrary::Entry> PrefabLibrary::load(const std::strin
   options.prefabStack = stack;
   options.prefabStack.push_back(key);
   SceneValidator validator(*this, std::move(options));
-  entry->document = validator.prepare(SceneFile::parse(*text, entry->file), entry->errors);
+  if (vouchesFor(file, *text)) entry->document = validator.prepareVouched(*text, entry->file, entry->errors);
+  entry->vouched = entry->document != nullptr;
+  if (!entry->document) entry->document = validator.prepare(SceneFile::parse(*text, entry->file), entry->errors);
   return entry;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/Capabilities.h"
 #include "engine/core/World.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneBuilder.h"
@@ -16,6 +17,7 @@ namespace engine {
 PreparedScene prepareScene(const std::filesystem::path& file, const std::string& display, const FileReader& reader,
                            PrefabLibrary& prefabs, const std::function<void(float)>& onProgress) {
   ScenePreparation preparation(file, display, reader, prefabs, onProgress);
+  if constexpr (kThreadsAvailable) preparation.makeValuesBeside();
   while (!preparation.step()) {
   }
   return std::move(preparation.result());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,16 @@ class World;
 struct PreparedScene {
   std::shared_ptr<const SceneDocument> document;
   SceneErrors errors;
+  /// The build had checked this very file and its prefabs, so it was read without a check.
+  bool vouched = false;
+  /// Values being made off the load's path (a synthesised clip), where there are threads: what
+  /// sets such a value before it is made waits for it; done once these are.
+  std::vector<std::shared_future<void>> warming;
 };
 
 /// Reads, parses and checks a scene file; runs on any thread. onProgress gets 0 to 0.5 while
-/// reading, 0.6 once parsed and up to 0.9 while checking.
+/// reading, 0.6 once parsed and up to 0.9 while checking. Where there are threads the values that
+/// cost time to make are made beside it (warming) and not waited for.
 PreparedScene prepareScene(const std::filesystem::path& file, const std::string& display, const FileReader& reader,
                            PrefabLibrary& prefabs, const std::function<void(float)>& onProgress = {});
 

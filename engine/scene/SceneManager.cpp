@@ -132,27 +132,33 @@ AsyncOperation SceneManager::loadSceneAsync(std::string_view name) {
   return startAsync(e, std::move(errors));
 }
 
-SceneErrors SceneManager::prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc) {
+// The values still being made (warming) are kept until the switch has set them, so that
+// making them overlaps building the scene.
+SceneErrors SceneManager::prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc,
+                                  std::vector<std::shared_future<void>>& warming) {
   auto file = sceneFile(entry);
   PreparedScene prepared = prepareScene(file, assetDisplayName(root_, file), reader_, *prefabs_);
   doc = prepared.document;
+  warming = std::move(prepared.warming);
   return prepared.errors;
 }
 
 SceneErrors SceneManager::loadDeferred(const BuildEntry* entry, SceneErrors errors) {
   std::shared_ptr<const SceneDocument> doc;
-  if (entry) errors = prepare(*entry, doc);
+  std::vector<std::shared_future<void>> warming;
+  if (entry) errors = prepare(*entry, doc, warming);
   if (!doc) {
     logSceneErrors(errors);
     return errors;
   }
-  world_.atEndOfFrame([this, target = *entry, doc] { logSceneErrors(switchTo(target, *doc)); });
+  world_.atEndOfFrame([this, target = *entry, doc, warming] { logSceneErrors(switchTo(target, *doc)); });
   return {};
 }
 
 SceneErrors SceneManager::loadNow(const BuildEntry* entry, SceneErrors errors) {
   std::shared_ptr<const SceneDocument> doc;
-  if (entry) errors = prepare(*entry, doc);
+  std::vector<std::shared_future<void>> warming;
+  if (entry) errors = prepare(*entry, doc, warming);
   if (doc) errors = switchTo(*entry, *doc);
   logSceneErrors(errors);
   return errors;
@@ -223,8 +229,10 @@ void SceneManager::prepareMore(const std::shared_ptr<Job>& job) {
 }
 
 void SceneManager::waitForLoadingThreads() {
-  for (auto& entry : jobs_)
+  for (auto& entry : jobs_) {
     if (entry.second.joinable()) entry.second.join();
+    for (auto& value : entry.first->result.warming) value.wait();
+  }
 }
 
 void SceneManager::handOver(const std::shared_ptr<Job>& job) {

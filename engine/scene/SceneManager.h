@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,7 +78,8 @@ class SceneManager : public WorldSystem {
   SceneErrors loadDeferred(const BuildEntry* entry, SceneErrors errors);
   AsyncOperation startAsync(const BuildEntry* entry, SceneErrors errors);
   SceneErrors loadNow(const BuildEntry* entry, SceneErrors errors);
-  SceneErrors prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc);
+  SceneErrors prepare(const BuildEntry& entry, std::shared_ptr<const SceneDocument>& doc,
+                      std::vector<std::shared_future<void>>& warming);
   void prepareMore(const std::shared_ptr<Job>& job);
   void handOver(const std::shared_ptr<Job>& job);
   void buildMore(const std::shared_ptr<Job>& job, const std::shared_ptr<SceneSwitch>& change);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <unordered_set>
 
 #include "engine/core/Reflection.h"
@@ -66,16 +67,21 @@ void ScenePreparation::read() {
     return;
   }
   report(kRead);
+  if (prefabs_.vouchesFor(file_, *text)) {
+    out_.document = SceneValidator(prefabs_).prepareVouched(*text, display_, out_.errors);
+    if (out_.document) {
+      out_.vouched = true;
+      report(kChecked);
+      findWarmValues();
+      return;
+    }
+  }
   parsed_ = SceneFile::parse(*text, display_);
   report(kParsed);
   stage_ = Stage::Check;
 }
 
-void ScenePreparation::check() {
-  SceneValidator validator(prefabs_);
-  out_.document = validator.prepare(
-      *parsed_, out_.errors, [this](double f) { report(kParsed + (kChecked - kParsed) * static_cast<float>(f)); });
-  parsed_.reset();
+void ScenePreparation::findWarmValues() {
   if (out_.document) {
     std::unordered_set<const SceneDocument*> seen;
     collectWarmValues(*out_.document, seen, toWarm_);
@@ -83,9 +89,28 @@ void ScenePreparation::check() {
   stage_ = toWarm_.empty() ? Stage::Done : Stage::Warm;
 }
 
+void ScenePreparation::check() {
+  SceneValidator validator(prefabs_);
+  out_.document = validator.prepare(std::move(*parsed_), out_.errors, [this](double f) {
+    report(kParsed + (kChecked - kParsed) * static_cast<float>(f));
+  });
+  parsed_.reset();
+  findWarmValues();
+}
+
 // What costs time to make for a value (a synthesised clip) is made here, before the switch,
 // which sets every field in one frame and then only picks it up.
 void ScenePreparation::warm() {
+  if (valuesBeside_) {
+    // On a thread of their own: the scene is ready without waiting for its music, and the
+    // switch, which sets the values, waits only for what is not made by then.
+    auto values = std::move(toWarm_);
+    out_.warming.push_back(std::async(std::launch::async, [values, doc = out_.document] {
+                             for (const FieldSpec* f : values) f->field->warm(f->value);
+                           }).share());
+    stage_ = Stage::Done;
+    return;
+  }
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::duration<double, std::milli>(kValueSliceMs);
   do {

@@ -27,6 +27,10 @@ class ScenePreparation {
   ScenePreparation(std::filesystem::path file, std::string display, FileReader reader, PrefabLibrary& prefabs,
                    std::function<void(float)> onProgress = {});
 
+  /// Makes the values on a thread of their own instead of in steps: the preparation is done
+  /// without waiting for them (result().warming says when they are). Needs threads.
+  void makeValuesBeside() { valuesBeside_ = true; }
+
   /// Does the next part; true once there is nothing left (result() is then final).
   bool step();
   bool done() const { return stage_ == Stage::Done; }
@@ -38,6 +42,7 @@ class ScenePreparation {
   void read();
   void check();
   void warm();
+  void findWarmValues();
   void report(float p) const;
 
   std::filesystem::path file_;
@@ -49,6 +54,7 @@ class ScenePreparation {
   std::optional<SceneFile> parsed_;
   std::vector<const FieldSpec*> toWarm_;
   size_t warmed_ = 0;
+  bool valuesBeside_ = false;
   PreparedScene out_;
 };
 

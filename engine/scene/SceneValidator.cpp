@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/scene/SceneLimits.h"
+#include "engine/scene/VouchedReader.h"
 
 namespace engine {
 
@@ -138,6 +139,18 @@ void SceneValidator::error(const std::string& path, const std::string& message) 
 
 std::shared_ptr<const SceneDocument> SceneValidator::prepare(const SceneFile& file, SceneErrors& errors,
                                                              const Progress& onProgress) {
+  takeValues_ = false;
+  return run(file, errors, onProgress);
+}
+
+std::shared_ptr<const SceneDocument> SceneValidator::prepare(SceneFile&& file, SceneErrors& errors,
+                                                             const Progress& onProgress) {
+  takeValues_ = true;
+  return run(file, errors, onProgress);
+}
+
+std::shared_ptr<const SceneDocument> SceneValidator::run(const SceneFile& file, SceneErrors& errors,
+                                                         const Progress& onProgress) {
   errors_ = &errors;
   errorsAtStart_ = errors.size();
   if (!file.json) {
@@ -160,6 +173,29 @@ std::shared_ptr<const SceneDocument> SceneValidator::prepare(const SceneFile& fi
   checkRoot();
   checkValues(onProgress);
   if (errors.size() != errorsAtStart_) return nullptr;
+  return doc_;
+}
+
+std::shared_ptr<const SceneDocument> SceneValidator::prepareVouched(const std::string& text, const std::string& file,
+                                                                    SceneErrors& errors) {
+  std::shared_ptr<SceneDocument> doc = readVouchedDocument(text, file);
+  if (!doc) return nullptr;
+  auto& stack = options_.prefabStack;
+  for (ObjectSpec& spec : doc->objects) {
+    if (spec.prefabPath.empty()) continue;
+    if (!PrefabLibrary::pathProblem(spec.prefabPath).empty()) return nullptr;
+    std::string key = PrefabLibrary::normalise(spec.prefabPath);
+    if (std::find(stack.begin(), stack.end(), key) != stack.end()) return nullptr;
+    auto entry = prefabs_.get(key, stack);
+    if (!entry->vouched) return nullptr;
+    spec.prefab = entry->document;
+  }
+  SceneErrors found;
+  errors_ = &found;
+  doc_ = doc;
+  checkRoot();
+  errors_ = &errors;
+  if (!found.empty()) return nullptr;
   return doc_;
 }
 
@@ -306,11 +342,14 @@ void SceneValidator::readComponent(ObjectSpec& spec, const json& j, const std::s
     if (!fields.is_object()) {
       error(path + "/fields", "expected an object of field values, found " + jsonTypeName(fields));
     } else {
+      const std::string fieldsAt = path + "/fields";
       for (auto& [name, v] : fields.items()) {
-        std::string at = child(path + "/fields", name);
+        std::string at = child(fieldsAt, name);
         const FieldInfo* field = comp.type->findField(name);
         if (!field) error(at, typeName + " has no field '" + name + "'");
-        else comp.fields.push_back({field, v, at});
+        // The parsed file is thrown away after this: its values move into the document.
+        else if (takeValues_) comp.fields.push_back({field, std::move(const_cast<json&>(v)), std::move(at)});
+        else comp.fields.push_back({field, v, std::move(at)});
       }
     }
   }

@@ -44,6 +44,13 @@ class SceneValidator {
   /// fraction of objects checked.
   std::shared_ptr<const SceneDocument> prepare(const SceneFile& file, SceneErrors& errors,
                                                const Progress& onProgress = {});
+  /// As above, taking the field values out of file instead of copying them.
+  std::shared_ptr<const SceneDocument> prepare(SceneFile&& file, SceneErrors& errors, const Progress& onProgress = {});
+  /// For a text the build checked (ValidatedContent): the document read in one pass with its
+  /// prefabs looked up, without the check. nullptr, reporting nothing, when the text or one of
+  /// the prefabs it uses is not as the build checked it: the file is then prepared as any other.
+  std::shared_ptr<const SceneDocument> prepareVouched(const std::string& text, const std::string& file,
+                                                      SceneErrors& errors);
 
   /// Reports a PrefabRef value that names no usable prefab; used by the check and build contexts.
   void checkPrefabRef(const std::string& path, const std::string& at);
@@ -51,6 +58,7 @@ class SceneValidator {
  private:
   class CheckContext;
 
+  std::shared_ptr<const SceneDocument> run(const SceneFile& file, SceneErrors& errors, const Progress& onProgress);
   void error(const std::string& path, const std::string& message);
   void readObjects(const nlohmann::json& list);
   void readObject(const nlohmann::json& j, const std::string& path);
@@ -75,6 +83,7 @@ class SceneValidator {
   size_t errorsAtStart_ = 0;
   std::unordered_map<long long, KnownObject> knownCache_;
   std::set<std::string> reportedPrefabs_;
+  bool takeValues_ = false;  // the file is ours to empty (prepare with an rvalue)
 };
 
 }  // namespace engine

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <ostream>
 #include <set>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/FileReader.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/ValidatedContent.h"
 
 namespace engine {
 namespace {
@@ -42,6 +45,7 @@ void append(SceneErrors& to, const SceneErrors& from) { to.insert(to.end(), from
 ValidationReport validateAssets(const std::filesystem::path& root) {
   ValidationReport report;
   PrefabLibrary prefabs(root);
+  prefabs.setValidatedRecord({});  // this is the check: nothing is taken on trust
   BuildList list = BuildList::load(root, report.errors);
   World scratch;
   for (auto& entry : list.entries()) {
@@ -69,6 +73,34 @@ int validateAll(const std::filesystem::path& root, std::ostream& out) {
   if (report.errors.empty()) out << "no errors\n";
   else out << report.errors.size() << (report.errors.size() == 1 ? " error\n" : " errors\n");
   return report.errors.empty() ? 0 : 1;
+}
+
+int recordValidatedContent(const std::filesystem::path& root, const std::filesystem::path& file, std::ostream& out,
+                           std::ostream& err) {
+  ValidationReport report = validateAssets(root);
+  std::set<std::string> failed;
+  for (const SceneError& e : report.errors) failed.insert(e.file);
+  std::vector<std::string> files;
+  SceneErrors listErrors;
+  const BuildList list = BuildList::load(root, listErrors);
+  for (const BuildEntry& entry : list.entries()) files.push_back("scenes/" + entry.file);
+  for (const std::string& prefab : prefabFiles(root / "prefabs")) files.push_back("prefabs/" + prefab);
+  std::vector<std::pair<std::string, uint64_t>> entries;
+  for (const std::string& relative : files) {
+    const std::filesystem::path path = root / relative;
+    if (failed.count(assetDisplayName(root, path))) continue;
+    auto text = readFileInChunks(path, {});
+    if (text) entries.emplace_back(std::filesystem::path(relative).lexically_normal().generic_string(),
+                                   ValidatedContent::hashText(*text));
+  }
+  std::string error;
+  if (!ValidatedContent::write(file, entries, error)) {
+    err << "validate: " << error << "\n";
+    return -1;
+  }
+  out << "validate: " << entries.size() << " of " << files.size() << " content files checked and recorded in "
+      << file.string() << "\n";
+  return static_cast<int>(entries.size());
 }
 
 }  // namespace engine

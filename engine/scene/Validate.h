@@ -22,4 +22,11 @@ ValidationReport validateAssets(const std::filesystem::path& root);
 /// 0 when everything is valid and 1 otherwise.
 int validateAll(const std::filesystem::path& root, std::ostream& out);
 
+/// validateAssets, then the record of every scene of the build list and every prefab that
+/// passed, written to file (ValidatedContent), so that loads of those files as they are skip the
+/// check. One line to out; a file that cannot be written goes to err. Returns the number of
+/// files recorded, or -1 when the record could not be written.
+int recordValidatedContent(const std::filesystem::path& root, const std::filesystem::path& file, std::ostream& out,
+                           std::ostream& err);
+
 }  // namespace engine

@@ -257,4 +257,53 @@ TEST_F(NavFixture, AHundredAgentsAllJoinTheCrowd) {
   EXPECT_GT(moving, 80);
 }
 
+// Bodies in a crowd are shoved by contacts every physics step; each shove is a few centimetres
+// and the agent must walk on along the path it has instead of being placed and planned again.
+TEST_F(WallFixture, APushedAgentKeepsItsPath) {
+  struct Push {
+    const char* what;
+    Vector3 from;
+    Vector3 step;  // added to the object's position every frame
+  };
+  const Push pushes[] = {
+      {"sideways on open ground", kStart, {0, 0, 0.04f}},
+      {"back against its way", kStart, {-0.03f, 0, 0}},
+      {"into the wall it walks along", {-1.2f, 0, 4}, {0.3f, 0, 0}},
+  };
+  AgentCrowd& crowd = nav.crowd();
+  for (const Push& p : pushes) {
+    SCOPED_TRACE(p.what);
+    NavMeshAgent& a = addAgent(p.from);
+    ASSERT_TRUE(a.setDestination(kGoal));
+    frames(10);
+    const int64_t planned = crowd.pathsPlanned();
+    const float before = a.remainingDistance();
+    bool enteredWall = false;
+    for (int i = 0; i < 60; ++i) {
+      a.transform().setPosition(a.transform().position() + p.step);
+      frames(1);
+      enteredWall = enteredWall || insideWall(a.transform().position());
+    }
+    EXPECT_LE(crowd.pathsPlanned() - planned, 1) << "planned again at most once";
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_LT(a.remainingDistance(), before) << "went on along its way";
+    EXPECT_GT(a.velocity().magnitude(), 1) << "kept its speed";
+    EXPECT_FALSE(enteredWall);
+    runUntil([&] { return flatDistance(a.transform().position(), kGoal) < 0.3f; }, 15);
+    EXPECT_LT(flatDistance(a.transform().position(), kGoal), 0.3f) << "arrived";
+    world.destroyImmediate(a.gameObject());
+  }
+}
+
+TEST_F(WallFixture, AMoveByCodeFartherThanAPushPlansAgain) {
+  NavMeshAgent& a = addAgent(kStart);
+  ASSERT_TRUE(a.setDestination(kGoal));
+  frames(10);
+  const int64_t planned = nav.crowd().pathsPlanned();
+  a.transform().setPosition(a.transform().position() + Vector3{0, 0, 3});
+  frames(1);
+  EXPECT_EQ(nav.crowd().pathsPlanned() - planned, 1);
+  EXPECT_TRUE(a.hasPath());
+}
+
 }  // namespace

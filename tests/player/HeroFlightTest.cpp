@@ -61,7 +61,8 @@ TEST_F(HeroFlightTest, AFlightApproachesTheHitPointWithItsCameraAndAnimation) {
   EXPECT_TRUE(cameraNew->activeSelf());
   EXPECT_TRUE(animator().getBool("Fly"));
   EXPECT_TRUE(animator().getCurrentAnimatorStateInfo(0).isName("Vemo"));
-  EXPECT_TRUE(log.has("(0.00, 1.60, 20.00)"));
+  // The hero stands still to within rounding; a drift of a micrometre may print as -0.00.
+  EXPECT_TRUE(log.has("(0.00, 1.60, 20.00)") || log.has("(-0.00, 1.60, 20.00)"));
 }
 
 TEST_F(HeroFlightTest, AFlightEndsThreeSecondsAfterItsFirstFrame) {
