@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/ValidatedContent.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "engine/window/PadBindings.h"
@@ -84,6 +85,8 @@ bool start() {
   // The site ships the navigation meshes of its scenes; a mesh it lacks (sources switched at run
   // time) is baked once and kept with the settings in IndexedDB.
   engine::NavMeshCache::setDefaultBakedDir(kNavMeshes);
+  // The build also records there which shipped scenes passed their check: those load unchecked.
+  engine::ValidatedContent::setDefaultFile(std::string(kNavMeshes) + "/validated-content.txt");
   setenv("XDG_CACHE_HOME", "/data/cache", 1);
   game = new WebGame();
   // The page's console is the game's log: its few plain lines too (a run-time bake says so).
