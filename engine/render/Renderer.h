@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -31,6 +33,10 @@ class Renderer : public Component {
   /// Records the pass's answer and tells the object's behaviours when it changed.
   void setVisible(bool visible);
   bool visible_ = false;
+  // The scene's bookkeeping: when it joined (callbacks go in that order) and where it is kept.
+  uint64_t sceneOrder_ = 0;
+  int settledLeaf_ = -1;
+  int movingIndex_ = -1;
 };
 
 }  // namespace engine
