@@ -20,6 +20,7 @@ void CullTree::clear() {
   leafNode_.clear();
   nodes_.clear();
   live_ = 0;
+  touched_ = true;
 }
 
 void CullTree::build(const std::vector<Item>& items) {
@@ -83,6 +84,7 @@ void CullTree::remove(int leaf) {
   if (!it.renderer) return;
   it.renderer = nullptr;
   --live_;
+  touched_ = true;
   for (int n = leafNode_[static_cast<size_t>(leaf)]; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
     nodes_[static_cast<size_t>(n)].state = Unknown;
 }

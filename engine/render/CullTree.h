@@ -35,6 +35,10 @@ class CullTree {
   /// Takes a shape out (it moved or went away); its nodes are asked afresh next pass.
   void remove(int leaf);
 
+  /// Whether shapes left or the tree was rebuilt since the last pass (so the same views may
+  /// give other answers).
+  bool touched() const { return touched_; }
+
   /// Calls changed(leaf, visible) for every live shape whose answer under views differs from
   /// its renderer's isVisible(), and remembers the answers as the nodes' state.
   template <class F>
@@ -64,6 +68,7 @@ class CullTree {
   std::vector<int> leafNode_;  // the node holding each leaf
   std::vector<Node> nodes_;
   size_t live_ = 0;
+  bool touched_ = true;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 template <class F>
 void CullTree::changes(const std::vector<CameraView>& views, F&& changed) {
+  touched_ = false;
   if (!nodes_.empty()) visit(0, views, changed);
 }
 

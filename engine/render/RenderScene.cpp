@@ -138,9 +138,12 @@ void RenderScene::updateVisibility() {
   int64_t frame = world_.clock().frameCount;
   if (frame == visibilityFrame_) return;
   visibilityFrame_ = frame;
+  std::swap(views_, lastViews_);
   views_.clear();
   for (Camera* c : cameras_)
     if (c->isActiveAndEnabled()) views_.push_back(c->view());
+  // Cameras often stand still (the hero fighting on the spot): then only what moved is asked.
+  const bool sameViews = views_ == lastViews_;
 
   // Settled shapes that moved, changed shape or layer go back to the moving ones.
   for (size_t leaf = 0; leaf < settled_.size(); ++leaf) {
@@ -158,8 +161,13 @@ void RenderScene::updateVisibility() {
     float radius = 0;
     r.worldBounds(centre, radius);
     const int layer = r.gameObject().layer();
-    bool seen = seenBy(views_, layer, centre, radius);
-    if (seen != r.isVisible()) changes_.push_back({r.sceneOrder_, &r, seen});
+    if (!sameViews || centre != m.centre || radius != m.radius || layer != m.testedLayer) {
+      m.seen = seenBy(views_, layer, centre, radius);
+      m.centre = centre;
+      m.radius = radius;
+      m.testedLayer = layer;
+    }
+    if (m.seen != r.isVisible()) changes_.push_back({r.sceneOrder_, &r, m.seen});
     if (!m.mesh) continue;
     const uint32_t version = r.transform().version();
     if (version == m.version && layer == m.layer && m.mesh->mesh == m.shape) {
@@ -172,10 +180,11 @@ void RenderScene::updateVisibility() {
     m.layer = layer;
     m.shape = m.mesh->mesh;
   }
-  tree_.changes(views_, [this](int leaf, bool seen) {
-    Renderer* r = tree_.item(leaf).renderer;
-    changes_.push_back({r->sceneOrder_, r, seen});
-  });
+  if (!sameViews || tree_.touched())
+    tree_.changes(views_, [this](int leaf, bool seen) {
+      Renderer* r = tree_.item(leaf).renderer;
+      changes_.push_back({r->sceneOrder_, r, seen});
+    });
   if (changes_.empty()) return;
   std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.order < b.order; });
   const uint64_t removalsBefore = removals_;

@@ -67,6 +67,11 @@ class RenderScene : public WorldSystem {
     int layer = 0;
     PrimitiveMesh shape = PrimitiveMesh::Box;
     int stillFrames = 0;
+    // The last pass's sphere and answer: under the same views the same sphere needs no test.
+    Vector3 centre;
+    float radius = -1;
+    int testedLayer = 0;
+    bool seen = false;
   };
   struct Settled {
     const Transform* transform = nullptr;
@@ -96,6 +101,7 @@ class RenderScene : public WorldSystem {
   std::vector<Settled> settled_;  // by tree leaf
   // The visibility pass's working lists, kept so a frame allocates nothing.
   std::vector<CameraView> views_;
+  std::vector<CameraView> lastViews_;
   std::vector<Change> changes_;
   std::vector<CullTree::Item> items_;
   int64_t visibilityFrame_ = -1;
