@@ -51,6 +51,9 @@ class SceneRenderer {
   /// Draws camera's view into its viewport of a screen of the given pixel size.
   void draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches, int screenWidth,
             int screenHeight, RenderStats& stats, const DebugDraw* overlay = nullptr);
+  /// The render scale the cameras that draw to the screen are drawn at (their rectangles are
+  /// in screen points, the framebuffer then has this share of the pixels along each side).
+  void setViewScale(float scale) { viewScale_ = scale; }
 
  private:
   struct GpuMesh {
@@ -60,6 +63,7 @@ class SceneRenderer {
     Vector3 extent;
   };
   void uploadMesh(GpuMesh& gpu, size_t slot);
+  float viewScale_ = 1;
   void setFrameUniforms(const Camera& camera, const RenderScene& scene);
   void drawSky(const Camera& camera, RenderStats& stats);
   void drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats);
