@@ -91,6 +91,8 @@ void RenderSystem::render(World& world) {
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_)));
   const bool scaled = (sw != w || sh != h) && scaled_->bind(sw, sh);
   const int vw = scaled ? sw : w, vh = scaled ? sh : h;
+  stats_.viewWidth = vw;
+  stats_.viewHeight = vh;
   scene_->setViewScale(scaled ? static_cast<float>(sh) / static_cast<float>(h) : 1.0f);
   glViewport(0, 0, vw, vh);
   glDisable(GL_SCISSOR_TEST);
