@@ -52,6 +52,9 @@ class RenderScene : public WorldSystem {
   /// order.
   void updateVisibility();
 
+  /// Counts renderers joining and leaving, so a list made from renderers() knows it is stale.
+  uint64_t membershipChanges() const { return nextOrder_ + removals_; }
+
   /// Settled shapes in the tree, and the renderers tested one by one each pass.
   size_t settledCount() const { return tree_.liveCount(); }
   size_t movingCount() const { return moving_.size(); }
