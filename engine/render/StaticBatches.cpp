@@ -40,8 +40,11 @@ StaticBatches::Key StaticBatches::cellOf(const MeshRenderer& r) {
   Vector3 p;
   float radius = 0;
   r.worldBounds(p, radius);
-  if (radius > kCellSize) return {kWideCell, kWideCell, r.gameObject().layer()};
   p = r.transform().position();
+  if (radius > kCellSize) {
+    auto wide = [](float v) { return kWideCell + static_cast<int>(std::floor(v / kWideCellSize + 0.5f)); };
+    return {wide(p.x), wide(p.z), r.gameObject().layer()};
+  }
   return {static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize)),
           r.gameObject().layer()};
 }

@@ -23,9 +23,12 @@ class StaticBatches {
  public:
   static constexpr int kSettleFrames = 30;
   static constexpr float kCellSize = 64;
-  /// Shapes wider than a patch (ground, long roads) share one batch per layer at this cell,
-  /// so they do not stretch a patch's bounds over the whole city and defeat its culling.
+  /// Shapes wider than a patch (ground, long roads) share one batch per layer and wide cell
+  /// (kWideCellSize across, the one around the origin keyed kWideCell, kWideCell), so they do
+  /// not stretch a patch's bounds over the whole city and defeat its culling, and a second
+  /// district far away is not drawn with the first.
   static constexpr int kWideCell = -(1 << 30);
+  static constexpr float kWideCellSize = 1024;
 
   using Key = std::tuple<int, int, int>;  // cell x, cell z, layer
   struct Batch {
