@@ -42,13 +42,18 @@ void RemoteConfig::fetch() {
   bool online = engine::platform().internetReachability() != engine::NetworkReachability::NotReachable;
   std::string address = online ? address_ : std::string(kOfflineAddress);
   std::filesystem::path cache = cacheFile_;
-  std::thread worker = engine::startWorker([this, address, cache, generation, done] {
+  auto work = [this, address, cache, generation, done] {
     Outcome outcome = fetchFrom(address, cache);
     queue_.post(
         [this, generation, outcome = std::move(outcome)]() mutable { complete(std::move(outcome), generation); });
     --pending_;
     done->store(true);
-  });
+  };
+  if (onCallingThread_) {
+    work();
+    return;
+  }
+  std::thread worker = engine::startWorker(std::move(work));
   std::lock_guard lock(workersMutex_);
   workers_.push_back({std::move(worker), done});
 }
@@ -141,6 +146,7 @@ void RemoteConfig::reset() {
   document_ = json::object();
   origin_ = ConfigOrigin::None;
   listeners_.clear();
+  onCallingThread_ = false;
   completed_ = 0;
 }
 

@@ -70,6 +70,10 @@ class RemoteConfig {
   /// Blocks until every fetch asked for so far has posted its completion (tests and tools; the
   /// completion itself still runs at the next drain of the main-thread queue).
   void waitForFetches();
+  /// Fetches run inside fetch(), on the calling thread, and still report at the next drain of the
+  /// main-thread queue, as where threads are not available. For tools and tests that play
+  /// thousands of launches and wait for every fetch anyway: no thread to start and join each time.
+  void setFetchOnCallingThread(bool onCallingThread) { onCallingThread_ = onCallingThread; }
 
   /// The value of key in the document in force; fallback when absent or of another type (no
   /// number-to-boolean conversion).
@@ -112,6 +116,7 @@ class RemoteConfig {
   int completed_ = 0;
   uint64_t generation_ = 0;
   std::atomic<int> pending_{0};
+  bool onCallingThread_ = false;
   std::mutex workersMutex_;
   std::vector<Worker> workers_;
 };
