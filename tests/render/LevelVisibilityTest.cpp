@@ -31,7 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
-#include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 #include "game/player/ScreenIndicator.h"
 #include "tests/support/TestSupport.h"
 
@@ -73,7 +73,7 @@ std::vector<std::string> playLevel(int levelIndex) {
   store.setInt("PTC", 1);
   store.setInt("Mode", 2);
   setSettings(&store);
-  menuMangaer::LevelNum = levelIndex;
+  session().LevelNum = levelIndex;
   LogCapture quiet;
   World world;
   testsupport::TempDir cache;
