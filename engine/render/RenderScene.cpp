@@ -189,8 +189,8 @@ void RenderScene::updateVisibility() {
   std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.order < b.order; });
   const uint64_t removalsBefore = removals_;
   for (const Change& c : changes_) {
-    bool stale = removals_ != removalsBefore &&
-                 std::find(renderers_.begin(), renderers_.end(), c.renderer) == renderers_.end();
+    bool stale =
+        removals_ != removalsBefore && std::find(renderers_.begin(), renderers_.end(), c.renderer) == renderers_.end();
     if (!stale) c.renderer->setVisible(c.visible);
   }
 }

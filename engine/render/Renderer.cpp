@@ -13,6 +13,16 @@ void Renderer::OnDisable() {
   visible_ = false;
 }
 
+Vector3 Renderer::cachedPosition() const {
+  const uint32_t version = transform().version();
+  if (!positionKnown_ || positionVersion_ != version) {
+    position_ = transform().position();
+    positionVersion_ = version;
+    positionKnown_ = true;
+  }
+  return position_;
+}
+
 void Renderer::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;

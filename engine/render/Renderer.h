@@ -28,7 +28,15 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  /// The object's world position, worked out again only when its transform (or a parent's)
+  /// moved: bounds are asked every frame, and most things stand still most frames.
+  Vector3 cachedPosition() const;
+
  private:
+  mutable Vector3 position_;
+  mutable uint32_t positionVersion_ = 0;
+  mutable bool positionKnown_ = false;
   friend class RenderScene;
   /// Records the pass's answer and tells the object's behaviours when it changed.
   void setVisible(bool visible);

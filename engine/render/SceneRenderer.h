@@ -24,7 +24,7 @@ struct RenderStats {
   size_t instances = 0;
   size_t effectTriangles = 0;
   size_t uiQuads = 0;
-  double cpuMilliseconds = 0;  // time spent building and submitting the frame (not the GPU's)
+  double cpuMilliseconds = 0;         // time spent building and submitting the frame (not the GPU's)
   int viewWidth = 0, viewHeight = 0;  // pixels the screen's cameras drew into (the render scale's)
 };
 

@@ -85,8 +85,8 @@ inline int city(World& world, int rows, int cols, bool withGround = true, Vector
   const float spacing = 18;
   for (int r = 0; r < rows; ++r) {
     float z = (static_cast<float>(r) - static_cast<float>(rows) / 2) * spacing;
-    shape(world, "Road", PrimitiveMesh::Box, origin + Vector3{0, 0.02f, z + spacing / 2}, {8, 0.04f, static_cast<float>(cols) * spacing},
-          {0.22f, 0.22f, 0.24f, 1}, SurfaceTexture::Road)
+    shape(world, "Road", PrimitiveMesh::Box, origin + Vector3{0, 0.02f, z + spacing / 2},
+          {8, 0.04f, static_cast<float>(cols) * spacing}, {0.22f, 0.22f, 0.24f, 1}, SurfaceTexture::Road)
         .transform()
         .setEulerAngles({0, 90, 0});
     ++made;
@@ -94,8 +94,8 @@ inline int city(World& world, int rows, int cols, bool withGround = true, Vector
       float x = (static_cast<float>(c) - static_cast<float>(cols) / 2) * spacing;
       float h = 8 + static_cast<float>((r * 7 + c * 13) % 9) * 4;
       float tint = 0.55f + 0.08f * static_cast<float>((r + c * 3) % 5);
-      shape(world, "Building", PrimitiveMesh::Box, origin + Vector3{x, h / 2, z}, {9, h, 9}, {tint, tint * 0.95f, tint * 0.88f, 1},
-            SurfaceTexture::Windows);
+      shape(world, "Building", PrimitiveMesh::Box, origin + Vector3{x, h / 2, z}, {9, h, 9},
+            {tint, tint * 0.95f, tint * 0.88f, 1}, SurfaceTexture::Windows);
       ++made;
     }
   }

@@ -31,8 +31,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
-#include "game/session/Session.h"
 #include "game/player/ScreenIndicator.h"
+#include "game/session/Session.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -108,7 +108,8 @@ std::vector<std::string> playLevel(int levelIndex) {
       float radius = 0;
       r->worldBounds(centre, radius);
       bool seen = false;
-      for (const CameraView& v : views) seen = seen || (v.drawsLayer(r->gameObject().layer()) && v.seesSphere(centre, radius));
+      for (const CameraView& v : views)
+        seen = seen || (v.drawsLayer(r->gameObject().layer()) && v.seesSphere(centre, radius));
       if (seen != r->isVisible() && mismatches++ < 5)
         ADD_FAILURE() << "frame " << world.clock().frameCount << ": " << pathOf(r->gameObject()) << " seen " << seen;
     }
