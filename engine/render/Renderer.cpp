@@ -28,8 +28,10 @@ void Renderer::setVisible(bool visible) {
   visible_ = visible;
   for (Behaviour* b : gameObject().getComponents<Behaviour>()) {
     if (!b->isActiveAndEnabled()) continue;
-    if (visible) b->OnBecameVisible();
-    else b->OnBecameInvisible();
+    if (visible)
+      b->OnBecameVisible();
+    else
+      b->OnBecameInvisible();
   }
 }
 

@@ -97,6 +97,8 @@ std::vector<std::string> playLevel(int levelIndex) {
   std::set<Renderer*> before;
   auto frame = [&] {
     world.runFrame(kFrame);
+    // As the executable's headless runs do: work on other threads lands in the next frame.
+    world.service<SceneManager>().waitForLoadingThreads();
     std::vector<CameraView> views;
     for (Camera* c : scene.camerasByDepth()) views.push_back(c->view());
     // A renderer that joined during the frame (a callback shows an arrow) is first tested on
