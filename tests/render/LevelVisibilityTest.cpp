@@ -66,9 +66,9 @@ std::string pathOf(const GameObject& go) {
 
 std::vector<std::string> playLevel(int levelIndex) {
   const std::filesystem::path source = testsupport::sourceDir();
+  Runtime runtime;  // the launch: the assets' folder and the animators' library are its own
   setAssetsRoot(source / "assets");
   AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
-  Runtime runtime;
   MemorySettingsStore store;
   store.setInt("PTC", 1);
   store.setInt("Mode", 2);
