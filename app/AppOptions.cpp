@@ -65,6 +65,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT in pixels (default 540x960)");
   cli.add_flag("--render-stats", o.renderStats,
                "Print the average frame time, draw submission time and draw calls at the end (vsync off)");
+  cli.add_option("--render-scale", o.renderScale,
+                 "Draw the 3D view at this share of the window's pixels along each side, 0.25 to 1, with the "
+                 "interface at full resolution (default: renderScale in config/app.json, 1)")
+      ->check(CLI::Range(0.25f, 1.0f));
   cli.add_flag("--frame-times", o.frameTimes,
                "Headless: print the median, 99th percentile and worst frame time, and every frame over 8 ms");
   cli.add_flag("--debug-draw", o.debugDraw, "Draw the debug overlay (enemies' radii as wire spheres) in the window");

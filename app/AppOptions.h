@@ -24,6 +24,8 @@ struct AppOptions {
   int windowWidth = 540, windowHeight = 960;  // portrait, as on a phone
   bool frameTimes = false;   // headless: print frame time percentiles and stalls at the end
   bool renderStats = false;  // print frame and draw costs at the end (vsync off)
+  // The 3D view's share of the window's pixels along each side; unset: app.json's renderScale.
+  std::optional<float> renderScale;
   bool debugDraw = false;    // the wire overlay of enemies' radii, in a window
   bool offline = false;
   std::optional<int> memoryMB;

@@ -62,6 +62,7 @@ int playWindowed(engine::World& world, const AppOptions& o) {
   audio.open();  // silent when the machine has no sound device
   auto& render = world.service<engine::RenderSystem>();
   render.attach(window);
+  render.setRenderScale(o.renderScale ? *o.renderScale : engine::appConfig().renderScale);
   world.service<engine::DebugDraw>().setEnabled(o.debugDraw);
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();

@@ -42,11 +42,13 @@ double percentile(std::vector<double> sorted, double share) {
 
 void LevelFrames(benchmark::State& state) {
   const std::filesystem::path source(SC_SOURCE_DIR);
-  setAssetsRoot(source / "assets");
-  AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
   std::vector<double> frames(kFrames);
   for (auto _ : state) {
+    // The launch: the assets' folder and the animators' library are its own, so they are set
+    // inside it (before, a run away from the source folder played without animations).
     Runtime runtime;
+    setAssetsRoot(source / "assets");
+    AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
     MemorySettingsStore store;
     store.setInt("PTC", 1);
     store.setInt("Mode", 2);

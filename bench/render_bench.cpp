@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,8 +30,12 @@ struct CityLevel {
   Camera* camera = nullptr;
   int shapes = 0;
 
-  CityLevel() {
+  /// copies: how many times the city's static shapes the world holds; the copies past the
+  /// first stand 2 km away on every side, out of both cameras' sight, so the view is the same.
+  explicit CityLevel(int copies = 1) {
     shapes = cityscene::city(world, 20, 20);
+    const Vector3 away[] = {{0, 0, 2000}, {0, 0, -2000}, {2000, 0, 0}, {-2000, 0, 0}, {2000, 0, 2000}};
+    for (int i = 1; i < copies && i <= 5; ++i) shapes += cityscene::city(world, 20, 20, true, away[i - 1], false);
     camera = &cityscene::mainCamera(world, {-60, 6, -9}, {0, 3, -9});
     cityscene::minimapCamera(world, {0.75f, 0, 0.25f, 0.3f}, {0.1f, 0.1f, 0.1f, 1});
     for (int i = 0; i < 8; ++i)
@@ -47,7 +52,8 @@ struct CityLevel {
     auto& rope = world.createObject("Rope").addComponent<LineRenderer>();
     rope.setPositions({{-48, 1.4f, -9}, {-30, 14, -4}});
     cityscene::heroCanvas(world);
-    for (int i = 0; i < 30; ++i) world.runFrame(1.0f / 60.0f);  // particles fill up
+    // Particles fill up and the shapes settle.
+    for (int i = 0; i <= RenderScene::kSettleFrames; ++i) world.runFrame(1.0f / 60.0f);
   }
 };
 
@@ -56,7 +62,7 @@ void BM_WindowedCityFrame(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  CityLevel level;
+  CityLevel level(static_cast<int>(state.range(0)));
   Window window;
   WindowOptions options;
   options.vsync = false;
@@ -87,14 +93,14 @@ void BM_WindowedCityFrame(benchmark::State& state) {
   state.SetLabel(window.rendererName());
   rs.detach();
 }
-BENCHMARK(BM_WindowedCityFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_WindowedCityFrame)->ArgName("city")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Everything the renderer works out on the CPU for a frame, without the GL calls: the
 // visibility pass, the settled buildings' batches, both cameras' draw lists (stickmen baked)
 // and the user interface. A hardware driver adds little to this; a software one also runs
 // the geometry stage on the calling thread.
 void BM_FrameCpuWithoutGl(benchmark::State& state) {
-  CityLevel level;
+  CityLevel level(static_cast<int>(state.range(0)));
   RenderScene& scene = level.world.service<RenderScene>();
   UiAtlas atlas;
   atlas.build();
@@ -123,7 +129,7 @@ void BM_FrameCpuWithoutGl(benchmark::State& state) {
   state.counters["batches"] = static_cast<double>(batches.batches().size());
   state.counters["figure_vertices"] = static_cast<double>(figureVertices);
 }
-BENCHMARK(BM_FrameCpuWithoutGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCpuWithoutGl)->ArgName("city")->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawListMainCamera(benchmark::State& state) {
   CityLevel level;
@@ -150,17 +156,44 @@ void BM_UiDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_UiDrawList)->Unit(benchmark::kMicrosecond);
 
-void BM_VisibilityPass(benchmark::State& state) {
-  CityLevel level;
+// The visibility pass with the main camera turning a little every frame (as it follows the
+// hero), so the pass has work each time; the bare side tests every renderer against every
+// camera as a plain loop does.
+void visibility(benchmark::State& state, bool bare) {
+  CityLevel level(static_cast<int>(state.range(0)));
   RenderScene& scene = level.world.service<RenderScene>();
+  std::vector<CameraView> views;
   int64_t frame = 1000;
+  size_t seen = 0;
   for (auto _ : state) {
     level.world.clock().frameCount = ++frame;  // a new frame, so the pass runs again
-    scene.updateVisibility();
+    level.camera->transform().setEulerAngles({5, 90 + 20 * std::sin(static_cast<float>(frame) * 0.02f), 0});
+    if (!bare) {
+      scene.updateVisibility();
+      continue;
+    }
+    views.clear();
+    for (Camera* c : scene.camerasByDepth()) views.push_back(c->view());
+    seen = 0;
+    for (Renderer* r : scene.renderers()) {
+      Vector3 centre;
+      float radius = 0;
+      r->worldBounds(centre, radius);
+      for (const CameraView& v : views)
+        if (v.drawsLayer(r->gameObject().layer()) && v.seesSphere(centre, radius)) {
+          ++seen;
+          break;
+        }
+    }
+    benchmark::DoNotOptimize(seen);
   }
   state.counters["renderers"] = static_cast<double>(scene.renderers().size());
+  state.counters["settled"] = static_cast<double>(scene.settledCount());
 }
-BENCHMARK(BM_VisibilityPass)->Unit(benchmark::kMicrosecond);
+void BM_VisibilityPass(benchmark::State& state) { visibility(state, false); }
+void BM_VisibilityPassBare(benchmark::State& state) { visibility(state, true); }
+BENCHMARK(BM_VisibilityPass)->ArgName("city")->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisibilityPassBare)->ArgName("city")->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -29,6 +29,17 @@ bool readText(const nlohmann::json& doc, const char* key, std::string& out, std:
   return true;
 }
 
+bool readScale(const nlohmann::json& doc, const char* key, float& out, std::string& error) {
+  if (!doc.contains(key)) return true;
+  const auto& v = doc[key];
+  if (!v.is_number() || !(v.get<double>() >= 0.25 && v.get<double>() <= 1)) {
+    error = std::string("/") + key + ": expected a number from 0.25 to 1";
+    return false;
+  }
+  out = v.get<float>();
+  return true;
+}
+
 bool readAddresses(const nlohmann::json& doc, AppConfig& config, std::string& error) {
   if (!doc.contains("addresses")) return true;
   const auto& list = doc["addresses"];
@@ -73,7 +84,8 @@ bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::strin
   std::string where;
   if (!readText(doc, "productName", config.productName, where) ||
       !readText(doc, "applicationIdentifier", config.applicationIdentifier, where) ||
-      !readAddresses(doc, config, where)) {
+      !readAddresses(doc, config, where) || !readScale(doc, "renderScale", config.renderScale, where) ||
+      !readScale(doc, "webRenderScale", config.webRenderScale, where)) {
     error = file.string() + ": " + where;
     return false;
   }

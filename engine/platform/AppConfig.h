@@ -9,11 +9,16 @@ namespace engine {
 
 /// What the app says about itself: its product name, its application identifier (the store's
 /// package name) and the addresses its buttons open, by key. Read from assets/config/app.json:
-///   {"productName": "...", "applicationIdentifier": "...", "addresses": {"key": "https://..."}}
+///   {"productName": "...", "applicationIdentifier": "...", "addresses": {"key": "https://..."},
+///    "renderScale": 1, "webRenderScale": 0.5}
 struct AppConfig {
   std::string productName = "Stick City";
   std::string applicationIdentifier;
   std::map<std::string, std::string, std::less<>> addresses;
+  /// The share of the screen's pixels (along each side, 0.25 to 1) the 3D view is drawn at in
+  /// the desktop window and in the browser; the user interface is always at full resolution.
+  float renderScale = 1;
+  float webRenderScale = 1;
 
   /// The address under key; empty (which opens nothing) when the key is absent.
   const std::string& address(std::string_view key) const;

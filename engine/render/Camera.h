@@ -25,6 +25,8 @@ struct CameraView {
   /// Same answer as Camera::seesSphere for the camera this was taken from.
   bool seesSphere(Vector3 centre, float radius) const;
   bool drawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
+  /// Field by field: the same view gives the same answer for the same sphere.
+  bool operator==(const CameraView&) const = default;
 };
 
 /// A view of the world. Screen points are pixels with the origin at the top left of the

@@ -72,9 +72,11 @@ void appendQuad(std::vector<EffectVertex>& out, Vector3 centre, Vector3 right, V
 void DrawListBuilder::build(const Camera& camera, const RenderScene& scene, DrawList& out,
                             const StaticBatches* batches) {
   out.clear();
-  for (Renderer* r : scene.renderers()) {
+  // With batches, only what they do not hold: settled buildings cost the cameras nothing each.
+  const std::vector<Renderer*>* unbaked = batches ? batches->unbaked(scene) : nullptr;
+  for (Renderer* r : unbaked ? *unbaked : scene.renderers()) {
     if (!camera.drawsLayer(r->gameObject().layer())) continue;
-    if (batches) {
+    if (batches && !unbaked) {
       const MeshRenderer* mesh = r->asStaticMesh();
       if (mesh && batches->isBaked(*mesh)) continue;
     }

@@ -26,6 +26,8 @@ class MeshRenderer : public Renderer {
   const MeshRenderer* asStaticMesh() const override { return this; }
 
  private:
+  friend class StaticBatches;
+  mutable size_t batchSlot_ = ~size_t{0};  // where the static batches keep this shape's entry
   // Most shapes are buildings that never move: their bounds are worked out again only when
   // the transform or the shape changed.
   mutable Vector3 boundsCentre_;

@@ -100,7 +100,7 @@ Color ParticleSystem::colorOf(const Particle& p) const {
 
 void ParticleSystem::worldBounds(Vector3& centre, float& radius) const {
   // The reach of a particle over its life, whether or not any is alive yet.
-  centre = transform().position();
+  centre = cachedPosition();
   float fall = 0.5f * 9.81f * std::fabs(gravityModifier) * startLifetime * startLifetime;
   radius = shapeRadius + std::fabs(startSpeed) * startLifetime + fall + startSize;
 }

@@ -12,18 +12,108 @@ namespace engine {
 
 namespace {
 template <class T>
-void addOnce(std::vector<T*>& list, T& item) {
-  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+bool addOnce(std::vector<T*>& list, T& item) {
+  if (std::find(list.begin(), list.end(), &item) != list.end()) return false;
+  list.push_back(&item);
+  return true;
+}
+
+bool seenBy(const std::vector<CameraView>& views, int layer, Vector3 centre, float radius) {
+  for (const CameraView& v : views)
+    if (v.drawsLayer(layer) && v.seesSphere(centre, radius)) return true;
+  return false;
 }
 }  // namespace
 
 void RenderScene::addCamera(Camera& c) { addOnce(cameras_, c); }
 void RenderScene::removeCamera(Camera& c) { std::erase(cameras_, &c); }
-void RenderScene::addRenderer(Renderer& r) { addOnce(renderers_, r); }
+
+void RenderScene::addRenderer(Renderer& r) {
+  if (!addOnce(renderers_, r)) return;
+  r.sceneOrder_ = nextOrder_++;
+  addMoving(r);
+}
+
 void RenderScene::removeRenderer(Renderer& r) {
   std::erase(renderers_, &r);
   ++removals_;
+  if (r.settledLeaf_ >= 0) {
+    tree_.remove(r.settledLeaf_);
+    settled_[static_cast<size_t>(r.settledLeaf_)].mesh = nullptr;
+    r.settledLeaf_ = -1;
+  }
+  if (r.movingIndex_ >= 0) dropMoving(static_cast<size_t>(r.movingIndex_));
 }
+
+void RenderScene::addMoving(Renderer& r) {
+  Moving m;
+  m.renderer = &r;
+  m.mesh = r.asStaticMesh();
+  if (m.mesh) {
+    m.version = r.transform().version();
+    m.layer = r.gameObject().layer();
+    m.shape = m.mesh->mesh;
+  }
+  r.movingIndex_ = static_cast<int>(moving_.size());
+  moving_.push_back(m);
+}
+
+void RenderScene::dropMoving(size_t index) {
+  if (moving_[index].stillFrames >= kSettleFrames) --readyToSettle_;
+  moving_[index].renderer->movingIndex_ = -1;
+  if (index + 1 != moving_.size()) {
+    moving_[index] = moving_.back();
+    moving_[index].renderer->movingIndex_ = static_cast<int>(index);
+  }
+  moving_.pop_back();
+}
+
+void RenderScene::unsettle(int leaf) {
+  Renderer* r = tree_.item(leaf).renderer;
+  tree_.remove(leaf);
+  settled_[static_cast<size_t>(leaf)].mesh = nullptr;
+  r->settledLeaf_ = -1;
+  addMoving(*r);
+}
+
+void RenderScene::settleWaiting() {
+  // A rebuild sends every settled shape through the tree again, so it waits for a crowd: the
+  // scene's own shapes settle together a moment after it loads.
+  const size_t live = tree_.liveCount();
+  const bool crowd = readyToSettle_ >= 32 + live / 4;
+  const bool sparse = tree_.leafCount() > 64 + 2 * live;
+  if (!crowd && !sparse) return;
+  items_.clear();
+  for (size_t leaf = 0; leaf < tree_.leafCount(); ++leaf)
+    if (tree_.isLive(static_cast<int>(leaf))) items_.push_back(tree_.item(static_cast<int>(leaf)));
+  for (size_t i = moving_.size(); i-- > 0;) {
+    Moving& m = moving_[i];
+    if (!m.mesh || m.stillFrames < kSettleFrames) continue;
+    if (m.renderer->transform().version() != m.version || m.renderer->gameObject().layer() != m.layer ||
+        m.mesh->mesh != m.shape)
+      continue;  // moved since the last pass: the moving loop notices
+    CullTree::Item it;
+    it.renderer = m.renderer;
+    m.mesh->worldBounds(it.centre, it.radius);
+    it.layer = m.layer;
+    items_.push_back(it);
+    dropMoving(i);
+  }
+  tree_.build(items_);
+  settled_.assign(tree_.leafCount(), {});
+  for (size_t leaf = 0; leaf < tree_.leafCount(); ++leaf) {
+    Renderer* r = tree_.item(static_cast<int>(leaf)).renderer;
+    Settled& s = settled_[leaf];
+    s.mesh = r->asStaticMesh();
+    s.transform = &r->transform();
+    s.object = &r->gameObject();
+    s.version = s.transform->version();
+    s.layer = s.object->layer();
+    s.shape = s.mesh->mesh;
+    r->settledLeaf_ = static_cast<int>(leaf);
+  }
+}
+
 void RenderScene::addParticles(ParticleSystem& p) { addOnce(particles_, p); }
 void RenderScene::removeParticles(ParticleSystem& p) { std::erase(particles_, &p); }
 
@@ -48,29 +138,60 @@ void RenderScene::updateVisibility() {
   int64_t frame = world_.clock().frameCount;
   if (frame == visibilityFrame_) return;
   visibilityFrame_ = frame;
+  std::swap(views_, lastViews_);
   views_.clear();
   for (Camera* c : cameras_)
     if (c->isActiveAndEnabled()) views_.push_back(c->view());
-  // Callbacks may enable or disable renderers; walk a copy so the list may change meanwhile.
-  std::vector<Renderer*>& list = walked_;
-  list = renderers_;
-  seen_.assign(list.size(), 0);
-  for (size_t i = 0; i < list.size(); ++i) {
+  // Cameras often stand still (the hero fighting on the spot): then only what moved is asked.
+  const bool sameViews = views_ == lastViews_;
+
+  // Settled shapes that moved, changed shape or layer go back to the moving ones.
+  for (size_t leaf = 0; leaf < settled_.size(); ++leaf) {
+    const Settled& s = settled_[leaf];
+    if (s.mesh && (s.transform->version() != s.version || s.object->layer() != s.layer || s.mesh->mesh != s.shape))
+      unsettle(static_cast<int>(leaf));
+  }
+  settleWaiting();
+
+  // Every answer first, then the callbacks, which may enable or disable renderers meanwhile.
+  changes_.clear();
+  for (Moving& m : moving_) {
+    Renderer& r = *m.renderer;
     Vector3 centre;
     float radius = 0;
-    list[i]->worldBounds(centre, radius);
-    int layer = list[i]->gameObject().layer();
-    for (const CameraView& v : views_)
-      if (v.drawsLayer(layer) && v.seesSphere(centre, radius)) {
-        seen_[i] = 1;
-        break;
-      }
+    r.worldBounds(centre, radius);
+    const int layer = r.gameObject().layer();
+    if (!sameViews || centre != m.centre || radius != m.radius || layer != m.testedLayer) {
+      m.seen = seenBy(views_, layer, centre, radius);
+      m.centre = centre;
+      m.radius = radius;
+      m.testedLayer = layer;
+    }
+    if (m.seen != r.isVisible()) changes_.push_back({r.sceneOrder_, &r, m.seen});
+    if (!m.mesh) continue;
+    const uint32_t version = r.transform().version();
+    if (version == m.version && layer == m.layer && m.mesh->mesh == m.shape) {
+      if (++m.stillFrames == kSettleFrames) ++readyToSettle_;
+      continue;
+    }
+    if (m.stillFrames >= kSettleFrames) --readyToSettle_;
+    m.stillFrames = 0;
+    m.version = version;
+    m.layer = layer;
+    m.shape = m.mesh->mesh;
   }
-  uint64_t removalsBefore = removals_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    bool stale = removals_ != removalsBefore &&
-                 std::find(renderers_.begin(), renderers_.end(), list[i]) == renderers_.end();
-    if (!stale) list[i]->setVisible(seen_[i] != 0);
+  if (!sameViews || tree_.touched())
+    tree_.changes(views_, [this](int leaf, bool seen) {
+      Renderer* r = tree_.item(leaf).renderer;
+      changes_.push_back({r->sceneOrder_, r, seen});
+    });
+  if (changes_.empty()) return;
+  std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.order < b.order; });
+  const uint64_t removalsBefore = removals_;
+  for (const Change& c : changes_) {
+    bool stale =
+        removals_ != removalsBefore && std::find(renderers_.begin(), renderers_.end(), c.renderer) == renderers_.end();
+    if (!stale) c.renderer->setVisible(c.visible);
   }
 }
 

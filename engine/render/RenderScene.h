@@ -5,7 +5,9 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullTree.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -13,12 +15,21 @@ class Camera;
 class Renderer;
 class ParticleSystem;
 class Light;
+class Transform;
 
 /// The world's drawable things: enabled cameras and renderers join when enabled and leave
 /// when disabled. It simulates particles in scaled time after Update and works out which
 /// renderers some camera sees, headless as well as windowed, so the game behaves the same.
+///
+/// Shapes that have stood still for a while live in a `CullTree`, whose pass costs what lies
+/// on the edges of the views; everything else (moving shapes, stickmen, particles, lines) is
+/// tested on its own each pass. A settled shape that moves, changes shape or layer goes back
+/// to the moving ones. Either way a renderer's answer is the same per-shape test.
 class RenderScene : public WorldSystem {
  public:
+  /// Frames a shape must stand still before the tree takes it.
+  static constexpr int kSettleFrames = 30;
+
   explicit RenderScene(World& world) : world_(world) {}
 
   void addCamera(Camera& c);
@@ -39,25 +50,70 @@ class RenderScene : public WorldSystem {
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
-  /// Tests every renderer against every camera, once per frame (later calls in the same
-  /// frame do nothing), and sends the visibility callbacks.
+  /// Works out which renderers some enabled camera sees, once per frame (later calls in the
+  /// same frame do nothing), and sends the visibility callbacks in the renderers' enabling
+  /// order.
   void updateVisibility();
+
+  /// Counts renderers joining and leaving, so a list made from renderers() knows it is stale.
+  uint64_t membershipChanges() const { return nextOrder_ + removals_; }
+
+  /// Settled shapes in the tree, and the renderers tested one by one each pass.
+  size_t settledCount() const { return tree_.liveCount(); }
+  size_t movingCount() const { return moving_.size(); }
 
   void afterUpdate(World& world) override;
   void render(World& world) override;
 
  private:
+  struct Moving {
+    Renderer* renderer = nullptr;
+    const MeshRenderer* mesh = nullptr;  // set when the tree may take it
+    uint32_t version = 0;
+    int layer = 0;
+    PrimitiveMesh shape = PrimitiveMesh::Box;
+    int stillFrames = 0;
+    // The last pass's sphere and answer: under the same views the same sphere needs no test.
+    Vector3 centre;
+    float radius = -1;
+    int testedLayer = 0;
+    bool seen = false;
+  };
+  struct Settled {
+    const Transform* transform = nullptr;
+    const GameObject* object = nullptr;
+    const MeshRenderer* mesh = nullptr;
+    uint32_t version = 0;
+    int layer = 0;
+    PrimitiveMesh shape = PrimitiveMesh::Box;
+  };
+  struct Change {
+    uint64_t order;
+    Renderer* renderer;
+    bool visible;
+  };
+  void addMoving(Renderer& r);
+  void dropMoving(size_t index);
+  void unsettle(int leaf);
+  void settleWaiting();
+
   World& world_;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
+  std::vector<Moving> moving_;
+  CullTree tree_;
+  std::vector<Settled> settled_;  // by tree leaf
   // The visibility pass's working lists, kept so a frame allocates nothing.
   std::vector<CameraView> views_;
-  std::vector<Renderer*> walked_;
-  std::vector<uint8_t> seen_;
+  std::vector<CameraView> lastViews_;
+  std::vector<Change> changes_;
+  std::vector<CullTree::Item> items_;
   int64_t visibilityFrame_ = -1;
-  uint64_t removals_ = 0;  // renderers that left, so a pass knows when its copy went stale
+  uint64_t removals_ = 0;  // renderers that left, so a pass knows when its list went stale
+  uint64_t nextOrder_ = 0;
+  size_t readyToSettle_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -30,6 +32,7 @@ bool RenderSystem::attach(RenderSurface& surface) {
   scene_ = std::make_unique<SceneRenderer>();
   ui_ = std::make_unique<UiRenderer>();
   targets_ = std::make_unique<RenderTargets>();
+  scaled_ = std::make_unique<ScaledView>();
   ready_ = scene_->init(surface.dialect()) && ui_->init(surface.dialect(), *atlas_, sheet_.get());
   if (!ready_) {
     Debug::LogError("Render: drawing is off for this run; the game goes on");
@@ -41,12 +44,17 @@ bool RenderSystem::attach(RenderSurface& surface) {
 void RenderSystem::detach() {
   ready_ = false;
   ui_.reset();
+  scaled_.reset();
   targets_.reset();
   scene_.reset();
   uiList_.reset();
   sheet_.reset();
   atlas_.reset();
   surface_ = nullptr;
+}
+
+void RenderSystem::setRenderScale(float scale) {
+  renderScale_ = scale >= 0.25f ? std::min(scale, 1.0f) : 0.25f;  // NaN as the smallest
 }
 
 void RenderSystem::render(World& world) {
@@ -78,7 +86,15 @@ void RenderSystem::render(World& world) {
     }
     RenderTargets::bindWindow();
   }
-  glViewport(0, 0, w, h);
+  // The 3D view at the render scale, stretched over the window before the interface is drawn.
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * renderScale_)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * renderScale_)));
+  const bool scaled = (sw != w || sh != h) && scaled_->bind(sw, sh);
+  const int vw = scaled ? sw : w, vh = scaled ? sh : h;
+  stats_.viewWidth = vw;
+  stats_.viewHeight = vh;
+  scene_->setViewScale(scaled ? static_cast<float>(sh) / static_cast<float>(h) : 1.0f);
+  glViewport(0, 0, vw, vh);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.08f, 0.1f, 1);
@@ -88,7 +104,11 @@ void RenderSystem::render(World& world) {
   if (overlay && !overlay->enabled()) overlay = nullptr;
   if (overlay) overlay->collect();
   for (Camera* camera : cameras)
-    if (!camera->drawsToTexture()) scene_->draw(*camera, scene, batches_, w, h, stats_, overlay);
+    if (!camera->drawsToTexture()) scene_->draw(*camera, scene, batches_, vw, vh, stats_, overlay);
+  if (scaled) {
+    scaled_->present(w, h);
+    glViewport(0, 0, w, h);
+  }
   Gui::runPass(world);
   uiList_->build(world, Gui::commands());
   ui_->draw(*uiList_, *targets_, w, h, stats_);

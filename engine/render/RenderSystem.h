@@ -5,6 +5,7 @@
 #include "engine/core/WorldSystem.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/RenderTargets.h"
+#include "engine/render/ScaledView.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/StaticBatches.h"
@@ -29,6 +30,12 @@ class RenderSystem : public WorldSystem {
   void detach();
   bool attached() const { return ready_; }
 
+  /// The share of the screen's pixels, along each side, the cameras that draw to the screen
+  /// draw at (0.25 to 1, others clamped; 1 by default); the user interface is always drawn at
+  /// full resolution. Screen points, touches and everything the game sees stay the same.
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
+
   /// The last frame's counts and CPU time.
   const RenderStats& stats() const { return stats_; }
   /// The batches of settled shapes drawn last frame.
@@ -45,6 +52,8 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTargets> targets_;
+  std::unique_ptr<ScaledView> scaled_;
+  float renderScale_ = 1;
   StaticBatches batches_;
   RenderStats stats_;
 };

@@ -13,13 +13,25 @@ void Renderer::OnDisable() {
   visible_ = false;
 }
 
+Vector3 Renderer::cachedPosition() const {
+  const uint32_t version = transform().version();
+  if (!positionKnown_ || positionVersion_ != version) {
+    position_ = transform().position();
+    positionVersion_ = version;
+    positionKnown_ = true;
+  }
+  return position_;
+}
+
 void Renderer::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   for (Behaviour* b : gameObject().getComponents<Behaviour>()) {
     if (!b->isActiveAndEnabled()) continue;
-    if (visible) b->OnBecameVisible();
-    else b->OnBecameInvisible();
+    if (visible)
+      b->OnBecameVisible();
+    else
+      b->OnBecameInvisible();
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -26,11 +28,23 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  /// The object's world position, worked out again only when its transform (or a parent's)
+  /// moved: bounds are asked every frame, and most things stand still most frames.
+  Vector3 cachedPosition() const;
+
  private:
+  mutable Vector3 position_;
+  mutable uint32_t positionVersion_ = 0;
+  mutable bool positionKnown_ = false;
   friend class RenderScene;
   /// Records the pass's answer and tells the object's behaviours when it changed.
   void setVisible(bool visible);
   bool visible_ = false;
+  // The scene's bookkeeping: when it joined (callbacks go in that order) and where it is kept.
+  uint64_t sceneOrder_ = 0;
+  int settledLeaf_ = -1;
+  int movingIndex_ = -1;
 };
 
 }  // namespace engine

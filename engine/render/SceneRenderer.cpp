@@ -272,13 +272,17 @@ void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, Rende
 }
 
 void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches,
-                         int screenWidth, int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
+                         int, int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
   Rect r = camera.pixelRect();
   if (r.width < 1 || r.height < 1) return;
+  // The rectangle is in screen points; a view drawn at a render scale has fewer pixels.
+  if (!camera.drawsToTexture() && viewScale_ != 1) {
+    r = {r.x * viewScale_, r.y * viewScale_, r.width * viewScale_, r.height * viewScale_};
+    if (r.width < 1 || r.height < 1) return;
+  }
   // Camera rectangles have their origin at the top left; GL's viewport at the bottom left.
   GLint x = static_cast<GLint>(r.x), w = static_cast<GLint>(r.width), h = static_cast<GLint>(r.height);
   GLint y = static_cast<GLint>(static_cast<float>(screenHeight) - r.y - r.height);
-  (void)screenWidth;
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);

@@ -24,7 +24,8 @@ struct RenderStats {
   size_t instances = 0;
   size_t effectTriangles = 0;
   size_t uiQuads = 0;
-  double cpuMilliseconds = 0;  // time spent building and submitting the frame (not the GPU's)
+  double cpuMilliseconds = 0;         // time spent building and submitting the frame (not the GPU's)
+  int viewWidth = 0, viewHeight = 0;  // pixels the screen's cameras drew into (the render scale's)
 };
 
 /// Vertex buffers each written once per frame. Rewriting a buffer that an earlier draw of
@@ -52,6 +53,9 @@ class SceneRenderer {
   /// Draws camera's view into its viewport of a screen of the given pixel size.
   void draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches, int screenWidth,
             int screenHeight, RenderStats& stats, const DebugDraw* overlay = nullptr);
+  /// The render scale the cameras that draw to the screen are drawn at (their rectangles are
+  /// in screen points, the framebuffer then has this share of the pixels along each side).
+  void setViewScale(float scale) { viewScale_ = scale; }
 
  private:
   struct GpuMesh {
@@ -61,6 +65,7 @@ class SceneRenderer {
     Vector3 extent;
   };
   void uploadMesh(GpuMesh& gpu, size_t slot);
+  float viewScale_ = 1;
   void setFrameUniforms(const Camera& camera, const RenderScene& scene);
   void drawSky(const Camera& camera, RenderStats& stats);
   void drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats);

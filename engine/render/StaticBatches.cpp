@@ -40,8 +40,11 @@ StaticBatches::Key StaticBatches::cellOf(const MeshRenderer& r) {
   Vector3 p;
   float radius = 0;
   r.worldBounds(p, radius);
-  if (radius > kCellSize) return {kWideCell, kWideCell, r.gameObject().layer()};
   p = r.transform().position();
+  if (radius > kCellSize) {
+    auto wide = [](float v) { return kWideCell + static_cast<int>(std::floor(v / kWideCellSize + 0.5f)); };
+    return {wide(p.x), wide(p.z), r.gameObject().layer()};
+  }
   return {static_cast<int>(std::floor(p.x / kCellSize)), static_cast<int>(std::floor(p.z / kCellSize)),
           r.gameObject().layer()};
 }
@@ -53,39 +56,96 @@ void StaticBatches::leave(Entry& e) {
   if (it != batches_.end()) it->second.dirty = true;
 }
 
+StaticBatches::Entry& StaticBatches::entryFor(const MeshRenderer& r) {
+  const uint64_t key = keyOf(r);
+  size_t slot = r.batchSlot_;
+  if (slot < entries_.size() && entries_[slot].renderer == &r && entries_[slot].key == key) return entries_[slot];
+  auto found = slots_.find(key);
+  if (found != slots_.end()) {
+    r.batchSlot_ = found->second;
+    return entries_[found->second];
+  }
+  if (freeEntries_.empty()) {
+    slot = entries_.size();
+    entries_.emplace_back();
+  } else {
+    slot = freeEntries_.back();
+    freeEntries_.pop_back();
+  }
+  entries_[slot] = Entry{};
+  entries_[slot].key = key;
+  entries_[slot].renderer = &r;
+  slots_[key] = slot;
+  r.batchSlot_ = slot;
+  ++liveEntries_;
+  return entries_[slot];
+}
+
+const StaticBatches::Entry* StaticBatches::findEntry(const MeshRenderer& r) const {
+  const uint64_t key = keyOf(r);
+  size_t slot = r.batchSlot_;
+  if (slot < entries_.size() && entries_[slot].renderer == &r && entries_[slot].key == key) return &entries_[slot];
+  auto found = slots_.find(key);
+  return found == slots_.end() ? nullptr : &entries_[found->second];
+}
+
+const std::vector<Renderer*>* StaticBatches::unbaked(const RenderScene& scene) const {
+  return unbakedScene_ == &scene && unbakedMembership_ == scene.membershipChanges() ? &unbaked_ : nullptr;
+}
+
 void StaticBatches::update(const RenderScene& scene) {
   ++pass_;
+  unbaked_.clear();
+  unbakedScene_ = &scene;
+  unbakedMembership_ = scene.membershipChanges();
+  size_t seen = 0;
+  bool changed = false;  // a shape joined or left a batch
   for (Renderer* base : scene.renderers()) {
     const MeshRenderer* mesh = base->asStaticMesh();
-    if (!mesh) continue;
+    if (!mesh) {
+      unbaked_.push_back(base);
+      continue;
+    }
     const MeshRenderer& r = *mesh;
-    Entry& e = entries_[keyOf(r)];
-    e.renderer = &r;
+    Entry& e = entryFor(r);
+    if (e.seen != pass_) ++seen;
     e.seen = pass_;
     uint64_t sig = signatureOf(r);
     if (sig != e.signature || r.color.a < kOpaqueAlpha) {
       e.signature = sig;
       e.stableFrames = 1;
+      changed = changed || e.baked;
       leave(e);
+      unbaked_.push_back(base);
       continue;
     }
-    if (e.baked || ++e.stableFrames < kSettleFrames) continue;
+    if (e.baked) continue;
+    if (++e.stableFrames < kSettleFrames) {
+      unbaked_.push_back(base);
+      continue;
+    }
     e.baked = true;
     e.cell = cellOf(r);
     batches_[e.cell].dirty = true;
+    changed = true;
   }
   // Renderers that were disabled or destroyed since the last pass leave their batches.
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.seen == pass_) {
-      ++it;
-      continue;
+  if (seen != liveEntries_) {
+    for (size_t slot = 0; slot < entries_.size(); ++slot) {
+      Entry& e = entries_[slot];
+      if (!e.renderer || e.seen == pass_) continue;
+      changed = changed || e.baked;
+      leave(e);
+      slots_.erase(e.key);
+      e = Entry{};
+      freeEntries_.push_back(slot);
+      --liveEntries_;
     }
-    leave(it->second);
-    it = entries_.erase(it);
   }
+  if (!changed) return;
   for (auto& [key, batch] : batches_) batch.members.clear();
-  for (auto& [id, e] : entries_)
-    if (e.baked) batches_[e.cell].members.push_back(e.renderer);
+  for (const Entry& e : entries_)
+    if (e.renderer && e.baked) batches_[e.cell].members.push_back(e.renderer);
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (it->second.members.empty()) {
       it = batches_.erase(it);
@@ -132,8 +192,8 @@ void StaticBatches::visibleTo(const Camera& camera, std::vector<const Batch*>& o
 }
 
 bool StaticBatches::isBaked(const MeshRenderer& r) const {
-  auto it = entries_.find(keyOf(r));
-  return it != entries_.end() && it->second.baked;
+  const Entry* e = findEntry(r);
+  return e && e->baked;
 }
 
 size_t StaticBatches::bakedCount() const {

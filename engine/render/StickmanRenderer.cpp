@@ -78,10 +78,18 @@ StickFigure StickmanRenderer::figure() const {
 }
 
 void StickmanRenderer::worldBounds(Vector3& centre, float& radius) const {
-  Vector3 s = transform().lossyScale();
-  float size = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-  centre = transform().transformPoint({0, 0.9f, 0});
-  radius = 1.2f * size;
+  // From the transform alone (the pose stays within it), so worked out again only when it moved.
+  const uint32_t version = transform().version();
+  if (!boundsKnown_ || boundsVersion_ != version) {
+    Vector3 s = transform().lossyScale();
+    float size = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    boundsCentre_ = transform().transformPoint({0, 0.9f, 0});
+    boundsRadius_ = 1.2f * size;
+    boundsVersion_ = version;
+    boundsKnown_ = true;
+  }
+  centre = boundsCentre_;
+  radius = boundsRadius_;
 }
 
 namespace {

@@ -45,6 +45,12 @@ class StickmanRenderer : public Renderer {
   StickFigure figure() const;
   void worldBounds(Vector3& centre, float& radius) const override;
   void appendDraws(DrawList& out, const Camera& camera) const override;
+
+ private:
+  mutable Vector3 boundsCentre_;
+  mutable float boundsRadius_ = 0;
+  mutable uint32_t boundsVersion_ = 0;
+  mutable bool boundsKnown_ = false;
 };
 
 }  // namespace engine

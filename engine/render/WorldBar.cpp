@@ -32,7 +32,7 @@ void WorldBar::Awake() {
 }
 
 void WorldBar::worldBounds(Vector3& centre, float& radius) const {
-  centre = transform().position();
+  centre = cachedPosition();
   radius = (width + height) * 0.5f + border;
 }
 

@@ -35,6 +35,9 @@ TEST(ExecutableTest, SetFlagWritesBeforeStartAndBadFlagsAreRefused) {
   EXPECT_EQ(runGame("--no-such-flag").code, 2);
   for (const char* size : {"wide", "1280x", "x720", "12x12", "1280x720x3", "99999x720"})
     EXPECT_EQ(runGame(std::string("--headless --window ") + size).code, 2) << size;
+  for (const char* scale : {"0", "0.1", "1.5", "half", "-1"})
+    EXPECT_EQ(runGame(std::string("--headless --render-scale ") + scale).code, 2) << scale;
+  EXPECT_EQ(runGame("--headless --frames 1 --render-scale 0.75 --data-dir " + d).code, 0);
   EXPECT_EQ(runGame("--help").code, 0);
 }
 

@@ -32,6 +32,23 @@ TEST(AppConfigTest, TheShippedConfigNamesTheGameAndLeavesEveryAddressEmpty) {
   EXPECT_FALSE(c.addresses.empty());
   for (auto& [key, value] : c.addresses) EXPECT_EQ(value, "") << key;
   EXPECT_EQ(c.address("no such key"), "");
+  EXPECT_EQ(c.renderScale, 1.0f) << "the desktop window draws every pixel";
+  EXPECT_GE(c.webRenderScale, 0.25f);
+  EXPECT_LT(c.webRenderScale, 1.0f) << "a phone's browser at a high pixel ratio is bound by filling pixels";
+}
+
+TEST(AppConfigTest, RenderScalesAreReadAndDefaultToFullResolution) {
+  TempDir dir;
+  testsupport::writeFile(dir / "scaled.json", R"({"renderScale": 0.75, "webRenderScale": 0.25})");
+  testsupport::writeFile(dir / "plain.json", R"({"productName": "Hero"})");
+  AppConfig scaled, plain;
+  std::string error;
+  ASSERT_TRUE(loadAppConfig(dir / "scaled.json", scaled, error)) << error;
+  ASSERT_TRUE(loadAppConfig(dir / "plain.json", plain, error)) << error;
+  EXPECT_EQ(scaled.renderScale, 0.75f);
+  EXPECT_EQ(scaled.webRenderScale, 0.25f);
+  EXPECT_EQ(plain.renderScale, 1.0f);
+  EXPECT_EQ(plain.webRenderScale, 1.0f);
 }
 
 TEST(AppConfigTest, ABrokenFileNamesItselfAndWhereItIsWrong) {
@@ -44,6 +61,9 @@ TEST(AppConfigTest, ABrokenFileNamesItselfAndWhereItIsWrong) {
                  Case{"{\"addresses\": {\"rateUs\": false}}", "/addresses/rateUs: expected a text"},
                  Case{"{\"addresses\": []}", "/addresses: expected an object"},
                  Case{"{\"applicationIdentifier\": null}", "/applicationIdentifier: expected a text"},
+                 Case{"{\"renderScale\": 0.1}", "/renderScale: expected a number from 0.25 to 1"},
+                 Case{"{\"renderScale\": 1.5}", "/renderScale: expected a number from 0.25 to 1"},
+                 Case{"{\"webRenderScale\": \"half\"}", "/webRenderScale: expected a number from 0.25 to 1"},
                  Case{"[1, 2]", "not a JSON object"}, Case{"{broken", "not a JSON object"}}) {
     SCOPED_TRACE(c.text);
     auto file = dir / "app.json";

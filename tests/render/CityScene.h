@@ -69,20 +69,24 @@ inline StickmanRenderer& stickman(World& world, Vector3 position, float yaw, Col
 
 /// A grid of city blocks: rows x cols buildings either side of roads, ground, a sun.
 /// Returns the number of mesh renderers made.
-inline int city(World& world, int rows, int cols, bool withGround = true) {
-  auto& sun = world.createObject("Sun");
-  sun.transform().setEulerAngles({50, -30, 0});
-  sun.addComponent<Light>();
+/// Blocks of buildings along roads, centred on origin; the first city of a world also makes
+/// the sun (withSun), later ones are more of the same elsewhere.
+inline int city(World& world, int rows, int cols, bool withGround = true, Vector3 origin = {}, bool withSun = true) {
+  if (withSun) {
+    auto& sun = world.createObject("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.addComponent<Light>();
+  }
   int made = 0;
   if (withGround) {
-    shape(world, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {60, 1, 60}, {0.33f, 0.52f, 0.3f, 1}, SurfaceTexture::Grass);
+    shape(world, "Ground", PrimitiveMesh::Plane, origin, {60, 1, 60}, {0.33f, 0.52f, 0.3f, 1}, SurfaceTexture::Grass);
     ++made;
   }
   const float spacing = 18;
   for (int r = 0; r < rows; ++r) {
     float z = (static_cast<float>(r) - static_cast<float>(rows) / 2) * spacing;
-    shape(world, "Road", PrimitiveMesh::Box, {0, 0.02f, z + spacing / 2}, {8, 0.04f, static_cast<float>(cols) * spacing},
-          {0.22f, 0.22f, 0.24f, 1}, SurfaceTexture::Road)
+    shape(world, "Road", PrimitiveMesh::Box, origin + Vector3{0, 0.02f, z + spacing / 2},
+          {8, 0.04f, static_cast<float>(cols) * spacing}, {0.22f, 0.22f, 0.24f, 1}, SurfaceTexture::Road)
         .transform()
         .setEulerAngles({0, 90, 0});
     ++made;
@@ -90,8 +94,8 @@ inline int city(World& world, int rows, int cols, bool withGround = true) {
       float x = (static_cast<float>(c) - static_cast<float>(cols) / 2) * spacing;
       float h = 8 + static_cast<float>((r * 7 + c * 13) % 9) * 4;
       float tint = 0.55f + 0.08f * static_cast<float>((r + c * 3) % 5);
-      shape(world, "Building", PrimitiveMesh::Box, {x, h / 2, z}, {9, h, 9}, {tint, tint * 0.95f, tint * 0.88f, 1},
-            SurfaceTexture::Windows);
+      shape(world, "Building", PrimitiveMesh::Box, origin + Vector3{x, h / 2, z}, {9, h, 9},
+            {tint, tint * 0.95f, tint * 0.88f, 1}, SurfaceTexture::Windows);
       ++made;
     }
   }

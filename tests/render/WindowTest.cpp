@@ -186,6 +186,43 @@ TEST_F(WindowScene, MinimapCameraDrawsInItsCornerOverTheMainView) {
   EXPECT_EQ(png.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and nowhere else";
 }
 
+// At half the pixels the 3D view lands where it did (the minimap in its corner), while the
+// interface's letters are drawn as sharp as at full resolution.
+TEST_F(WindowScene, ARenderScaleDrawsTheViewAtFewerPixelsAndTheInterfaceSharp) {
+  open(640, 360);
+  cityscene::city(world, 3, 3, false);
+  cityscene::mainCamera(world, {0, 6, -30}, {0, 4, 0});
+  cityscene::minimapCamera(world, {0.75f, 0, 0.25f, 0.3f}, {1, 0, 1, 1});
+  Canvas& hud = cityscene::heroCanvas(world);
+  auto& title = cityscene::label(world, hud.transform(), "STICK CITY", {0.5f, 0.5f}, {0, 0}, {900, 160}, 110,
+                                 {1, 0.85f, 0.1f, 1});
+  RenderSystem& rs = world.service<RenderSystem>();
+  Rect titleRect = title.getComponent<RectTransform>()->screenRect();
+  const Color yellow{1, 0.85f, 0.1f, 1};
+  for (int i = 0; i < 3; ++i) frame();  // the view has settled
+  Png full = shoot("render_scale_1.png");
+  EXPECT_EQ(rs.stats().viewWidth, 640);
+  rs.setRenderScale(0.5f);
+  EXPECT_EQ(rs.renderScale(), 0.5f);
+  for (int i = 0; i < 3; ++i) frame();
+  Png half = shoot("render_scale_0.5.png");
+  ASSERT_EQ(half.width, 640);
+  ASSERT_EQ(half.height, 360);
+  Rect corner{484, 4, 152, 100};
+  Rect elsewhere{0, 0, 470, 100};
+  EXPECT_GT(half.count(corner, {1, 0, 1, 1}, 0.05f), 100) << "the minimap's clear colour still in its corner";
+  EXPECT_EQ(half.count(elsewhere, {1, 0, 1, 1}, 0.05f), 0) << "and nowhere else";
+  EXPECT_EQ(rs.stats().viewWidth, 320) << "the view is drawn at half the pixels along each side";
+  EXPECT_EQ(rs.stats().viewHeight, 180);
+  EXPECT_GT(half.distinctColours(), 40) << "and stretched over the window";
+  EXPECT_GT(half.at(320, 5).b, half.at(320, 5).r) << "sky at the top, as at full resolution";
+  const int sharpFull = full.count(titleRect, yellow, 0.03f), sharpHalf = half.count(titleRect, yellow, 0.03f);
+  EXPECT_GT(sharpFull, 300);
+  EXPECT_GT(sharpHalf, sharpFull * 9 / 10) << "the letters keep their full-resolution edges";
+  rs.setRenderScale(0.1f);
+  EXPECT_EQ(rs.renderScale(), 0.25f) << "clamped to the smallest share";
+}
+
 TEST_F(WindowScene, CameraDrawnIntoATextureShowsWhereItsRawImageIs) {
   open(640, 360);
   cityscene::city(world, 3, 3, false);
