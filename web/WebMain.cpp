@@ -129,6 +129,9 @@ bool start() {
   // The browser lets it sound from the first touch on.
   if (!game->worklet.open()) game->audio.open();
   world.service<engine::RenderSystem>().attach(game->window);
+  // A phone's screen has three to four times the pixels it shows: the 3D view is drawn at a part
+  // of them and stretched, the user interface at full resolution.
+  world.service<engine::RenderSystem>().setRenderScale(engine::appConfig().webRenderScale);
   world.setRealClock([] { return emscripten_get_now() / 1000.0; });
   app::AppOptions appOptions;
   if (!app::loadStartScene(world, appOptions)) return false;
