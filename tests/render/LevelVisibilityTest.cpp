@@ -5,7 +5,9 @@
 // of its sphere against every enabled camera.
 // The list in golden/ was taken from the plain every-renderer-against-every-camera pass, so a
 // culling structure must send the same callbacks on the same frames to the same objects. Set
-// SC_WRITE_VISIBILITY_GOLDEN=1 to write the list afresh (only from code known to be right).
+// SC_WRITE_VISIBILITY_GOLDEN=1 to write the list afresh (only from code known to be right). A
+// change to how the level plays (the fight, the enemies, the input) changes the list too: write it
+// again then; the every-frame hold to the plain test is what keeps a rewritten list honest.
 #include <gtest/gtest.h>
 
 #include <cmath>
