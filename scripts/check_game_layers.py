@@ -18,6 +18,9 @@ LAYERS = [
     ["session"],
     # The ad manager and the facade every other part asks for advertisements.
     ["ads"],
+    # What fighting shares across the actors: an enemy's health as others read it, the reaction
+    # to a blow.
+    ["combat"],
     # What plays in a level: the hero, the enemies, the cars.
     ["player", "enemies", "vehicles"],
     # The level that holds them: objective, countdown, results.

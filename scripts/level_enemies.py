@@ -10,8 +10,8 @@ PREFABS = os.path.join(ASSETS, "prefabs")
 
 # Tiers: the tough ones take more hits, notice the hero from farther and strike sooner.
 STICKMAN_TIERS = {
-    "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=7, run=4, wait=2),
-    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=10, run=5, wait=1.5),
+    "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=10, run=4, wait=2),
+    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=14, run=5, wait=1.5),
 }
 MELEE_TIERS = {
     "MeleeEnemy.json": dict(color="#8e44adff", points=10, look=12),
@@ -32,6 +32,7 @@ def stickman_prefab(t):
         {"id": 1, "name": "Stickman", "tag": "Target", "components": [
             _comp("StickmanRenderer", color=t["color"]),
             _comp("NavMeshAgent", speed=0.5, acceleration=12, radius=0.4, height=1.8),
+            _comp("AudioSource", clip="hit", playOnAwake=False),
             _comp("Animator", controller="stickman"),
             # Kinematic, so that its trigger meets the traffic's (two bodiless colliders never touch).
             _comp("RigidBody", isKinematic=True, useGravity=False),
@@ -39,11 +40,17 @@ def stickman_prefab(t):
             # Traffic stops for a figure standing in the road, as it does for the hero.
             _comp("TrafficCollilsionDetection"),
             _comp("stickmananimation", Anim=1),
+            # It stops to strike within the reach of its fist and of the hero's blows.
             _comp("StickmanController", enemy_Anim=1, navAgent=1, chase_Distance=t["chase"],
-                  run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2),
+                  attack_Distance=1.5, run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2),
             _comp("StickmanDie", maxHealth=t["health"], health=t["health"]),
+            _comp("HitReaction", sound=1),
             _comp("HitPoints", lookRadius=t["chase"])]},
-        {"id": 2, "name": "AttackPoint", "parent": 1, "position": [0, 1.2, 0.7]},
+        # The fist: shown only while a strike lands; a body of its own, so its contacts are its own.
+        {"id": 2, "name": "AttackPoint", "parent": 1, "position": [0, 1.2, 0.8], "active": False, "components": [
+            _comp("RigidBody", isKinematic=True, useGravity=False),
+            _comp("SphereCollider", isTrigger=True, radius=0.45),
+            _comp("StickmanStrike")]},
     ]
 
 
@@ -53,7 +60,8 @@ def melee_prefab(t):
     return [
         {"id": 1, "name": "MeleeEnemy", "tag": "Target", "components": [
             _comp("StickmanRenderer", color=t["color"], thickness=0.09),
-            _comp("NavMeshAgent", speed=6, acceleration=16, stoppingDistance=1.6, radius=0.4, height=1.8),
+            # Brakes hard enough to stop at its stopping distance from a run, not on the hero's toes.
+            _comp("NavMeshAgent", speed=6, acceleration=40, stoppingDistance=1.6, radius=0.4, height=1.8),
             _comp("Animator", controller="melee"),
             _comp("RigidBody", mass=70, useGravity=False, constraints=126),
             _comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0]),
@@ -62,7 +70,9 @@ def melee_prefab(t):
             _comp("TrafficCollilsionDetection"),
             _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1),
             _comp("DetectCollision", healthPoints=t["points"], anim=1, HealthReduse=3, mEnemyController=1, hit=1,
-                  PlayerHelthBox="FirstAid.json", EnemiPosition=2)]},
+                  PlayerHelthBox="FirstAid.json", EnemiPosition=2),
+            # Its own hit sound plays with "Hit"; the reaction adds the flash and the knock-back.
+            _comp("HitReaction")]},
         {"id": 2, "name": "DropPoint", "parent": 1, "position": [0, 0.5, 1.2]},
         {"id": 3, "name": "HealthBar", "parent": 1, "position": [0, 2.3, 0], "components": [
             _comp("Image", color="#e53935ff", type=1, fillMethod=0, fillAmount=1),

@@ -21,9 +21,12 @@ SinkTable& table() {
 
 const char* prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    default: return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    default:
+      return "";
   }
 }
 
@@ -31,14 +34,17 @@ const char* prefix(LogLevel level) {
 
 void Debug::Log(std::string_view text) { write(LogLevel::Normal, text); }
 void Debug::LogWarning(std::string_view text) { write(LogLevel::Warning, text); }
+void Debug::LogWarning(std::string_view text, std::string_view context) { write(LogLevel::Warning, text, context); }
 void Debug::LogError(std::string_view text) { write(LogLevel::Error, text); }
 
-void Debug::write(LogLevel level, std::string_view text) {
+void Debug::write(LogLevel level, std::string_view text, std::string_view context) {
   auto& t = table();
-  LogEntry entry{level, std::string(text)};
+  LogEntry entry{level, std::string(text), std::string(context)};
   std::lock_guard lock(t.mutex);
   bool echo = level == LogLevel::Normal ? t.echoNormal : t.echoProblems;
-  if (echo) std::fprintf(stderr, "%s%s\n", prefix(level), entry.text.c_str());
+  if (echo && entry.context.empty()) std::fprintf(stderr, "%s%s\n", prefix(level), entry.text.c_str());
+  if (echo && !entry.context.empty())
+    std::fprintf(stderr, "%s%s (%s)\n", prefix(level), entry.text.c_str(), entry.context.c_str());
   for (auto& [id, sink] : t.sinks) sink(entry);
 }
 

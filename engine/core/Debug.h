@@ -12,6 +12,8 @@ enum class LogLevel { Normal, Warning, Error };
 struct LogEntry {
   LogLevel level;
   std::string text;
+  /// The name of the object the line is about, when the writer gave one; empty otherwise.
+  std::string context = {};
 };
 
 /// The debug log. Components write lines exactly as they give them; sinks decide where they go.
@@ -21,8 +23,10 @@ class Debug {
 
   static void Log(std::string_view text);
   static void LogWarning(std::string_view text);
+  /// A warning about one object: the text stays exactly as given, the object's name rides along.
+  static void LogWarning(std::string_view text, std::string_view context);
   static void LogError(std::string_view text);
-  static void write(LogLevel level, std::string_view text);
+  static void write(LogLevel level, std::string_view text, std::string_view context = {});
 
   /// Adds a sink; returns an id for removeSink. Sinks are called on the writing thread.
   static int addSink(Sink sink);

@@ -1,15 +1,18 @@
 #include "game/enemies/DetectCollision.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Graphic.h"
+#include "game/combat/HitReaction.h"
 #include "game/enemies/EnemyController.h"
 
 using namespace engine;
@@ -34,11 +37,14 @@ void DetectCollision::onContact(GameObject& other) {
     Debug::Log("Hit");
     lose(1);
     Invoke("animplay", 0.1f);
+    react(other, true);
+    if (auto* controller = mEnemyController.get()) controller->flinch();
   }
   if (other.name() == "Tornado") {
     Debug::Log("Tornado Hitting ");
     lose(25);
     Invoke("animplay", 0.6f);
+    react(other, false);
     // Carried along by the tornado's spinning part, when the tornado has one.
     if (GameObject* spinner = GameObject::find("Rotate ")) transform().setParent(&spinner->transform());
   }
@@ -46,16 +52,34 @@ void DetectCollision::onContact(GameObject& other) {
     Debug::Log("carHitting");
     lose(5);
     Invoke("animplay", 0.2f);
+    react(other, true);
   }
   deathTest(other);
 }
 
+// The flash and the knock-back come at once; the flinch is "Hit", a moment later.
+void DetectCollision::react(const GameObject& other, bool knock) {
+  if (dying_) return;
+  auto* reaction = getComponent<HitReaction>();
+  if (!reaction) return;
+  const float push = reaction->knockBack;
+  if (!knock) reaction->knockBack = 0;
+  reaction->react(other.transform().position());
+  reaction->knockBack = push;
+}
+
+float DetectCollision::healthFraction() const { return std::clamp(healthPoints / kFullBar, 0.0f, 1.0f); }
+
 void DetectCollision::deathTest(const GameObject& other) {
   if (healthPoints <= 1 && other.compareTag(kCarKiller)) {
+    dying_ = true;
     if (auto* body = getComponent<RigidBody>()) body->setIsKinematic(true);
     Invoke("destory", 1);
   } else if (healthPoints <= 0.5f) {
-    destroy(getComponent<CapsuleCollider>());
+    dying_ = true;
+    // Every collider of the enemy goes, the trigger that hits and cars are told about as well as
+    // the solid capsule, so that it can no longer be touched.
+    for (Collider* collider : gameObject().getComponents<Collider>()) destroy(collider);
     Invoke("destory", 1);
   }
 }

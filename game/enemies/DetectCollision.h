@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "game/combat/Health.h"
 
 namespace engine {
 class Animator;
@@ -14,7 +15,7 @@ class EnemyController;
 /// The melee enemy's health and hit reactions: the hero's sword (by name), the tornado (by
 /// name "Tornado") and a car (tag "CarKiller") each cost health and play "Hit" a moment later;
 /// a lethal contact drops a first-aid pickup, plays "Die" and removes the enemy 3 s later.
-class DetectCollision : public engine::Behaviour {
+class DetectCollision : public engine::Behaviour, public Health {
  public:
   /// Ten points make a full bar.
   float healthPoints = 1;
@@ -36,8 +37,13 @@ class DetectCollision : public engine::Behaviour {
 
   /// A contact with `other`, as the trigger reports it; the death test follows every contact.
   void onContact(engine::GameObject& other);
+  float healthFraction() const override;
+  bool alive() const override { return !dying_; }
 
  private:
   void lose(float points);
   void deathTest(const engine::GameObject& other);
+  void react(const engine::GameObject& other, bool knock);
+
+  bool dying_ = false;
 };

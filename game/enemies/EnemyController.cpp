@@ -62,12 +62,19 @@ void EnemyController::pursue() {
   if (!nav) return;
   nav->speed = kRunSpeed;
   nav->setDestination(target.get()->transform().position());
-  if (distance > nav->stoppingDistance) return;
+  // In reach it stands and punches instead of running on into the hero.
+  nav->isStopped = distance <= nav->stoppingDistance;
+  if (distance > nav->stoppingDistance) {
+    windUp_ = 0;
+    return;
+  }
+  nav->setVelocity(Vector3::zero());
   const DetectCollision* health = m_DetectCollision.get();
   if (health && health->healthPoints > kFitToPunch) {
     setPunch(true);
     FaceTarget();
-    if (damgeOnce) StartCoroutine(WaitToDamagePlayer());
+    windUp_ += Time::deltaTime();
+    if (damgeOnce && windUp_ >= punch_WindUp) StartCoroutine(WaitToDamagePlayer());
   } else {
     setPunch(false);
   }
@@ -119,6 +126,7 @@ SC_COMPONENT(EnemyController) {
   t.field("hit", &EnemyController::hit);
   t.field("distance", &EnemyController::distance);
   t.field("m_DetectCollision", &EnemyController::m_DetectCollision);
+  t.field("punch_WindUp", &EnemyController::punch_WindUp);
   t.method("FaceTarget", &EnemyController::FaceTarget);
   t.method("WaitToDamagePlayer", &EnemyController::WaitToDamagePlayer);
 }

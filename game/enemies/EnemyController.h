@@ -25,6 +25,9 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
   bool hit = false;
   float distance = 0;
   engine::Ref<DetectCollision> m_DetectCollision;
+  /// Seconds in reach, or since the hero's last blow landed on it, before its punch hurts: the
+  /// swing a player can see coming, and a blow that lands breaks it off.
+  float punch_WindUp = 0.5f;
   // The flag raised when the hero has just got into a car, one for all melee enemies, is the
   // session's carButton (Session.h).
 
@@ -41,6 +44,8 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
 
   /// A contact with `other`, as the trigger reports it.
   void onContact(engine::GameObject& other);
+  /// A blow landed on this enemy: its punch starts its swing again.
+  void flinch() { windUp_ = 0; }
   /// The red wire sphere of radius lookRadius a debug overlay draws around the enemy.
   DebugSphere debugSphere() const;
   /// Draws debugSphere in the overlay.
@@ -54,4 +59,5 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
   void setPunch(bool on);
 
   bool damgeOnce = true;
+  float windUp_ = 0;
 };

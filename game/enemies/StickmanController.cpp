@@ -1,11 +1,15 @@
 #include "game/enemies/StickmanController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/combat/Health.h"
 #include "game/enemies/stickmananimation.h"
 
 using namespace engine;
@@ -16,6 +20,8 @@ void StickmanController::Awake() {
   target = GameObject::findWithTag("Player");
   // Each enemy draws its own patrol, the same way every run of the scene.
   dice_ = PatrolDice(gameObject().handle().index);
+  // Golden-angle steps give neighbours in the object table sides far apart.
+  surroundAngle_ = static_cast<float>(gameObject().handle().index % 64) * 2.39996f;
 }
 
 // The level switches its layout on before its hero, so a stickman created then looks once more
@@ -79,7 +85,11 @@ void StickmanController::Chase() {
   if (agent) {
     agent->isStopped = false;
     agent->speed = run_Speed;
-    if (auto* hero = target.get()) agent->setDestination(hero->transform().position());
+    if (auto* hero = target.get()) {
+      const Vector3 at = hero->transform().position();
+      // Its own side of the hero, when the mesh reaches there; the hero's spot otherwise.
+      if (!agent->setDestination(surroundPoint(at))) agent->setDestination(at);
+    }
   }
   auto* anim = enemy_Anim.get();
   if (anim) anim->Run(agentMoving());
@@ -99,17 +109,46 @@ void StickmanController::Chase() {
   }
 }
 
+Vector3 StickmanController::surroundPoint(Vector3 hero) const {
+  return hero + Vector3{std::sin(surroundAngle_), 0, std::cos(surroundAngle_)} * surround_Radius;
+}
+
+// A standing striker keeps its face to the hero, so its fist meets the hero and not the air.
+void StickmanController::faceTarget() {
+  const GameObject* hero = target.get();
+  if (!hero) return;
+  Vector3 to = hero->transform().position() - transform().position();
+  to.y = 0;
+  if (to.sqrMagnitude() < 1e-6f) return;
+  const Quaternion wanted = Quaternion::lookRotation(to.normalized(), Vector3::up());
+  transform().setRotation(Quaternion::slerp(transform().rotation(), wanted, std::min(1.0f, Time::deltaTime() * 8)));
+}
+
 void StickmanController::Attack() {
+  // A hero who steps back out of reach is followed in, striking, rather than left to walk away
+  // from a figure swinging at the air; within reach the striker stands.
+  const float distance = distanceToTarget();
   if (auto* agent = navAgent.get()) {
-    agent->setVelocity(Vector3::zero());
-    agent->isStopped = true;
+    if (distance > attack_Distance) {
+      agent->isStopped = false;
+      agent->speed = run_Speed;
+      if (auto* hero = target.get()) {
+        const Vector3 at = hero->transform().position();
+        if (!agent->setDestination(surroundPoint(at))) agent->setDestination(at);
+      }
+    } else {
+      agent->setVelocity(Vector3::zero());
+      agent->isStopped = true;
+    }
   }
+  faceTarget();
   attack_Timer += Time::deltaTime();
   if (attack_Timer > wait_Before_Attack) {
     if (auto* anim = enemy_Anim.get()) anim->Attack();
     attack_Timer = 0;
+    if (attack_Point.get()) Invoke("strike", strike_Delay);
   }
-  if (distanceToTarget() > attack_Distance + chase_After_Attack_Distance) enemy_State = CHASE;
+  if (distance > attack_Distance + chase_After_Attack_Distance) enemy_State = CHASE;
 }
 
 void StickmanController::SetNewRandomDestination() {
@@ -118,6 +157,19 @@ void StickmanController::SetNewRandomDestination() {
   const NavMeshHit sample = NavMesh::samplePosition(point, radius, NavMesh::AllAreas);
   if (!sample.hit) return;
   if (auto* agent = navAgent.get()) agent->setDestination(sample.position);
+}
+
+void StickmanController::strike() {
+  // A stickman already dealt its lethal blow laughs instead of striking.
+  if (const auto* health = getComponent<Health>(); health && !health->alive()) return;
+  if (auto* fist = attack_Point.get()) {
+    fist->setActive(true);
+    Invoke("sheathe", strike_Length);
+  }
+}
+
+void StickmanController::sheathe() {
+  if (auto* fist = attack_Point.get()) fist->setActive(false);
 }
 
 SC_COMPONENT(StickmanController) {
@@ -134,8 +186,13 @@ SC_COMPONENT(StickmanController) {
   t.field("patrol_For_This_Time", &StickmanController::patrol_For_This_Time);
   t.field("wait_Before_Attack", &StickmanController::wait_Before_Attack);
   t.field("attack_Point", &StickmanController::attack_Point);
+  t.field("strike_Delay", &StickmanController::strike_Delay);
+  t.field("strike_Length", &StickmanController::strike_Length);
+  t.field("surround_Radius", &StickmanController::surround_Radius);
   t.method("Patrol", &StickmanController::Patrol);
   t.method("Chase", &StickmanController::Chase);
   t.method("Attack", &StickmanController::Attack);
   t.method("SetNewRandomDestination", &StickmanController::SetNewRandomDestination);
+  t.method("strike", &StickmanController::strike);
+  t.method("sheathe", &StickmanController::sheathe);
 }

@@ -27,8 +27,13 @@ class StickmanController : public engine::Behaviour {
   float patrol_Radius_Max = 60;
   float patrol_For_This_Time = 15;
   float wait_Before_Attack = 2;
-  /// Not read by the controller; the scene's strike point.
+  /// The strike's fist: shown from strike_Delay after each "Attack" for strike_Length.
   engine::Ref<engine::GameObject> attack_Point;
+  float strike_Delay = 0.3f;
+  float strike_Length = 0.15f;
+  /// How far from the hero a chaser makes for, each on its own side of the hero, so that a
+  /// group surrounds the hero instead of queueing behind one another.
+  float surround_Radius = 1.2f;
 
   /// Finds the animation wrapper, the agent and the hero (tagged "Player").
   void Awake() override;
@@ -44,6 +49,11 @@ class StickmanController : public engine::Behaviour {
   /// Heads for the mesh point nearest a random point between patrol_Radius_Min and
   /// patrol_Radius_Max away; when the mesh has no point there, the current destination stays.
   void SetNewRandomDestination();
+  /// Shows the fist (a strike lands on what it touches) and hides it again.
+  void strike();
+  void sheathe();
+  /// Where this chaser makes for around a hero standing at `hero`.
+  engine::Vector3 surroundPoint(engine::Vector3 hero) const;
 
   /// Replaces the generator behind patrol destinations (a scene run uses the object's own seed).
   void seedPatrol(uint32_t seed) { dice_ = PatrolDice(seed); }
@@ -56,10 +66,12 @@ class StickmanController : public engine::Behaviour {
   bool findTarget();
   float distanceToTarget() const;
   bool agentMoving() const;
+  void faceTarget();
 
   float current_Chase_Distance = 0;
   float patrol_Timer = 0;
   float attack_Timer = 0;
   engine::Ref<engine::GameObject> target;  // the hero, whose transform is read
   PatrolDice dice_;
+  float surroundAngle_ = 0;  // radians about the hero, fixed for this enemy
 };

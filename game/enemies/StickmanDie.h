@@ -3,13 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/combat/Health.h"
 
 class stickmanSlider;
 class stickmananimation;
 
 /// The stickman's health: each "sword" contact costs 20 on the shared bar and on the health
 /// that decides death; at 0 or below the enemy laughs its dying laugh and goes 2 s later.
-class StickmanDie : public engine::Behaviour {
+class StickmanDie : public engine::Behaviour, public Health {
  public:
   int maxHealth = 100;
   int CurrentHealth = 0;
@@ -30,6 +31,10 @@ class StickmanDie : public engine::Behaviour {
   /// A contact with `other`, as the trigger reports it.
   void onContact(engine::GameObject& other);
   stickmanSlider* bar() const { return StickmanSlider.get(); }
+  float healthFraction() const override;
+  bool alive() const override { return health > 0; }
+  /// Ends the flinch that a blow started.
+  void endHit();
 
  private:
   static constexpr int kSwordDamage = 20;

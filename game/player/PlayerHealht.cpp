@@ -40,6 +40,8 @@ void PlayerHealht::onContact(GameObject& other) {
   if (other.compareTag("DeathArea")) playerHealth = 0;
   if (other.compareTag("Target")) {
     Debug::Log("Target Hit");
+    // The same flash as a blow, so that a player who walks into an enemy sees what it cost.
+    if (!isCalled) StartCoroutine(blood());
     loseHitPoint();
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "game/combat/Health.h"
+#include "game/player/AimAssist.h"
 
 using namespace engine;
 
@@ -31,6 +34,11 @@ void ThirdPersonCharacter::Start() {
     if (auto* at = target.get()) effect->transform().setPosition(at->transform().position());
     effect->stop();
   }
+  // The tornado spins where it rose and races along the heading it was sent on; carried under the
+  // hero it would turn and walk with every step the hero takes, so it leaves the hero for the
+  // scene, where it stands, before the first frame.
+  if (auto* body = Tornado_Object.get())
+    if (body->transform().parent()) body->transform().setParent(nullptr, true);
   m_Animator = gameObject().getComponent<Animator>();
   m_Rigidbody = gameObject().getComponent<RigidBody>();
   m_Capsule = gameObject().getComponent<CapsuleCollider>();
@@ -174,6 +182,58 @@ void ThirdPersonCharacter::Update() {
   setActive(legSword, kick);
   setActive(sword, punch);
   if (auto* animator = m_Animator.get()) animator->setBool("punch", punch);
+  // A held attack throws its blows at the rhythm of its animation: a hit volume that stays shown
+  // would touch an enemy once, however long the button is held.
+  const float dt = Time::deltaTime();
+  if (punch && (punchClock_ += dt) >= punchInterval) {
+    punchClock_ -= punchInterval;
+    startBlow(sword);
+  }
+  if (kick && (kickClock_ += dt) >= kickInterval) {
+    kickClock_ -= kickInterval;
+    startBlow(legSword);
+  }
+  turnTowardsAim();
+}
+
+void ThirdPersonCharacter::startBlow(const Ref<GameObject>& volume) {
+  if (auto* go = volume.get(); go && go->activeSelf()) {
+    go->setActive(false);
+    go->setActive(true);
+  }
+  aimAtNearestEnemy();
+}
+
+void ThirdPersonCharacter::aimAtNearestEnemy() {
+  if (!aimAssist) return;
+  // Once per blow, not per frame: the tag lookup is indexed and the list short.
+  std::vector<GameObject*> targets = GameObject::findGameObjectsWithTag("Target");
+  std::vector<Vector3> at;
+  std::vector<GameObject*> alive;
+  at.reserve(targets.size());
+  alive.reserve(targets.size());
+  for (GameObject* go : targets) {
+    const Health* health = go->getComponent<Health>();
+    if (!health || !health->alive()) continue;
+    at.push_back(go->transform().position());
+    alive.push_back(go);
+  }
+  const int pick =
+      pickAimTarget(transform().position(), transform().forward(), at, AimCone{aimAssistRange, aimAssistAngle});
+  if (pick < 0) return;
+  Vector3 to = at[static_cast<size_t>(pick)] - transform().position();
+  to.y = 0;
+  if (to.sqrMagnitude() < 1e-6f) return;
+  aimRotation_ = Quaternion::lookRotation(to.normalized(), Vector3::up());
+  aimTurnLeft_ = std::max(aimAssistTurnTime, 1e-3f);
+}
+
+void ThirdPersonCharacter::turnTowardsAim() {
+  if (aimTurnLeft_ <= 0) return;
+  const float dt = Time::deltaTime();
+  const float share = dt >= aimTurnLeft_ ? 1.0f : dt / aimTurnLeft_;
+  aimTurnLeft_ -= dt;
+  transform().setRotation(Quaternion::slerp(transform().rotation(), aimRotation_, share));
 }
 
 void ThirdPersonCharacter::showRopeCount() {
@@ -183,9 +243,21 @@ void ThirdPersonCharacter::showRopeCount() {
   label->text = std::to_string(settings().getInt("RopeCount", 0));
 }
 
-void ThirdPersonCharacter::PunchButtonDown() { punch = true; }
+void ThirdPersonCharacter::PunchButtonDown() {
+  if (!punch) {
+    punchClock_ = 0;
+    aimAtNearestEnemy();
+  }
+  punch = true;
+}
 void ThirdPersonCharacter::PunchButtonUp() { punch = false; }
-void ThirdPersonCharacter::kickButtonDown() { kick = true; }
+void ThirdPersonCharacter::kickButtonDown() {
+  if (!kick) {
+    kickClock_ = 0;
+    aimAtNearestEnemy();
+  }
+  kick = true;
+}
 // The kick outlasts the button by half a second; a pending clear is never called off.
 void ThirdPersonCharacter::kickBUttonUP() { Invoke("delaybtn", 0.5f); }
 void ThirdPersonCharacter::delaybtn() { kick = false; }
@@ -222,6 +294,12 @@ SC_COMPONENT(ThirdPersonCharacter) {
   t.field("target", &ThirdPersonCharacter::target);
   t.field("Tornado_rigidbody", &ThirdPersonCharacter::Tornado_rigidbody);
   t.field("FlashPartical", &ThirdPersonCharacter::FlashPartical);
+  t.field("aimAssist", &ThirdPersonCharacter::aimAssist);
+  t.field("aimAssistRange", &ThirdPersonCharacter::aimAssistRange);
+  t.field("aimAssistAngle", &ThirdPersonCharacter::aimAssistAngle);
+  t.field("aimAssistTurnTime", &ThirdPersonCharacter::aimAssistTurnTime);
+  t.field("punchInterval", &ThirdPersonCharacter::punchInterval);
+  t.field("kickInterval", &ThirdPersonCharacter::kickInterval);
 
   t.method("PunchButtonDown", &ThirdPersonCharacter::PunchButtonDown);
   t.method("PunchButtonUp", &ThirdPersonCharacter::PunchButtonUp);

@@ -54,6 +54,16 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
   engine::Ref<engine::GameObject> target;
   engine::Ref<engine::RigidBody> Tornado_rigidbody;
   engine::Ref<engine::GameObject> FlashPartical;
+  /// A blow starts with a short turn towards the nearest enemy in front (off: the hero hits
+  /// straight ahead, wherever that is).
+  bool aimAssist = true;
+  float aimAssistRange = 3.5f;
+  float aimAssistAngle = 65;
+  /// Seconds the turn takes.
+  float aimAssistTurnTime = 0.08f;
+  /// A held punch or kick throws a new blow every cycle of its animation.
+  float punchInterval = 0.5f;
+  float kickInterval = 0.6f;
 
   void Start() override;
   void Update() override;
@@ -101,4 +111,13 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
   bool headroomBlocked() const;
   void updateAnimator(engine::Vector3 move);
   void showRopeCount();
+  /// A new blow of the held attack: the hit volume touches afresh, and the aim turn starts.
+  void startBlow(const engine::Ref<engine::GameObject>& volume);
+  void aimAtNearestEnemy();
+  void turnTowardsAim();
+
+  float punchClock_ = 0;
+  float kickClock_ = 0;
+  float aimTurnLeft_ = 0;
+  engine::Quaternion aimRotation_;
 };

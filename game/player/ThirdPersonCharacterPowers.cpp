@@ -78,7 +78,10 @@ void ThirdPersonCharacter::moveForwards() {
   Invoke("TornadoOff", 6);
 }
 
+// The run's speed ends with it: a hidden body keeps its velocity, and the next press would race
+// off at once instead of spinning in place.
 void ThirdPersonCharacter::TornadoOff() {
+  if (auto* body = Tornado_rigidbody.get()) body->setVelocity(Vector3::zero());
   if (auto* effect = Tornado.get()) effect->stop();
   setActive(Tornado_Object, false);
 }

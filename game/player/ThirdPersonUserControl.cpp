@@ -14,7 +14,8 @@ void ThirdPersonUserControl::Start() {
   } else {
     Debug::LogWarning(
         "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
-        "camera-relative controls.");
+        "camera-relative controls.",
+        gameObject().name());
   }
   m_Character = gameObject().getComponent<ThirdPersonCharacter>();
 }

@@ -17,11 +17,13 @@ void TrafficCollilsionDetection::OnTriggerEnter(Collider& other) { onEnter(other
 void TrafficCollilsionDetection::OnTriggerExit(Collider& other) { onExit(other.gameObject()); }
 
 void TrafficCollilsionDetection::onEnter(GameObject& other) {
-  if (auto* follower = followerOf(other)) follower->pause(0);
+  if (auto* follower = followerOf(other)) held_.hold(*follower);
 }
 
 void TrafficCollilsionDetection::onExit(GameObject& other) {
-  if (auto* follower = followerOf(other)) follower->resume();
+  if (auto* follower = followerOf(other)) held_.release(*follower);
 }
+
+void TrafficCollilsionDetection::OnDisable() { held_.releaseAll(); }
 
 SC_COMPONENT(TrafficCollilsionDetection) {}

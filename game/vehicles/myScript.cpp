@@ -54,7 +54,7 @@ void myScript::onEnter(GameObject& other) {
   }
   if (other.compareTag("Coin")) collectCoin(other);
   if (other.compareTag("Traffic"))
-    if (auto* follower = followerOf(other)) follower->pause(0);
+    if (auto* follower = followerOf(other)) traffic_.hold(*follower);
 }
 
 void myScript::onExit(GameObject& other) {
@@ -71,8 +71,10 @@ void myScript::onExit(GameObject& other) {
   if (other.compareTag("Coin"))
     if (auto* sound = Coin.get()) sound->stop();
   if (other.compareTag("Traffic"))
-    if (auto* follower = followerOf(other)) follower->resume();
+    if (auto* follower = followerOf(other)) traffic_.release(*follower);
 }
+
+void myScript::OnDisable() { traffic_.releaseAll(); }
 
 // The store is read and written inside this one callback, so two coins in a frame add 20.
 void myScript::collectCoin(GameObject& coin) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/vehicles/HeldTraffic.h"
 
 namespace engine {
 class AudioSource;
@@ -40,6 +41,9 @@ class myScript : public engine::Behaviour {
   void onEnter(engine::GameObject& other);
   /// The hero's contact with other ended.
   void onExit(engine::GameObject& other);
+  /// A hero that leaves the street (into a car, onto the bike, destroyed) lets the traffic it
+  /// stopped drive on.
+  void OnDisable() override;
 
   /// Gets into the held car. With no car held it logs why and changes nothing.
   void Car1InButton();
@@ -63,4 +67,5 @@ class myScript : public engine::Behaviour {
   void collectCoin(engine::GameObject& coin);
 
   bool triggerEntercall = false;
+  HeldTraffic traffic_;
 };

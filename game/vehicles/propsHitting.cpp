@@ -20,7 +20,10 @@ void propsHitting::OnTriggerEnter(Collider& other) { onEnter(other.gameObject())
 void propsHitting::onEnter(GameObject& other) {
   if (!other.compareTag("Props")) return;
   Transform& prop = other.transform();
-  prop.translate(Vector3::up() * (kLift * Time::deltaTime()), false);
+  // Contacts arrive inside the physics step, where the frame time reads as the fixed step; the
+  // lift follows the frame as drawn, so a prop rises about 5 m at 60 frames a second.
+  const float frameTime = Time::unscaledDeltaTime() * Time::timeScale();
+  prop.translate(Vector3::up() * (kLift * frameTime), false);
   prop.setRotation(Quaternion::euler(kTiltRadians * kRadToDeg, kTiltRadians * kRadToDeg, 0));
   Debug::Log("Props");
 }

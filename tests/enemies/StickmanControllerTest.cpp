@@ -161,7 +161,8 @@ TEST_F(StickmanControllerTest, GivingUpAChaseDrawsAFreshDestinationAtOnce) {
   hero->transform().setPosition(far);
   frames(1);
   ASSERT_EQ(s.controller->enemy_State, PATROL);
-  EXPECT_NEAR(Vector3::distance(s.agent->destination(), far), 0, 0.5f) << "the last chase step aimed at the hero";
+  // The last chase step aimed at the chaser's own side of the hero.
+  EXPECT_LT(Vector3::distance(s.agent->destination(), far), s.controller->surround_Radius + 0.5f);
   frames(1);
   EXPECT_EQ(s.controller->patrolTimer(), 0) << "drawn in the first patrol frame";
   EXPECT_GT(Vector3::distance(s.agent->destination(), far), 0.5f);

@@ -13,6 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/PlaceholderName.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/StickmanController.h"
+#include "game/enemies/StickmanStrike.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/session/Session.h"
@@ -77,7 +79,11 @@ TEST_F(LevelSceneTest, SceneCoversEveryLevelIndexAndCharacter) {
       auto colliders = layout->getComponentsInChildren<Collider>(true);
       EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger(); }))
           << layout->name();
-      for (auto* c : colliders) EXPECT_EQ(c->gameObject().tag(), "Target");
+      // The stickman's fist, shown only while a strike lands, is no target of its own.
+      for (auto* c : colliders) {
+        if (c->gameObject().getComponent<StickmanStrike>()) continue;
+        EXPECT_EQ(c->gameObject().tag(), "Target");
+      }
     }
   // Each layout holds the level table's count of targets for its mode.
   const std::vector<GameObject*>* byMode[shipped::kModeCount] = {&level.vivive, &level.normal, &level.hard};
@@ -518,6 +524,8 @@ class HeroContactTest : public LevelSceneTest {
 
 TEST_F(HeroContactTest, TenTargetContactsKill) {
   GameObject* enemy = firstTagged("Target");
+  // Contacts only: a stickman that strikes the hero standing on it would add blows of its own.
+  if (auto* walk = enemy ? enemy->getComponent<StickmanController>() : nullptr) walk->setEnabled(false);
   for (int hit = 1; hit <= 10; ++hit) {
     visit(enemy);
     EXPECT_FLOAT_EQ(health(), 10.0f - hit);
