@@ -8,14 +8,16 @@ from scene_writer import component, dump_objects
 ASSETS = os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFABS = os.path.join(ASSETS, "prefabs")
 
-# Tiers: the tough ones take more hits, notice the hero from farther and strike sooner.
+# Tiers: the tough ones take more hits, notice the hero from farther and strike sooner. A melee
+# enemy's wind-up longer than the hero's punch cycle means a hero who keeps punching it keeps it
+# from landing its own; the tough one's shorter wind-up breaks through now and then.
 STICKMAN_TIERS = {
     "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=10, run=4, wait=2),
     "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=14, run=5, wait=1.5),
 }
 MELEE_TIERS = {
-    "MeleeEnemy.json": dict(color="#8e44adff", points=10, look=12),
-    "MeleeEnemyTough.json": dict(color="#4a235aff", points=10, look=20),
+    "MeleeEnemy.json": dict(color="#8e44adff", points=10, look=12, windup=0.6),
+    "MeleeEnemyTough.json": dict(color="#4a235aff", points=10, look=20, windup=0.45),
 }
 
 
@@ -68,7 +70,8 @@ def melee_prefab(t):
             _comp("SphereCollider", isTrigger=True, radius=0.75, center=[0, 1.0, 0]),
             _comp("AudioSource", clip="hit", playOnAwake=False),
             _comp("TrafficCollilsionDetection"),
-            _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1),
+            _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1,
+                  punch_WindUp=t["windup"]),
             _comp("DetectCollision", healthPoints=t["points"], anim=1, HealthReduse=3, mEnemyController=1, hit=1,
                   PlayerHelthBox="FirstAid.json", EnemiPosition=2),
             # Its own hit sound plays with "Hit"; the reaction adds the flash and the knock-back.

@@ -27,7 +27,7 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
   engine::Ref<DetectCollision> m_DetectCollision;
   /// Seconds in reach, or since the hero's last blow landed on it, before its punch hurts: the
   /// swing a player can see coming, and a blow that lands breaks it off.
-  float punch_WindUp = 0.5f;
+  float punch_WindUp = 0;
   // The flag raised when the hero has just got into a car, one for all melee enemies, is the
   // session's carButton (Session.h).
 

@@ -170,4 +170,30 @@ TEST_F(EnemyControllerTest, DebugSphereIsRedAtLookRadius) {
   EXPECT_NEAR(Vector3::distance(s.center, {3, 0, 4}), 0, 1e-5f);
 }
 
+// With a wind-up the first punch lands that long after the enemy comes into reach, and a blow
+// that lands on it in the meantime starts the swing again.
+TEST_F(EnemyControllerTest, AWindUpDelaysThePunchAndABlowBreaksItOff) {
+  struct Case {
+    const char* what;
+    int blowAtFrame;  // -1: none
+    int firstDamage;
+  };
+  for (const Case c : {Case{"no blow", -1, 30}, Case{"a blow 20 frames in", 20, 50}}) {
+    SCOPED_TRACE(c.what);
+    session().damagePlayer = false;
+    Melee m = melee({0, 0, 0});
+    m.controller->punch_WindUp = 0.5f;
+    frames(1);
+    int first = -1;
+    for (int frame = 0; frame < 90 && first < 0; ++frame) {
+      if (frame == c.blowAtFrame) m.controller->flinch();
+      frameAt(m, 1);
+      if (session().damagePlayer) first = frame;
+    }
+    EXPECT_NEAR(first, c.firstDamage, 1);
+    world.destroy(*m.body);
+    frames(1);
+  }
+}
+
 }  // namespace

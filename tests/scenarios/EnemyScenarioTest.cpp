@@ -118,18 +118,24 @@ TEST_F(EnemyScenarioTest, ChasedRoundABuildingPunchedAndTheLevelWonByDefeatingBo
   EXPECT_LT(minX, -47) << "it came round to the west side";
   EXPECT_EQ(insideBuilding, 0) << "along the navigation mesh, not through the building";
   EXPECT_GE(strikes, 1) << "and struck";
-  EXPECT_FLOAT_EQ(healthOfHero(), 10) << "a strike is an animation; only contacts and punches hurt";
+  runSeconds(world, 0.5);  // the fist comes out 0.3 s into the strike
+  EXPECT_LT(healthOfHero(), 10) << "the stickman's fist hurts the hero it reaches";
 
-  // The melee enemy punches: one point at once, then one a second.
+  // The melee enemy winds its punch up for half a second, then lands a point a second. The
+  // stickman is held still from here, so that only the punches count.
+  stickman->setEnabled(false);
+  const float start = healthOfHero();
+  const int damageLines = log.count("DamageTrue");
   const Vector3 m = fighter.transform().position();
   hero->transform().setPosition({m.x + 1.5f, 0.05f, m.z});
   world.runFrame(kFrame);
   world.runFrame(kFrame);
-  const float before = healthOfHero();
-  EXPECT_FLOAT_EQ(before, 9) << "the first punch lands at once";
+  EXPECT_FLOAT_EQ(healthOfHero(), start) << "a punch a player can see coming";
+  runSeconds(world, 0.55);
+  EXPECT_FLOAT_EQ(healthOfHero(), start - 1) << "the first punch lands after its wind-up";
   runSeconds(world, 3.1);
-  EXPECT_FLOAT_EQ(healthOfHero(), 6);
-  EXPECT_EQ(log.count("DamageTrue"), 4);
+  EXPECT_FLOAT_EQ(healthOfHero(), start - 4);
+  EXPECT_EQ(log.count("DamageTrue") - damageLines, 4);
 
   // The hero steps away from both; five sword contacts remove the stickman 2 s later.
   hero->transform().setPosition({30, 0.05f, -20});

@@ -10,9 +10,11 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "game/combat/HitReaction.h"
 #include "game/enemies/DetectCollision.h"
 #include "game/enemies/EnemyController.h"
@@ -94,6 +96,45 @@ class ShippedFightTest : public FreshLaunch {
   GameObject* hero = nullptr;
   ThirdPersonCharacter* character = nullptr;
 };
+
+// --- Moving ---------------------------------------------------------------------------------------
+
+// The stick moves the hero along the camera's heading on the ground, whatever the camera's roll.
+TEST_F(ShippedFightTest, TheStickFollowsTheCamerasHeadingUnderARolledCamera) {
+  start();
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  // Looking east and down, rolled by 30 degrees.
+  cam->transform().setRotation(Quaternion::euler(20, 90, 30));
+  // The follow camera keeps its offset; its rotation is the scene's, so it stays as set.
+  auto& input = world.service<InputSystem>();
+  const Vector3 from = hero->transform().position();
+  input.setScript({{0, ScriptedInput::Action::Axis, "Vertical", KeyCode::None, 1}});
+  runSeconds(world, 2);
+  input.setScript({{0, ScriptedInput::Action::Axis, "Vertical", KeyCode::None, 0}});
+  runSeconds(world, 0.3);
+  const Vector3 moved = flat(hero->transform().position() - from);
+  EXPECT_GT(moved.magnitude(), 3.0f);
+  EXPECT_LT(yawBetween(moved, {1, 0, 0}), 12.0f) << "east, the camera's heading on the ground";
+}
+
+// A swing started in the air replaces the fall and any run with the rope's straight climb.
+TEST_F(ShippedFightTest, ARopeSwingStartedInTheAirClimbsStraightUp) {
+  start();
+  auto* body = hero->getComponent<RigidBody>();
+  body->setVelocity({4, 6, 0});
+  runSeconds(world, 0.1);
+  ASSERT_GT(hero->transform().position().y, 0.2f) << "airborne";
+  const Vector3 from = hero->transform().position();
+  character->Rope();
+  runSeconds(world, 0.02);
+  EXPECT_NEAR(body->velocity().x, 0, 0.3f);
+  EXPECT_NEAR(body->velocity().z, 0, 0.3f);
+  EXPECT_GT(body->velocity().y, character->m_Speed * 0.8f);
+  runSeconds(world, 0.5);
+  EXPECT_GT(hero->transform().position().y, from.y + 1.5f) << "at the rope's speed against double gravity";
+  EXPECT_LT(flat(hero->transform().position() - from).magnitude(), 0.5f);
+}
 
 // --- The tornado --------------------------------------------------------------------------------
 
