@@ -5,31 +5,29 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/enemies/DetectCollision.h"
+#include "game/combat/Health.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/StickmanDie.h"
 
 using namespace engine;
 
 namespace botsight {
 
 namespace {
-// Where the hero's hit volumes meet each kind: the stickman's thin body must be close, the melee
-// enemy's wider one a little farther; nearer than that the hero bumps into them, which hurts.
-constexpr float kStickmanReach = 1.1f;
-constexpr float kMeleeReach = 1.35f;
+// Where the hero's blows land on each kind with room to spare: the stickman's thin body must be
+// close, the melee enemy's wider one is struck from farther. Nearer than the touch of the bodies
+// (0.95 m and 1.3 m) and the little jolt a blow gives, the hero bumps into them, which hurts.
+constexpr float kStickmanReach = 1.3f;
+constexpr float kMeleeReach = 1.65f;
 }  // namespace
 
 bool defeated(const GameObject& enemy) {
-  if (auto* s = enemy.getComponent<StickmanDie>()) return s->health <= 0;
-  if (auto* m = enemy.getComponent<DetectCollision>()) return m->healthPoints <= 0.5f;
-  return false;
+  const Health* health = enemy.getComponent<Health>();
+  return health && !health->alive();
 }
 
 float healthOf(const GameObject& enemy) {
-  if (auto* s = enemy.getComponent<StickmanDie>()) return s->health;
-  if (auto* m = enemy.getComponent<DetectCollision>()) return m->healthPoints;
-  return 0;
+  const Health* health = enemy.getComponent<Health>();
+  return health ? health->healthFraction() : 0;
 }
 
 bool punchesBack(const GameObject& enemy) { return enemy.getComponent<EnemyController>() != nullptr; }

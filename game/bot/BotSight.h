@@ -15,7 +15,7 @@ namespace botsight {
 
 /// An enemy falling: it keeps its tag for a moment, but a player sees it fall and turns away.
 bool defeated(const engine::GameObject& enemy);
-/// What the enemy's health bar shows.
+/// What the enemy's health bar shows, as a share of a full bar.
 float healthOf(const engine::GameObject& enemy);
 /// Metres from which the hero's blows reach the enemy.
 float reachOf(const engine::GameObject& enemy);

@@ -10,7 +10,6 @@
 #include "engine/nav/NavMeshPath.h"
 #include "game/bot/BotSight.h"
 #include "game/bot/BotTactics.h"
-#include "game/enemies/DetectCollision.h"
 #include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
 
@@ -47,8 +46,8 @@ constexpr float kReplanEvery = 0.4f;
 constexpr float kStuckCheckEvery = 1.5f;
 constexpr float kStuckBelow = 0.4f;
 constexpr float kKitCheckEvery = 0.5f;
-// A melee enemy with this few points left falls within a second of blows.
-constexpr float kNearlyBeaten = 4;
+// A melee enemy with this share of its bar left falls within a second of blows.
+constexpr float kNearlyBeaten = 0.4f;
 // A melee enemy this near is punching the hero or about to.
 constexpr float kPunchersWithin = 2.6f;
 // The hero's health when full, as its health bar counts it.
@@ -223,8 +222,7 @@ GameObject* LevelBot::nearestPuncher(World& world, Vector3 heroAt) {
 bool LevelBot::finishingOff(Vector3 heroAt) const {
   const GameObject* target = target_.get();
   if (!target || defeated(*target)) return false;
-  const auto* melee = target->getComponent<DetectCollision>();
-  return melee && melee->healthPoints <= kNearlyBeaten &&
+  return botsight::punchesBack(*target) && healthOf(*target) <= kNearlyBeaten &&
          flatDistance(heroAt, target->transform().position()) <= reachOf(*target) + 1;
 }
 
