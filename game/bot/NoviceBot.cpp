@@ -264,9 +264,10 @@ void NoviceBot::writeTrace(const GameObject& hero, float distance) {
   const auto* health = hero.getComponent<PlayerHealht>();
   const GameObject* target = target_.get();
   char line[200];
-  std::snprintf(line, sizeof line, "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  target %s %5.2f m (its health %.0f) stick %.2f%s%s",
+  std::snprintf(line, sizeof line,
+                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  target %s %5.2f m (its health %.0f) stick %.2f%s%s",
                 clock_, p.x, p.y, p.z, health ? health->playerHealth : 0.0f, target ? target->name().c_str() : "none",
-                distance, target ? botsight::healthOf(*target) : 0.0f, intent_.moveStrength, intent_.punch ? " punch" : "",
-                clock_ < dodgeUntil_ ? " jumps out of a car's way" : "");
+                distance, target ? botsight::healthOf(*target) : 0.0f, intent_.moveStrength,
+                intent_.punch ? " punch" : "", clock_ < dodgeUntil_ ? " jumps out of a car's way" : "");
   *trace_ << line << "\n";
 }
