@@ -67,7 +67,9 @@ def melee_prefab(t):
             _comp("Animator", controller="melee"),
             _comp("RigidBody", mass=70, useGravity=False, constraints=126),
             _comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, 0.9, 0]),
-            _comp("SphereCollider", isTrigger=True, radius=0.75, center=[0, 1.0, 0]),
+            # Small enough that it stands, at its stopping distance, clear of the hero's own trigger
+            # (a touch costs the hero a point), large enough for a blow at that distance to land.
+            _comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 1.0, 0]),
             _comp("AudioSource", clip="hit", playOnAwake=False),
             _comp("TrafficCollilsionDetection"),
             _comp("EnemyController", lookRadius=t["look"], agent=1, anim=1, distance=100, m_DetectCollision=1,

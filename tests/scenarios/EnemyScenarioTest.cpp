@@ -121,7 +121,7 @@ TEST_F(EnemyScenarioTest, ChasedRoundABuildingPunchedAndTheLevelWonByDefeatingBo
   runSeconds(world, 0.5);  // the fist comes out 0.3 s into the strike
   EXPECT_LT(healthOfHero(), 10) << "the stickman's fist hurts the hero it reaches";
 
-  // The melee enemy winds its punch up for half a second, then lands a point a second. The
+  // The melee enemy winds its punch up (the prefab's time), then lands a point a second. The
   // stickman is held still from here, so that only the punches count.
   stickman->setEnabled(false);
   const float start = healthOfHero();
@@ -131,7 +131,7 @@ TEST_F(EnemyScenarioTest, ChasedRoundABuildingPunchedAndTheLevelWonByDefeatingBo
   world.runFrame(kFrame);
   world.runFrame(kFrame);
   EXPECT_FLOAT_EQ(healthOfHero(), start) << "a punch a player can see coming";
-  runSeconds(world, 0.55);
+  runSeconds(world, melee->punch_WindUp + 0.05);
   EXPECT_FLOAT_EQ(healthOfHero(), start - 1) << "the first punch lands after its wind-up";
   runSeconds(world, 3.1);
   EXPECT_FLOAT_EQ(healthOfHero(), start - 4);
