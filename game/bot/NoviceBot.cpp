@@ -62,6 +62,7 @@ void NoviceBot::start(uint64_t seed, float frameSeconds) {
   boosts_ = random_.below(3) != 0;
   kicks_ = random_.below(2) != 0;
   patience_ = random_.range(1.0f, 2.0f);
+  lead_ = reaction_ * random_.range(0.4f, 0.9f);
   const size_t frames = static_cast<size_t>(std::lround(reaction_ / frame_));
   delay_.assign(std::max<size_t>(1, frames), BotControls{});
   delayHead_ = 0;
@@ -109,16 +110,22 @@ void NoviceBot::see(World& world, GameObject& hero) {
   if (target) {
     const Vector3 enemyAt = target->transform().position();
     distance = flatDistance(at, enemyAt);
+    // The gap as the player judges it: where it will be once the thumb has answered, with the
+    // lag allowed for only in part.
+    const float closing = target == gapOf_.get() ? (gap_ - distance) / frame_ : 0;
+    gapOf_ = target;
+    gap_ = distance;
+    const float judged = distance - std::max(0.0f, closing) * lead_;
     const float reach = botsight::reachOf(*target) * judgedReach_;
-    if (distance <= reach && clock_ >= closeInUntil_) {
+    if (judged <= reach && clock_ >= closeInUntil_) {
       fight(hero, *target, enemyAt, intent_);
     } else if (clock_ < closeInUntil_) {
       intent_.moveDir = aimed(flatDirection(at, enemyAt));
       intent_.moveStrength = kEasedStick;
       mash(intent_, kicks_);
     } else if (!stuck(at, intent_)) {
-      travel(at, enemyAt, distance, intent_);
-      if (distance <= reach + kEaseWithin) mash(intent_, false);
+      travel(at, enemyAt, distance, judged <= reach + kEaseWithin, intent_);
+      if (judged <= reach + kEaseWithin) mash(intent_, false);
     }
     if (clock_ < dodgeUntil_) {
       intent_.moveDir = dodgeDir_;
@@ -188,7 +195,7 @@ void NoviceBot::fight(const GameObject& hero, const GameObject& enemy, Vector3 e
   mash(c, kicks_);
 }
 
-void NoviceBot::travel(Vector3 at, Vector3 enemyAt, float distance, BotControls& c) {
+void NoviceBot::travel(Vector3 at, Vector3 enemyAt, float distance, bool nearly, BotControls& c) {
   Vector3 aim = enemyAt;
   if (distance > kInPlainView) {
     if (clock_ >= replanAt_) {
@@ -202,7 +209,7 @@ void NoviceBot::travel(Vector3 at, Vector3 enemyAt, float distance, BotControls&
     }
   }
   c.moveDir = aimed(flatDirection(at, aim));
-  c.moveStrength = distance <= botsight::reachOf(*target_.get()) * judgedReach_ + kEaseWithin ? kEasedStick : 1.0f;
+  c.moveStrength = nearly ? kEasedStick : 1.0f;
   c.boost = boosts_ && distance > kInPlainView;
   mindTheWay(at, c);
 }
@@ -265,9 +272,9 @@ void NoviceBot::writeTrace(const GameObject& hero, float distance) {
   const GameObject* target = target_.get();
   char line[200];
   std::snprintf(line, sizeof line,
-                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  target %s %5.2f m (its health %.0f) stick %.2f%s%s",
+                "%6.2f s  hero %7.1f %5.1f %7.1f  health %4.1f  target %s %5.2f m (its health %.0f%%) stick %.2f%s%s",
                 clock_, p.x, p.y, p.z, health ? health->playerHealth : 0.0f, target ? target->name().c_str() : "none",
-                distance, target ? botsight::healthOf(*target) : 0.0f, intent_.moveStrength,
+                distance, target ? 100 * botsight::healthOf(*target) : 0.0f, intent_.moveStrength,
                 intent_.punch ? " punch" : "", clock_ < dodgeUntil_ ? " jumps out of a car's way" : "");
   *trace_ << line << "\n";
 }

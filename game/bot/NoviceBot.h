@@ -42,7 +42,7 @@ class NoviceBot : public engine::WorldSystem {
   void see(engine::World& world, engine::GameObject& hero);
   void glance(engine::World& world, engine::Vector3 heroAt);
   void fight(const engine::GameObject& hero, const engine::GameObject& enemy, engine::Vector3 enemyAt, BotControls& c);
-  void travel(engine::Vector3 heroAt, engine::Vector3 enemyAt, float distance, BotControls& c);
+  void travel(engine::Vector3 heroAt, engine::Vector3 enemyAt, float distance, bool nearly, BotControls& c);
   void mash(BotControls& c, bool kicks);
   engine::Vector3 aimed(engine::Vector3 dir);
   void mindTheWay(engine::Vector3 heroAt, BotControls& c);
@@ -64,6 +64,7 @@ class NoviceBot : public engine::WorldSystem {
   float pressFor_ = 0.15f, releaseFor_ = 0.1f;
   bool boosts_ = true, kicks_ = false;
   float patience_ = 1.5f;  // seconds of blows that do nothing before stepping in closer
+  float lead_ = 0.2f;      // seconds of its own lag it allows for when closing on a target
 
   // What was seen, and what it leads to.
   bool seenWorld_ = false;
@@ -72,6 +73,8 @@ class NoviceBot : public engine::WorldSystem {
   std::vector<engine::Vector3> trafficAt_, trafficVelocity_;
   engine::Vector3 heroAt_;
   engine::Ref<engine::GameObject> target_;
+  engine::Ref<const engine::GameObject> gapOf_;
+  float gap_ = 0;
   float glanceAt_ = 0;
   float aimWobble_ = 0, aimWobbleUntil_ = 0;
   std::vector<engine::Vector3> route_;
