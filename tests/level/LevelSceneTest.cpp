@@ -393,7 +393,7 @@ TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   level.refresh();
   frame();
   EXPECT_FALSE(session().completeTimer);
-  EXPECT_EQ(level.timerText->text, "47");
+  EXPECT_EQ(level.timerText->text, std::to_string(static_cast<int>(shipped::kLevels[1].countdown) - 1));
   level.timer->currentTime = 0.3f;
   runSeconds(world, 0.5);
   EXPECT_TRUE(level.overPanel->activeSelf()) << "the new level fails on time";

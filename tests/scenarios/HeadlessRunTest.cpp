@@ -9,6 +9,7 @@
 #include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/support/ShippedLevels.h"
 
 using namespace engine;
 using namespace leveltest;
@@ -35,12 +36,13 @@ TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {
     bool resultPanel;
     float timeLeft;
   };
+  const float allowed = shipped::kLevels[2].countdown;
   const Case cases[] = {
       // The placeholder targets of the layouts are not defeated by anyone yet, so the level plays on.
-      {"easy layout, targets standing", 0, {}, 5000, false, 38},
+      {"easy layout, targets standing", 0, {}, 5000, false, allowed - 10},
       // Won on the first frame; the result panel at 4 s; its offer panel pauses the game 0.1 s
-      // (real) and 2 s (game) after it starts, which stops the countdown at about 48 - 6.15.
-      {"no layout, nothing to defeat", 3, {"SHow", "score is :5200", "5250total "}, 5250, true, 41.85f},
+      // (real) and 2 s (game) after it starts, which stops the countdown at about 6.15 s in.
+      {"no layout, nothing to defeat", 3, {"SHow", "score is :5200", "5250total "}, 5250, true, allowed - 6.15f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +63,7 @@ TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {
     EXPECT_EQ(levelLines, c.levelLines);
     EXPECT_EQ(stored("Score"), c.scoreAfter);
     EXPECT_EQ(level.successPanel->activeSelf(), c.resultPanel);
-    EXPECT_NEAR(level.timer->currentTime, c.timeLeft, 0.02) << "level 2 allows 48 s";
+    EXPECT_NEAR(level.timer->currentTime, c.timeLeft, 0.02) << "level 2 allows " << allowed << " s";
     EXPECT_FALSE(level.overPanel->activeSelf());
     EXPECT_EQ(stored("unlockNum"), 0) << "level 2 is beyond the highest open level of a fresh store";
     for (auto& e : log.entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
