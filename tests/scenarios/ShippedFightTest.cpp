@@ -232,6 +232,22 @@ TEST_F(ShippedFightTest, TheAimTurnIsOffWithItsSetting) {
   EXPECT_LT(yawBetween(hero->transform().forward(), facing), 1.0f);
 }
 
+// Walking into an enemy costs a point, and the screen says so the way a blow does.
+TEST_F(ShippedFightTest, TouchingAnEnemyFlashesTheBloodOverlayWithThePointItCosts) {
+  start();
+  GameObject* enemy = standingEnemy(Kind::Stickman);
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(level->blood, nullptr);
+  const float before = level->health->playerHealth;
+  placeBeforeHero(*enemy, 0.5f);
+  runSeconds(world, 0.1);
+  EXPECT_EQ(log.count("Target Hit"), 1);
+  EXPECT_FLOAT_EQ(level->health->playerHealth, before - 1);
+  EXPECT_TRUE(level->blood->activeSelf());
+  runSeconds(world, 0.7);
+  EXPECT_FALSE(level->blood->activeSelf());
+}
+
 // --- Deaths ---------------------------------------------------------------------------------------
 
 TEST_F(ShippedFightTest, TheShippedMeleeEnemyDiesOnceHoweverOftenItIsHitAfterwards) {
