@@ -51,7 +51,7 @@ class NoviceBot : public engine::WorldSystem {
 
   std::ostream* trace_ = nullptr;
   float traceAt_ = 0;
-  float traceEvery_ = 0.2f;
+  float traceEvery_ = 1;
   BotRandom random_{1};
   float frame_ = 1.0f / 60;
   float clock_ = 0;
