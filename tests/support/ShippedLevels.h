@@ -24,8 +24,8 @@ inline constexpr std::array<Level, kLevelCount> kLevels = {{
     {56.0f, {4, 5, 6}},  // in Central Park
     {60.0f, {4, 5, 7}},  // on North Avenue
     {58.0f, {4, 5, 7}},  // on East Avenue
-    {64.0f, {5, 6, 8}},  // on West Avenue
-    {66.0f, {5, 6, 8}},  // on South Avenue
+    {70.0f, {5, 6, 9}},  // on West Avenue
+    {72.0f, {5, 6, 9}},  // on South Avenue
     {82.0f, {5, 7, 9}},  // at the harbour
     {86.0f, {6, 7, 9}},  // in West Park
 }};
