@@ -27,7 +27,7 @@ inline constexpr std::array<Level, kLevelCount> kLevels = {{
     {70.0f, {5, 6, 9}},  // on West Avenue
     {72.0f, {5, 6, 9}},  // on South Avenue
     {82.0f, {5, 7, 9}},  // at the harbour
-    {86.0f, {6, 7, 9}},  // in West Park
+    {86.0f, {6, 8, 9}},  // in West Park
 }};
 
 }  // namespace shipped
