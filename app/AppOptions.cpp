@@ -92,6 +92,9 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   bot->add_option("--mode", o.bot.mode, "Easy, Normal or Hard (default Normal)");
   bot->add_option("--level", o.bot.level, "Level number, from 1 (default 1)")->check(CLI::PositiveNumber);
   bot->add_option("--seed", o.bot.seed, "Seed of the bot's habits (default 1)");
+  bot->add_option("--profile", o.bot.profile,
+                  "expert (plays as well as it can) or novice (plays as a new player does); default expert, with "
+                  "--all both");
   bot->add_flag("--trace", o.bot.trace, "Print what the bot sees and goes for, once a second of game time");
   bot->add_flag("--all", o.bot.all, "Every mode and level over --seeds seeds; prints or writes the balance report");
   bot->add_option("--out", botOut, "With --all: write the report to this file");

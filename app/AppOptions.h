@@ -47,6 +47,7 @@ struct AppOptions {
     int seeds = 10;
     int jobs = 0;  // 0: one worker per core
     bool trace = false;
+    std::string profile;  // "expert" or "novice"; empty: the expert, or with --all both
   } bot;
   std::filesystem::path navMeshDir;       // `bake-navmesh --out`; empty: next to the program
 };

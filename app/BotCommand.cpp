@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <span>
 #include <thread>
 
 #include "app/BotPool.h"
@@ -12,18 +13,18 @@ namespace app {
 
 namespace {
 
-int playOne(const AppOptions::Bot& o, int mode, std::ostream& out, std::ostream& err) {
+int playOne(const AppOptions::Bot& o, int mode, BotProfile profile, std::ostream& out, std::ostream& err) {
   const int levels = shippedLevelCount();
   if (o.level > levels) {
     err << "stickcity bot: --level " << o.level << " is beyond the " << levels << " levels of the level scene\n";
     return 2;
   }
-  const BotResult r = playLevel({mode, o.level, o.seed}, 60, o.trace ? &out : nullptr);
+  const BotResult r = playLevel({mode, o.level, o.seed, profile}, 60, o.trace ? &out : nullptr);
   out << describe(r) << "\n";
   return r.won ? 0 : 1;
 }
 
-int playEvery(const AppOptions::Bot& o, std::ostream& out, std::ostream& err) {
+int playEvery(const AppOptions::Bot& o, std::span<const BotProfile> profiles, std::ostream& out, std::ostream& err) {
   const auto began = std::chrono::steady_clock::now();
   const int levels = shippedLevelCount();
   if (levels == 0) {
@@ -31,9 +32,10 @@ int playEvery(const AppOptions::Bot& o, std::ostream& out, std::ostream& err) {
     return 1;
   }
   std::vector<BotJob> jobs;
-  for (int mode = 0; mode < 3; ++mode)
-    for (int level = 1; level <= levels; ++level)
-      for (int seed = 1; seed <= o.seeds; ++seed) jobs.push_back({mode, level, static_cast<uint64_t>(seed)});
+  for (BotProfile profile : profiles)
+    for (int mode = 0; mode < 3; ++mode)
+      for (int level = 1; level <= levels; ++level)
+        for (int seed = 1; seed <= o.seeds; ++seed) jobs.push_back({mode, level, static_cast<uint64_t>(seed), profile});
   const int workers = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::vector<BotResult> results = playAll(jobs, workers);
   const std::vector<LayoutBalance> layouts = summarise(results);
@@ -59,13 +61,22 @@ int playEvery(const AppOptions::Bot& o, std::ostream& out, std::ostream& err) {
 int runBotCommand(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.assetsDir.empty()) engine::setAssetsRoot(options.assetsDir);
   const AppOptions::Bot& o = options.bot;
-  if (o.all) return playEvery(o, out, err);
+  BotProfile profile = BotProfile::Expert;
+  if (!o.profile.empty() && !profileFromName(o.profile, profile)) {
+    err << "stickcity bot: --profile expects expert or novice, got '" << o.profile << "'\n";
+    return 2;
+  }
+  if (o.all) {
+    const BotProfile both[] = {BotProfile::Expert, BotProfile::Novice};
+    return playEvery(
+        o, o.profile.empty() ? std::span<const BotProfile>(both) : std::span<const BotProfile>(&profile, 1), out, err);
+  }
   const int mode = modeFromName(o.mode);
   if (mode < 0) {
     err << "stickcity bot: --mode expects Easy, Normal or Hard, got '" << o.mode << "'\n";
     return 2;
   }
-  return playOne(o, mode, out, err);
+  return playOne(o, mode, profile, out, err);
 }
 
 }  // namespace app

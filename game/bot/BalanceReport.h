@@ -6,8 +6,9 @@
 
 #include "game/bot/BotRun.h"
 
-/// One layout's figures over its seeds.
+/// One layout's figures over its seeds, for one profile.
 struct LayoutBalance {
+  BotProfile profile = BotProfile::Expert;
   int mode = 0, level = 1;
   int runs = 0, wins = 0;
   float countdown = 0;
@@ -19,25 +20,44 @@ struct LayoutBalance {
   float medianHealth = 0;
 };
 
-/// What the balance asks of the layouts, and which layouts miss it.
-struct BalanceVerdict {
-  static constexpr int kWinsNeeded = 8;  // of 10 seeds
-  static constexpr float kShortest = 0.35f, kLongest = 0.85f;
-  std::vector<std::string> wins;   // layouts won too seldom
-  std::vector<std::string> times;  // layouts too quick or too slow
-  std::vector<std::string> order;  // levels where a harder mode is easier
-  bool met() const { return wins.empty() && times.empty() && order.empty(); }
+/// One thing the balance asks, and the layouts (or levels) that miss it.
+struct BalanceGoal {
+  std::string text;
+  std::vector<std::string> misses;
+  bool met() const { return misses.empty(); }
 };
 
-/// Groups results by layout (mode, level), in mode then level order.
+/// What the balance asks of the layouts, goal by goal, for each profile played.
+struct BalanceVerdict {
+  // Wins are counted per 10 seeds: with another number of seeds, the same share.
+  static constexpr int kExpertWins = 8;       // every layout
+  static constexpr int kNoviceFirstWins = 8;  // Easy 1 to kNoviceFirstLevels
+  static constexpr int kNoviceFirstLevels = 3;
+  static constexpr int kNoviceEasyWins = 6;        // every Easy layout
+  static constexpr int kNoviceHardWinsAtMost = 9;  // Hard from kNoviceHardFrom to kLastChecked
+  static constexpr int kNoviceHardFrom = 8;
+  static constexpr float kExpertHardHealthAtMost = 6;  // Hard from kThreatFrom to kLastChecked
+  static constexpr int kThreatFrom = 6;
+  static constexpr int kLastChecked = 10;
+  static constexpr float kShortest = 0.35f, kLongest = 0.85f;
+  std::vector<BalanceGoal> goals;
+  bool met() const;
+};
+
+/// Groups results by profile (expert first), mode and level, in that order.
 std::vector<LayoutBalance> summarise(std::span<const BotResult> results);
 
-/// Checks every layout against the goals: won in at least kWinsNeeded of 10 seeds (the same share
-/// of other seed counts), median share between kShortest and kLongest, and at each level Hard no
-/// easier than Normal nor Normal than Easy, where easier means more wins or a lower median share.
+/// Checks the layouts against the goals of each profile they hold. Both profiles: median share
+/// between kShortest and kLongest, and at each level Hard no easier than Normal nor Normal than
+/// Easy, where easier means more wins or a lower median share. The expert: every layout won in
+/// kExpertWins of 10 seeds, and on Hard kThreatFrom to kLastChecked a median health left of at
+/// most kExpertHardHealthAtMost. The novice: Easy 1 to kNoviceFirstLevels won in kNoviceFirstWins
+/// of 10, every Easy layout in kNoviceEasyWins, Hard kNoviceHardFrom to kLastChecked in at most
+/// kNoviceHardWinsAtMost.
 BalanceVerdict judge(std::span<const LayoutBalance> layouts);
 
-/// The report as markdown: a table of every layout, then the goals with what misses them.
+/// The report as markdown: a table of every layout per profile, then each goal, met or missed by
+/// what.
 std::string balanceMarkdown(std::span<const LayoutBalance> layouts, const BalanceVerdict& verdict, int seeds);
 
 /// The median of the values (the mean of the middle two for an even count); 0 for none.

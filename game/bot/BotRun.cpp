@@ -18,6 +18,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/bot/LevelBot.h"
+#include "game/bot/NoviceBot.h"
 #include "game/enemies/StickmanController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlags.h"
@@ -77,6 +78,19 @@ int modeFromName(const std::string& name) {
   return -1;
 }
 
+const char* profileName(BotProfile profile) { return profile == BotProfile::Novice ? "novice" : "expert"; }
+
+bool profileFromName(const std::string& name, BotProfile& profile) {
+  std::string n = name;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (BotProfile p : {BotProfile::Expert, BotProfile::Novice}) {
+    if (n != profileName(p)) continue;
+    profile = p;
+    return true;
+  }
+  return false;
+}
+
 int shippedLevelCount() {
   Launch launch;
   World world;
@@ -93,10 +107,16 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
   applyLevelFlags(job.level - 1, 0);
   World world;
   world.service<InputSystem>();
-  auto& bot = world.service<LevelBot>();
   const float frame = 1.0f / fps;
-  bot.start(job.seed, frame);
-  bot.setTrace(trace);
+  if (job.profile == BotProfile::Novice) {
+    auto& bot = world.service<NoviceBot>();
+    bot.start(job.seed, frame);
+    bot.setTrace(trace);
+  } else {
+    auto& bot = world.service<LevelBot>();
+    bot.start(job.seed, frame);
+    bot.setTrace(trace);
+  }
   if (!world.service<SceneManager>().loadSceneNow(scenes::kLevel).empty()) {
     r.ending = "no level scene";
     return r;
@@ -114,6 +134,7 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
     return r;
   }
   world.runFrame(frame);
+  int played = 1;  // frames since the scene started, whatever the countdown did meanwhile
   seedPatrols(world, job.seed);
   r.countdown = timer->currentMaxTime;
   const int coinsBefore = launch.store.getInt("Score");
@@ -122,6 +143,7 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
   r.ending = "undecided";
   for (int i = 0; i < frames; ++i) {
     world.runFrame(frame);
+    ++played;
     if (session().completeTimer) {
       r.won = true;
       r.ending = "won";
@@ -132,7 +154,7 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
       break;
     }
   }
-  r.seconds = timer->currentMaxTime - timer->currentTime;
+  r.seconds = static_cast<float>(played) * frame;
   if (r.won) world.runFrame(frame);  // the win's bonus is paid by the routine it starts
   r.health = std::max(0.0f, health->playerHealth);
   r.coins = launch.store.getInt("Score") - coinsBefore;
@@ -143,8 +165,10 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
 std::string describe(const BotResult& r) {
   char line[256];
   const float share = r.countdown > 0 ? 100 * r.seconds / r.countdown : 0;
-  std::snprintf(line, sizeof line, "%s level %d seed %llu: %s in %.1f s of %.0f s (%.0f%%), health %.0f/10, %+d coins",
-                modeName(r.job.mode), r.job.level, static_cast<unsigned long long>(r.job.seed), r.ending.c_str(),
-                r.seconds, r.countdown, share, r.health, r.coins);
+  std::snprintf(line, sizeof line,
+                "%s level %d seed %llu%s: %s in %.1f s of %.0f s (%.0f%%), health %.0f/10, %+d coins",
+                modeName(r.job.mode), r.job.level, static_cast<unsigned long long>(r.job.seed),
+                r.job.profile == BotProfile::Novice ? " (novice)" : "", r.ending.c_str(), r.seconds, r.countdown, share,
+                r.health, r.coins);
   return line;
 }

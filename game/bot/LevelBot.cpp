@@ -7,26 +7,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/nav/NavMeshPath.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/Camera.h"
+#include "game/bot/BotSight.h"
 #include "game/bot/BotTactics.h"
-#include "game/combat/Health.h"
-#include "game/enemies/DetectCollision.h"
-#include "game/enemies/EnemyController.h"
 #include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
 
 using namespace engine;
+using botsight::defeated;
+using botsight::healthOf;
+using botsight::reachOf;
 using botsteer::flatDirection;
 using botsteer::flatDistance;
 
 namespace {
-// Where the hero's hit volumes meet each kind: the stickman's thin body must be close, the melee
-// enemy's wider one a little farther; nearer than that the hero bumps into them, which hurts.
-constexpr float kStickmanReach = 1.1f;
-constexpr float kMeleeReach = 1.35f;
 constexpr float kFightSlack = 0.2f;
 // Facing the enemy this squarely (a cosine) puts the hit volumes on it.
 constexpr float kFacedWithin = 0.985f;
@@ -52,26 +46,13 @@ constexpr float kReplanEvery = 0.4f;
 constexpr float kStuckCheckEvery = 1.5f;
 constexpr float kStuckBelow = 0.4f;
 constexpr float kKitCheckEvery = 0.5f;
-// A melee enemy with this few points left falls within a second of blows.
-constexpr float kNearlyBeaten = 4;
+// A melee enemy with this share of its bar left falls within a second of blows.
+constexpr float kNearlyBeaten = 0.4f;
 // A melee enemy this near is punching the hero or about to.
 constexpr float kPunchersWithin = 2.6f;
 // The hero's health when full, as its health bar counts it.
 constexpr float kFullHealth = 10;
 
-// Dying enemies keep their tag for a moment; a player sees them fall and turns away.
-bool defeated(const GameObject& enemy) {
-  const auto* health = enemy.getComponent<Health>();
-  return health && !health->alive();
-}
-
-// What the enemy's health bar shows a player.
-float healthOf(const GameObject& enemy) {
-  const auto* health = enemy.getComponent<Health>();
-  return health ? health->healthFraction() : 0;
-}
-
-float reachOf(const GameObject& enemy) { return enemy.getComponent<EnemyController>() ? kMeleeReach : kStickmanReach; }
 }  // namespace
 
 void LevelBot::start(uint64_t seed, float frameSeconds) {
@@ -89,38 +70,13 @@ void LevelBot::beginFrame(World& world) {
   punch_ = kick_ = boost_ = jump_ = false;
   GameObject* hero = world.findWithTag("Player");
   if (hero && clock_ >= startDelay_) think(world, *hero);
-  if (hero) apply(*hero);
+  apply();
 }
 
 void LevelBot::collectHazards(World& world) {
   hazardsKnown_ = true;
-  for (const char* tag : {"water", "DeathArea"}) {
-    for (GameObject* go : world.findGameObjectsWithTag(tag)) {
-      auto* box = go->getComponent<BoxCollider>();
-      if (!box) continue;
-      const Vector3 scale = go->transform().lossyScale();
-      const Vector3 c = box->center();
-      const Vector3 centre = go->transform().position() +
-                             go->transform().rotation() * Vector3{c.x * scale.x, c.y * scale.y, c.z * scale.z};
-      // A turned box is kept out of by the square round its footprint's diagonal.
-      const Vector3 half{std::fabs(box->size().x * scale.x) / 2, 0, std::fabs(box->size().z * scale.z) / 2};
-      const bool turned = std::fabs(go->transform().rotation().y) > 1e-3f;
-      const float hx = turned ? half.magnitude() : half.x, hz = turned ? half.magnitude() : half.z;
-      hazards_.push_back({centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz});
-    }
-  }
-  // A parked car is no part of the navigation mesh: its body stands in the way of a route.
-  for (GameObject* car : world.findGameObjectsWithTag("CarCollider")) {
-    const Transform* solidPart = car->transform().find("Solid");
-    const GameObject* solid = solidPart ? &solidPart->gameObject() : car;
-    const auto* box = solid->getComponent<BoxCollider>();
-    if (!box) continue;
-    const Vector3 at = solid->transform().position();
-    const Vector3 f = solid->transform().forward(), r = solid->transform().right();
-    const float w = box->size().x / 2, d = box->size().z / 2;
-    const float hx = std::fabs(r.x) * w + std::fabs(f.x) * d, hz = std::fabs(r.z) * w + std::fabs(f.z) * d;
-    parked_.push_back({at.x - hx, at.x + hx, at.z - hz, at.z + hz});
-  }
+  botsight::groundHazards(world, hazards_);
+  botsight::parkedCars(world, parked_);
   for (GameObject* car : world.findGameObjectsWithTag("Traffic")) {
     traffic_.emplace_back(car);
     trafficAt_.push_back(car->transform().position());
@@ -252,7 +208,7 @@ GameObject* LevelBot::nearestPuncher(World& world, Vector3 heroAt) {
   GameObject* best = nullptr;
   float bestDistance = kPunchersWithin;
   for (GameObject* go : world.findGameObjectsWithTag("Target")) {
-    if (!go->getComponent<EnemyController>() || defeated(*go)) continue;
+    if (!botsight::punchesBack(*go) || defeated(*go)) continue;
     const float d = flatDistance(heroAt, go->transform().position());
     if (d < bestDistance) {
       best = go;
@@ -266,8 +222,7 @@ GameObject* LevelBot::nearestPuncher(World& world, Vector3 heroAt) {
 bool LevelBot::finishingOff(Vector3 heroAt) const {
   const GameObject* target = target_.get();
   if (!target || defeated(*target)) return false;
-  const auto* melee = target->getComponent<DetectCollision>();
-  return melee && melee->healthPoints <= kNearlyBeaten &&
+  return botsight::punchesBack(*target) && healthOf(*target) <= kNearlyBeaten &&
          flatDistance(heroAt, target->transform().position()) <= reachOf(*target) + 1;
 }
 
@@ -433,26 +388,15 @@ bool LevelBot::unstick(Vector3 at, bool travelling) {
   return false;
 }
 
-void LevelBot::apply(const GameObject& hero) {
-  Vector2 stick;
-  if (moveStrength_ > 0) {
-    if (Camera* cam = Camera::main()) {
-      stick = botsteer::stickFor(moveDir_, moveStrength_, cam->transform().forward(), cam->transform().right());
-    } else {
-      stick = botsteer::stickFor(moveDir_, moveStrength_, Vector3::forward(), Vector3::right());
-    }
-  }
-  InputState::setAxis(InputSource::Script, "Horizontal", stick.x);
-  InputState::setAxis(InputSource::Script, "Vertical", stick.y);
-  auto hold = [](KeyCode key, bool want, bool& held) {
-    if (want != held) InputState::setKey(InputSource::Script, key, want);
-    held = want;
-  };
-  hold(KeyCode::J, punch_, heldPunch_);
-  hold(KeyCode::K, kick_, heldKick_);
-  hold(KeyCode::LeftShift, boost_, heldBoost_);
-  if (jump_ != heldJump_) InputState::setButton(InputSource::Script, "Jump", jump_);
-  heldJump_ = jump_;
+void LevelBot::apply() {
+  BotControls c;
+  c.moveDir = moveDir_;
+  c.moveStrength = moveStrength_;
+  c.punch = punch_;
+  c.kick = kick_;
+  c.boost = boost_;
+  c.jump = jump_;
+  pad_.apply(c);
 }
 
 void LevelBot::writeTrace(const GameObject& hero, const Goal& goal) {

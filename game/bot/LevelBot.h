@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
+#include "game/bot/BotPad.h"
 #include "game/bot/BotRandom.h"
 #include "game/bot/BotSteer.h"
 #include "game/bot/BotTraffic.h"
@@ -59,7 +60,7 @@ class LevelBot : public engine::WorldSystem {
   void swing();
   bool unstick(engine::Vector3 heroAt, bool travelling);
   float routeLength(engine::Vector3 from, engine::Vector3 to);
-  void apply(const engine::GameObject& hero);
+  void apply();
 
   void writeTrace(const engine::GameObject& hero, const Goal& goal);
 
@@ -107,5 +108,5 @@ class LevelBot : public engine::WorldSystem {
   engine::Vector3 moveDir_;
   float moveStrength_ = 0;
   bool punch_ = false, kick_ = false, boost_ = false, jump_ = false;
-  bool heldPunch_ = false, heldKick_ = false, heldBoost_ = false, heldJump_ = false;
+  BotPad pad_;
 };

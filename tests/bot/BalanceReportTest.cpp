@@ -5,9 +5,10 @@
 
 namespace {
 
-BotResult run(int mode, int level, bool won, float seconds, float health = 8, float countdown = 100) {
+BotResult run(int mode, int level, bool won, float seconds, float health = 8, float countdown = 100,
+              BotProfile profile = BotProfile::Expert) {
   BotResult r;
-  r.job = {mode, level, 1};
+  r.job = {mode, level, 1, profile};
   r.won = won;
   r.seconds = seconds;
   r.countdown = countdown;
@@ -15,11 +16,25 @@ BotResult run(int mode, int level, bool won, float seconds, float health = 8, fl
   return r;
 }
 
-// A layout with `wins` won runs of 10, each taking `share` of a 100 s countdown.
-std::vector<BotResult> layout(int mode, int level, int wins, float share) {
+// A layout with `wins` won runs of `runs`, each taking `share` of a 100 s countdown.
+std::vector<BotResult> layout(int mode, int level, int wins, float share, BotProfile profile = BotProfile::Expert,
+                              float health = 5, int runs = 10) {
   std::vector<BotResult> out;
-  for (int i = 0; i < 10; ++i) out.push_back(run(mode, level, i < wins, share * 100));
+  for (int i = 0; i < runs; ++i) out.push_back(run(mode, level, i < wins, share * 100, health, 100, profile));
   return out;
+}
+
+void add(std::vector<BotResult>& to, const std::vector<BotResult>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// The goal whose line begins with `text`; a test fails when the verdict has none.
+const BalanceGoal& goal(const BalanceVerdict& v, const std::string& text) {
+  for (const BalanceGoal& g : v.goals)
+    if (g.text.rfind(text, 0) == 0) return g;
+  ADD_FAILURE() << "no goal " << text;
+  static const BalanceGoal none;
+  return none;
 }
 
 LayoutBalance only(const std::vector<BotResult>& results) {
@@ -73,13 +88,66 @@ TEST(BalanceGoals, EachGoalNamesTheLayoutsThatMissIt) {
     std::vector<BotResult> results;
     for (auto part :
          {layout(0, 3, c.easyWins, c.easy), layout(1, 3, c.normalWins, c.normal), layout(2, 3, c.hardWins, c.hard)})
-      results.insert(results.end(), part.begin(), part.end());
+      add(results, part);
     const BalanceVerdict v = judge(summarise(results));
-    EXPECT_EQ(v.wins.size(), c.wins);
-    EXPECT_EQ(v.times.size(), c.times);
-    EXPECT_EQ(v.order.size(), c.order);
+    EXPECT_EQ(goal(v, "expert: every layout won").misses.size(), c.wins);
+    EXPECT_EQ(goal(v, "expert: median time").misses.size(), c.times);
+    EXPECT_EQ(goal(v, "expert: at each level").misses.size(), c.order);
     EXPECT_EQ(v.met(), c.wins + c.times + c.order == 0);
+    for (const BalanceGoal& g : v.goals) EXPECT_EQ(g.text.rfind("novice", 0), std::string::npos) << "none played";
   }
+}
+
+// Where each goal's levels begin and end, and its win counts at the edge, for the profile it is about.
+TEST(BalanceGoals, TheProfilesGoalsHoldAtTheirEdges) {
+  struct Case {
+    const char* name;
+    BotProfile profile;
+    int mode, level, wins;
+    float health;
+    const char* goal;
+    size_t misses;
+  };
+  using P = BotProfile;
+  const Case cases[] = {
+      {"novice Easy 3 at 8 of 10", P::Novice, 0, 3, 8, 5, "novice: Easy 1-3", 0},
+      {"novice Easy 3 at 7 of 10", P::Novice, 0, 3, 7, 5, "novice: Easy 1-3", 1},
+      {"novice Easy 4 at 7 of 10 is no first level", P::Novice, 0, 4, 7, 5, "novice: Easy 1-3", 0},
+      {"novice Easy 4 at 6 of 10", P::Novice, 0, 4, 6, 5, "novice: every Easy level", 0},
+      {"novice Easy 9 at 5 of 10", P::Novice, 0, 9, 5, 5, "novice: every Easy level", 1},
+      {"novice Hard 8 at 9 of 10", P::Novice, 2, 8, 9, 5, "novice: Hard 8-10", 0},
+      {"novice Hard 8 at 10 of 10", P::Novice, 2, 8, 10, 5, "novice: Hard 8-10", 1},
+      {"novice Hard 7 at 10 of 10 is no late level", P::Novice, 2, 7, 10, 5, "novice: Hard 8-10", 0},
+      {"expert Hard 6 left with 6", P::Expert, 2, 6, 10, 6, "expert: on Hard 6-10", 0},
+      {"expert Hard 6 left with 7", P::Expert, 2, 6, 10, 7, "expert: on Hard 6-10", 1},
+      {"expert Hard 5 left with 9 is no late level", P::Expert, 2, 5, 10, 9, "expert: on Hard 6-10", 0},
+      {"expert Normal 6 left with 9 is no Hard", P::Expert, 1, 6, 10, 9, "expert: on Hard 6-10", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BalanceVerdict v = judge(summarise(layout(c.mode, c.level, c.wins, 0.5f, c.profile, c.health)));
+    EXPECT_EQ(goal(v, c.goal).misses.size(), c.misses);
+  }
+}
+
+TEST(BalanceGoals, WinsAreCountedAsASharePerTenSeeds) {
+  // 32 of 40 is 8 of 10; 31 of 40 is less.
+  for (int wins : {31, 32}) {
+    const BalanceVerdict v = judge(summarise(layout(0, 1, wins, 0.5f, BotProfile::Novice, 5, 40)));
+    EXPECT_EQ(goal(v, "novice: Easy 1-3").met(), wins == 32) << wins;
+  }
+}
+
+TEST(BalanceGoals, EachProfileIsJudgedOnItsOwnRuns) {
+  // The novice far slower than the expert, and losing: its misses are its own.
+  std::vector<BotResult> results = layout(0, 1, 10, 0.4f);
+  add(results, layout(0, 1, 3, 0.9f, BotProfile::Novice));
+  const BalanceVerdict v = judge(summarise(results));
+  EXPECT_TRUE(goal(v, "expert: every layout").met());
+  EXPECT_TRUE(goal(v, "expert: median time").met());
+  EXPECT_EQ(goal(v, "novice: Easy 1-3").misses, std::vector<std::string>{"Easy 1 (3/10)"});
+  EXPECT_EQ(goal(v, "novice: median time").misses, std::vector<std::string>{"Easy 1 (100%)"});
+  EXPECT_FALSE(v.met());
 }
 
 TEST(BalanceTable, OneRowPerLayoutAndTheVerdict) {
@@ -89,10 +157,29 @@ TEST(BalanceTable, OneRowPerLayoutAndTheVerdict) {
   const auto layouts = summarise(results);
   const BalanceVerdict verdict = judge(layouts);
   const std::string md = balanceMarkdown(layouts, verdict, 10);
-  EXPECT_NE(md.find("| Easy | 1 | 9/10 | 42% | 42 s | 8.0 | 100 s |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| Easy | 1 | 9/10 | 42% | 42 s | 5.0 | 100 s |"), std::string::npos) << md;
   EXPECT_NE(md.find("| Hard | 1 | 4/10 | 100% |"), std::string::npos) << md;
-  EXPECT_NE(md.find("missed by Hard 1 (4/10)"), std::string::npos) << md;
+  EXPECT_NE(md.find("- expert: every layout won in at least 8 of 10 seeds: missed by Hard 1 (4/10)"), std::string::npos)
+      << md;
+  EXPECT_EQ(md.find("## Novice"), std::string::npos) << "no novice runs, no novice table";
   EXPECT_NE(md.find("Some goals missed."), std::string::npos);
+}
+
+TEST(BalanceTable, ATableForEachProfileThenEveryGoalLine) {
+  std::vector<BotResult> results = layout(0, 1, 10, 0.42f);
+  add(results, layout(0, 1, 9, 0.6f, BotProfile::Novice));
+  const auto layouts = summarise(results);
+  const BalanceVerdict verdict = judge(layouts);
+  const std::string md = balanceMarkdown(layouts, verdict, 10);
+  const size_t expert = md.find("## Expert"), novice = md.find("## Novice"), goals = md.find("## Goals");
+  ASSERT_NE(expert, std::string::npos) << md;
+  ASSERT_NE(novice, std::string::npos) << md;
+  EXPECT_LT(expert, novice);
+  EXPECT_LT(novice, goals);
+  EXPECT_NE(md.find("| Easy | 1 | 9/10 | 60% |", novice), std::string::npos) << md;
+  for (const BalanceGoal& g : verdict.goals) EXPECT_NE(md.find("- " + g.text + ": met"), std::string::npos) << md;
+  EXPECT_EQ(verdict.goals.size(), 9u) << "four goals for the expert, five for the novice";
+  EXPECT_NE(md.find("All goals met."), std::string::npos);
 }
 
 }  // namespace

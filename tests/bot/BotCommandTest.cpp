@@ -45,6 +45,13 @@ TEST_F(BotCommandTest, PlaysOneLevelAndSaysHowItEnded) {
   EXPECT_NE(r.out.find(" coins"), std::string::npos);
 }
 
+TEST_F(BotCommandTest, TheProfileOptionPlaysTheNovice) {
+  const Ran novice = botWith({"--mode", "easy", "--level", "1", "--seed", "2", "--profile", "novice"});
+  EXPECT_EQ(novice.out.rfind("Easy level 1 seed 2 (novice): ", 0), 0u) << novice.out << novice.err;
+  const Ran expert = botWith({"--mode", "easy", "--level", "1", "--seed", "2", "--profile", "expert"});
+  EXPECT_EQ(expert.out, botWith({"--mode", "easy", "--level", "1", "--seed", "2"}).out) << "the expert is the default";
+}
+
 TEST_F(BotCommandTest, BadOptionsAreRefusedWithAMessage) {
   struct Case {
     std::vector<const char*> args;
@@ -57,6 +64,8 @@ TEST_F(BotCommandTest, BadOptionsAreRefusedWithAMessage) {
        "--level " + past + " is beyond the " + std::to_string(shipped::kLevelCount) + " levels of the level scene"},
       {{"--level", "0"}, "--level"},
       {{"--seeds", "-3", "--all"}, "--seeds"},
+      {{"--profile", "pro"}, "--profile expects expert or novice, got 'pro'"},
+      {{"--profile", "pro", "--all"}, "--profile expects expert or novice, got 'pro'"},
   };
   for (const Case& c : cases) {
     const Ran r = botWith(c.args);

@@ -9,6 +9,7 @@
 #include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/support/ShippedLevels.h"
 
 using namespace engine;
 using namespace leveltest;
@@ -35,14 +36,15 @@ TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {
     bool resultPanel;
     float timeLeft;
   };
+  const float allowed = shipped::kLevels[2].countdown;
   const Case cases[] = {
       // The placeholder targets of the layouts are not defeated by anyone yet, so the level plays on;
       // nobody closes the objective, so the countdown waits at its full time.
-      {"easy layout, targets standing", 0, {}, 5000, false, 48},
+      {"easy layout, targets standing", 0, {}, 5000, false, allowed},
       // Won on the first frame; the countdown waits while the objective is open, until the result
       // panel closes it at 4 s; the offer panel pauses the game 0.1 s (real) and 2 s (game) after
-      // it starts, which stops the countdown at about 48 - 2.12.
-      {"no layout, nothing to defeat", 3, {"SHow", "score is :5200", "5250total "}, 5250, true, 45.88f},
+      // it starts, which stops the countdown at about 2.12 s short of the full time.
+      {"no layout, nothing to defeat", 3, {"SHow", "score is :5200", "5250total "}, 5250, true, allowed - 2.12f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +65,7 @@ TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {
     EXPECT_EQ(levelLines, c.levelLines);
     EXPECT_EQ(stored("Score"), c.scoreAfter);
     EXPECT_EQ(level.successPanel->activeSelf(), c.resultPanel);
-    EXPECT_NEAR(level.timer->currentTime, c.timeLeft, 0.02) << "level 2 allows 48 s";
+    EXPECT_NEAR(level.timer->currentTime, c.timeLeft, 0.02) << "level 2 allows " << allowed << " s";
     EXPECT_FALSE(level.overPanel->activeSelf());
     EXPECT_EQ(stored("unlockNum"), 0) << "level 2 is beyond the highest open level of a fresh store";
     for (auto& e : log.entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
