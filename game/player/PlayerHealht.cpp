@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
@@ -38,7 +39,7 @@ void PlayerHealht::onContact(GameObject& other) {
   }
   // Neither the bar nor the death check follows: the next hit of either kind ends the hero.
   if (other.compareTag("DeathArea")) playerHealth = 0;
-  if (other.compareTag("Target")) {
+  if (other.compareTag("Target") && !touchedJustNow(other)) {
     Debug::Log("Target Hit");
     // The same flash as a blow, so that a player who walks into an enemy sees what it cost.
     if (!isCalled) StartCoroutine(blood());
@@ -56,6 +57,21 @@ void PlayerHealht::Update() {
     session().damagePlayer = false;
     if (playerHealth <= 0 && !isCalled) deathSequence();
   }
+}
+
+bool PlayerHealht::touchedJustNow(GameObject& other) {
+  const float now = Time::time();
+  RecentTouch* oldest = &recentTouches[0];
+  for (RecentTouch& t : recentTouches) {
+    if (t.by == &other) {
+      const bool again = now - t.at < kTouchAgain;
+      t.at = now;
+      return again;
+    }
+    if (!t.by.get() || t.at < oldest->at) oldest = &t;
+  }
+  *oldest = {Ref<GameObject>(&other), now};
+  return false;
 }
 
 void PlayerHealht::loseHitPoint() {

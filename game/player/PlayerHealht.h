@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -36,12 +38,23 @@ class PlayerHealht : public engine::Behaviour {
 
  private:
   static constexpr float kFullHealth = 10;
+  /// A struck enemy jolts back and forth across the hero's trigger; touches by the same enemy
+  /// closer together than this are one touch.
+  static constexpr float kTouchAgain = 1.0f;
+
+  struct RecentTouch {
+    engine::Ref<engine::GameObject> by;
+    float at = 0;
+  };
 
   void showHealth();
   void loseHitPoint();
+  /// True when other touched the hero less than kTouchAgain ago; notes this touch either way.
+  bool touchedJustNow(engine::GameObject& other);
   void deathSequence();
   engine::Routine blood();
 
   bool isCalled = false;
   bool isAdShown = false;
+  std::array<RecentTouch, 8> recentTouches;  // a few enemies fight the hero at once
 };

@@ -75,6 +75,29 @@ TEST_F(PlayerHealthTest, TenHitsOfEitherKindKill) {
   }
 }
 
+// A struck enemy jolts out of the hero's trigger and back in: that is still the one touch.
+TEST_F(PlayerHealthTest, AnEnemyTouchingAgainWithinASecondCostsNoFurtherPoint) {
+  CaseLaunch launch(store);
+  World w;
+  CodeLevel l(w);
+  w.runFrame(kFrame);
+  auto& enemy = w.createObject("Enemy");
+  enemy.setTag("Target");
+  auto& other = w.createObject("Other Enemy");
+  other.setTag("Target");
+  struct Step {
+    double wait;
+    GameObject* touching;
+    float healthAfter;
+  };
+  for (const Step& step : {Step{0, &enemy, 9}, Step{0.3, &enemy, 9}, Step{0.3, &other, 8}, Step{0.3, &enemy, 8},
+                           Step{1.1, &enemy, 7}, Step{0.2, &other, 6}}) {
+    runSeconds(w, step.wait);
+    l.health->onContact(*step.touching);
+    EXPECT_FLOAT_EQ(l.health->playerHealth, step.healthAfter) << step.touching->name() << " after " << step.wait;
+  }
+}
+
 TEST_F(PlayerHealthTest, TwoBlowsInOneFrameCostOnePoint) {
   blow();
   blow();
