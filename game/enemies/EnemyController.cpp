@@ -25,6 +25,7 @@ void EnemyController::Start() {
   target = GameObject::findWithTag("Player");
   agent = getComponent<NavMeshAgent>();
   anim = getComponent<Animator>();
+  traffic_.find();
   if (!target.get())
     Debug::LogWarning("EnemyController: no object tagged \"Player\"; " + gameObject().name() + " stands idle");
 }
@@ -40,8 +41,11 @@ void EnemyController::Update() {
   if (distance >= kPunchReach) setPunch(false);
   hit = distance <= lookRadius;
   NavMeshAgent* nav = agent.get();
-  if (hit && !session().inCar) pursue();
-  if (!hit && nav) nav->speed = kParkedSpeed;
+  // A car coming down its lane comes first: the chase waits on the kerb.
+  const bool dodging = nav && traffic_.steerClear(*nav, kRunSpeed);
+  if (dodging) setPunch(false);
+  if (hit && !session().inCar && !dodging) pursue();
+  if (!hit && nav && !dodging) nav->speed = kParkedSpeed;
   if (auto* a = anim.get()) a->setFloat("Speed", nav ? nav->velocity().magnitude() : 0);
   distance = Vector3::distance(hero->transform().position(), transform().position());
 }

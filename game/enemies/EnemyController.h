@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/DebugDraw.h"
 #include "game/enemies/DebugSphere.h"
+#include "game/enemies/TrafficLanes.h"
 
 namespace engine {
 class Animator;
@@ -60,4 +61,5 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
 
   bool damgeOnce = true;
   float windUp_ = 0;
+  TrafficLanes traffic_;
 };

@@ -39,6 +39,7 @@ void StickmanController::Start() {
   patrol_Timer = patrol_For_This_Time;
   attack_Timer = wait_Before_Attack;
   current_Chase_Distance = chase_Distance;
+  traffic_.find();
   if (!findTarget()) {
     if (auto* agent = navAgent.get()) agent->isStopped = true;
     if (auto* anim = enemy_Anim.get()) anim->Walk(false);
@@ -47,6 +48,11 @@ void StickmanController::Start() {
 
 void StickmanController::Update() {
   if (!target.get()) return;
+  // A car coming down its lane comes first: the chase or patrol waits on the kerb.
+  if (auto* agent = navAgent.get(); agent && traffic_.steerClear(*agent, run_Speed)) {
+    if (auto* anim = enemy_Anim.get()) anim->Run(agentMoving());
+    return;
+  }
   if (enemy_State == PATROL) Patrol();
   if (enemy_State == CHASE) Chase();
   if (enemy_State == ATTACK) Attack();

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "game/enemies/EnemyState.h"
 #include "game/enemies/PatrolDice.h"
+#include "game/enemies/TrafficLanes.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -73,5 +74,6 @@ class StickmanController : public engine::Behaviour {
   float attack_Timer = 0;
   engine::Ref<engine::GameObject> target;  // the hero, whose transform is read
   PatrolDice dice_;
+  TrafficLanes traffic_;
   float surroundAngle_ = 0;  // radians about the hero, fixed for this enemy
 };
