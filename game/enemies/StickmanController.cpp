@@ -14,6 +14,12 @@
 
 using namespace engine;
 
+namespace {
+// Further round the hero than this from where it looks (the cosine) is at its back.
+constexpr float kAtTheBack = -0.5f;
+constexpr float kBackStrikePace = 0.5f;
+}  // namespace
+
 void StickmanController::Awake() {
   enemy_Anim = getComponent<stickmananimation>();
   navAgent = getComponent<NavMeshAgent>();
@@ -119,6 +125,16 @@ Vector3 StickmanController::surroundPoint(Vector3 hero) const {
   return hero + Vector3{std::sin(surroundAngle_), 0, std::cos(surroundAngle_)} * surround_Radius;
 }
 
+bool StickmanController::atHerosBack() const {
+  const GameObject* hero = target.get();
+  if (!hero) return false;
+  Vector3 to = transform().position() - hero->transform().position();
+  Vector3 looks = hero->transform().forward();
+  to.y = looks.y = 0;
+  if (to.sqrMagnitude() < 1e-6f || looks.sqrMagnitude() < 1e-6f) return false;
+  return Vector3::dot(to.normalized(), looks.normalized()) < kAtTheBack;
+}
+
 // A standing striker keeps its face to the hero, so its fist meets the hero and not the air.
 void StickmanController::faceTarget() {
   const GameObject* hero = target.get();
@@ -148,7 +164,9 @@ void StickmanController::Attack() {
     }
   }
   faceTarget();
-  attack_Timer += Time::deltaTime();
+  // Striking at the hero's back, out of the way it looks, it swings at half pace: a player
+  // fighting the one in front is not worn down unseen.
+  attack_Timer += Time::deltaTime() * (atHerosBack() ? kBackStrikePace : 1.0f);
   if (attack_Timer > wait_Before_Attack) {
     if (auto* anim = enemy_Anim.get()) anim->Attack();
     attack_Timer = 0;

@@ -56,6 +56,8 @@ class StickmanController : public engine::Behaviour {
   /// Where this chaser makes for around a hero standing at `hero`.
   engine::Vector3 surroundPoint(engine::Vector3 hero) const;
 
+  /// Standing behind the hero, out of the way it looks: it strikes from there at half pace.
+  bool atHerosBack() const;
   /// Replaces the generator behind patrol destinations (a scene run uses the object's own seed).
   void seedPatrol(uint32_t seed) { dice_ = PatrolDice(seed); }
   float patrolTimer() const { return patrol_Timer; }
