@@ -19,12 +19,17 @@ constexpr float kPunchReach = 2;
 constexpr float kFitToPunch = 2;
 constexpr float kTurnRate = 5;
 constexpr float kParkedSpeed = -1;
+// Behind the hero, further round than this from where it looks (the cosine), a punch winds up
+// at this share of its pace, and each one afresh: a player who turns sees it coming.
+constexpr float kAtTheBack = -0.5f;
+constexpr float kBackWindUpPace = 0.5f;
 }  // namespace
 
 void EnemyController::Start() {
   target = GameObject::findWithTag("Player");
   agent = getComponent<NavMeshAgent>();
   anim = getComponent<Animator>();
+  traffic_.find();
   if (!target.get())
     Debug::LogWarning("EnemyController: no object tagged \"Player\"; " + gameObject().name() + " stands idle");
 }
@@ -40,8 +45,11 @@ void EnemyController::Update() {
   if (distance >= kPunchReach) setPunch(false);
   hit = distance <= lookRadius;
   NavMeshAgent* nav = agent.get();
-  if (hit && !session().inCar) pursue();
-  if (!hit && nav) nav->speed = kParkedSpeed;
+  // A car coming down its lane comes first: the chase waits on the kerb.
+  const bool dodging = nav && traffic_.steerClear(*nav, kRunSpeed);
+  if (dodging) setPunch(false);
+  if (hit && !session().inCar && !dodging) pursue();
+  if (!hit && nav && !dodging) nav->speed = kParkedSpeed;
   if (auto* a = anim.get()) a->setFloat("Speed", nav ? nav->velocity().magnitude() : 0);
   distance = Vector3::distance(hero->transform().position(), transform().position());
 }
@@ -73,11 +81,25 @@ void EnemyController::pursue() {
   if (health && health->healthPoints > kFitToPunch) {
     setPunch(true);
     FaceTarget();
-    windUp_ += Time::deltaTime();
-    if (damgeOnce && windUp_ >= punch_WindUp) StartCoroutine(WaitToDamagePlayer());
+    const bool atBack = atHerosBack();
+    windUp_ += Time::deltaTime() * (atBack ? kBackWindUpPace : 1.0f);
+    if (damgeOnce && windUp_ >= punch_WindUp) {
+      StartCoroutine(WaitToDamagePlayer());
+      if (atBack) windUp_ = 0;
+    }
   } else {
     setPunch(false);
   }
+}
+
+bool EnemyController::atHerosBack() const {
+  const GameObject* hero = target.get();
+  if (!hero) return false;
+  Vector3 to = transform().position() - hero->transform().position();
+  Vector3 looks = hero->transform().forward();
+  to.y = looks.y = 0;
+  if (to.sqrMagnitude() < 1e-6f || looks.sqrMagnitude() < 1e-6f) return false;
+  return Vector3::dot(to.normalized(), looks.normalized()) < kAtTheBack;
 }
 
 void EnemyController::FaceTarget() {

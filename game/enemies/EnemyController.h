@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/DebugDraw.h"
 #include "game/enemies/DebugSphere.h"
+#include "game/enemies/TrafficLanes.h"
 
 namespace engine {
 class Animator;
@@ -44,6 +45,8 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
 
   /// A contact with `other`, as the trigger reports it.
   void onContact(engine::GameObject& other);
+  /// Standing behind the hero, out of the way it looks: a punch from there winds up slower.
+  bool atHerosBack() const;
   /// A blow landed on this enemy: its punch starts its swing again.
   void flinch() { windUp_ = 0; }
   /// The red wire sphere of radius lookRadius a debug overlay draws around the enemy.
@@ -60,4 +63,5 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
 
   bool damgeOnce = true;
   float windUp_ = 0;
+  TrafficLanes traffic_;
 };

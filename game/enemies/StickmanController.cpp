@@ -14,6 +14,12 @@
 
 using namespace engine;
 
+namespace {
+// Further round the hero than this from where it looks (the cosine) is at its back.
+constexpr float kAtTheBack = -0.5f;
+constexpr float kBackStrikePace = 0.5f;
+}  // namespace
+
 void StickmanController::Awake() {
   enemy_Anim = getComponent<stickmananimation>();
   navAgent = getComponent<NavMeshAgent>();
@@ -39,6 +45,7 @@ void StickmanController::Start() {
   patrol_Timer = patrol_For_This_Time;
   attack_Timer = wait_Before_Attack;
   current_Chase_Distance = chase_Distance;
+  traffic_.find();
   if (!findTarget()) {
     if (auto* agent = navAgent.get()) agent->isStopped = true;
     if (auto* anim = enemy_Anim.get()) anim->Walk(false);
@@ -47,6 +54,11 @@ void StickmanController::Start() {
 
 void StickmanController::Update() {
   if (!target.get()) return;
+  // A car coming down its lane comes first: the chase or patrol waits on the kerb.
+  if (auto* agent = navAgent.get(); agent && traffic_.steerClear(*agent, run_Speed)) {
+    if (auto* anim = enemy_Anim.get()) anim->Run(agentMoving());
+    return;
+  }
   if (enemy_State == PATROL) Patrol();
   if (enemy_State == CHASE) Chase();
   if (enemy_State == ATTACK) Attack();
@@ -113,6 +125,16 @@ Vector3 StickmanController::surroundPoint(Vector3 hero) const {
   return hero + Vector3{std::sin(surroundAngle_), 0, std::cos(surroundAngle_)} * surround_Radius;
 }
 
+bool StickmanController::atHerosBack() const {
+  const GameObject* hero = target.get();
+  if (!hero) return false;
+  Vector3 to = transform().position() - hero->transform().position();
+  Vector3 looks = hero->transform().forward();
+  to.y = looks.y = 0;
+  if (to.sqrMagnitude() < 1e-6f || looks.sqrMagnitude() < 1e-6f) return false;
+  return Vector3::dot(to.normalized(), looks.normalized()) < kAtTheBack;
+}
+
 // A standing striker keeps its face to the hero, so its fist meets the hero and not the air.
 void StickmanController::faceTarget() {
   const GameObject* hero = target.get();
@@ -142,7 +164,9 @@ void StickmanController::Attack() {
     }
   }
   faceTarget();
-  attack_Timer += Time::deltaTime();
+  // Striking at the hero's back, out of the way it looks, it swings at half pace: a player
+  // fighting the one in front is not worn down unseen.
+  attack_Timer += Time::deltaTime() * (atHerosBack() ? kBackStrikePace : 1.0f);
   if (attack_Timer > wait_Before_Attack) {
     if (auto* anim = enemy_Anim.get()) anim->Attack();
     attack_Timer = 0;

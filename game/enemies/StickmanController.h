@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "game/enemies/EnemyState.h"
 #include "game/enemies/PatrolDice.h"
+#include "game/enemies/TrafficLanes.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -55,6 +56,8 @@ class StickmanController : public engine::Behaviour {
   /// Where this chaser makes for around a hero standing at `hero`.
   engine::Vector3 surroundPoint(engine::Vector3 hero) const;
 
+  /// Standing behind the hero, out of the way it looks: it strikes from there at half pace.
+  bool atHerosBack() const;
   /// Replaces the generator behind patrol destinations (a scene run uses the object's own seed).
   void seedPatrol(uint32_t seed) { dice_ = PatrolDice(seed); }
   float patrolTimer() const { return patrol_Timer; }
@@ -73,5 +76,6 @@ class StickmanController : public engine::Behaviour {
   float attack_Timer = 0;
   engine::Ref<engine::GameObject> target;  // the hero, whose transform is read
   PatrolDice dice_;
+  TrafficLanes traffic_;
   float surroundAngle_ = 0;  // radians about the hero, fixed for this enemy
 };

@@ -219,7 +219,7 @@ void ThirdPersonCharacter::aimAtNearestEnemy() {
     alive.push_back(go);
   }
   const int pick =
-      pickAimTarget(transform().position(), transform().forward(), at, AimCone{aimAssistRange, aimAssistAngle});
+      pickAimTarget(transform().position(), transform().forward(), at, AimCone{aimAssistRange, aimAssistAngle, 2, aimAssistCloseRange});
   if (pick < 0) return;
   Vector3 to = at[static_cast<size_t>(pick)] - transform().position();
   to.y = 0;
@@ -297,6 +297,7 @@ SC_COMPONENT(ThirdPersonCharacter) {
   t.field("aimAssist", &ThirdPersonCharacter::aimAssist);
   t.field("aimAssistRange", &ThirdPersonCharacter::aimAssistRange);
   t.field("aimAssistAngle", &ThirdPersonCharacter::aimAssistAngle);
+  t.field("aimAssistCloseRange", &ThirdPersonCharacter::aimAssistCloseRange);
   t.field("aimAssistTurnTime", &ThirdPersonCharacter::aimAssistTurnTime);
   t.field("punchInterval", &ThirdPersonCharacter::punchInterval);
   t.field("kickInterval", &ThirdPersonCharacter::kickInterval);

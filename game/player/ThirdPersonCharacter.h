@@ -59,6 +59,8 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
   bool aimAssist = true;
   float aimAssistRange = 3.5f;
   float aimAssistAngle = 65;
+  /// With nobody in the cone, an enemy this near on any side is turned to.
+  float aimAssistCloseRange = 2.2f;
   /// Seconds the turn takes.
   float aimAssistTurnTime = 0.08f;
   /// A held punch or kick throws a new blow every cycle of its animation.

@@ -196,4 +196,31 @@ TEST_F(EnemyControllerTest, AWindUpDelaysThePunchAndABlowBreaksItOff) {
   }
 }
 
+// A punch thrown at the hero's back winds up at half pace: a player fighting what is in front
+// of it is not worn down unseen. Beside the hero it is the usual swing.
+TEST_F(EnemyControllerTest, APunchAtTheHerosBackWindsUpSlower) {
+  struct Case {
+    const char* what;
+    float heroYaw;  // the enemy stands along -x from the hero
+    int firstDamage;
+  };
+  for (const Case c : {Case{"facing it", -90, 30}, Case{"beside it", 0, 30}, Case{"its back turned", 90, 60}}) {
+    SCOPED_TRACE(c.what);
+    session().damagePlayer = false;
+    Melee m = melee({0, 0, 0});
+    m.controller->punch_WindUp = 0.5f;
+    hero->transform().setRotation(Quaternion::euler(0, c.heroYaw, 0));
+    frames(1);
+    int first = -1;
+    for (int frame = 0; frame < 120 && first < 0; ++frame) {
+      frameAt(m, 1);
+      if (session().damagePlayer) first = frame;
+    }
+    EXPECT_NEAR(first, c.firstDamage, 1);
+    world.destroy(*m.body);
+    frames(1);
+  }
+  hero->transform().setRotation(Quaternion::identity());
+}
+
 }  // namespace

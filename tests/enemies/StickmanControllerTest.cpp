@@ -89,6 +89,29 @@ TEST_F(StickmanControllerTest, NextStrikeComesAfterMoreThanTheInterval) {
   EXPECT_EQ(s.controller->attackTimer(), 0) << "the ninth frame passes 2 s and strikes";
 }
 
+// At the hero's back the strikes come at half pace; in front or beside, at the usual one.
+TEST_F(StickmanControllerTest, AtTheHerosBackTheStrikeIntervalRunsAtHalfPace) {
+  struct Case {
+    const char* what;
+    float heroYaw;  // the stickman stands along -x from the hero
+    float perFrame;
+  };
+  for (const Case c :
+       {Case{"facing it", -90, 0.25f}, Case{"beside it", 0, 0.25f}, Case{"its back turned", 90, 0.125f}}) {
+    SCOPED_TRACE(c.what);
+    Stickman s = still();
+    attackFromStart(s);
+    hero->transform().setRotation(Quaternion::euler(0, c.heroYaw, 0));
+    for (int frame = 1; frame <= 4; ++frame) {
+      world.runFrame(0.25f);
+      EXPECT_FLOAT_EQ(s.controller->attackTimer(), c.perFrame * frame) << "frame " << frame;
+    }
+    world.destroy(*s.body);
+    hero->transform().setRotation(Quaternion::identity());
+    world.runFrame(0.25f);
+  }
+}
+
 TEST_F(StickmanControllerTest, StrikeIntervalCarriesOverALeftAttack) {
   Stickman s = still();
   attackFromStart(s);

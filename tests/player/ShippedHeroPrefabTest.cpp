@@ -45,6 +45,24 @@ TEST(AimAssistTest, PicksTheNearestEnemyInTheConeAndNoOther) {
   for (const Case& c : cases) EXPECT_EQ(pickAimTarget(hero, forward, c.enemies), c.expected) << c.name;
 }
 
+TEST(AimAssistTest, WithTheConeEmptyTheNearestInCloseReachOnAnySide) {
+  const Vector3 hero{0, 0, 0}, forward{0, 0, 1};
+  const AimCone cone{3.5f, 55, 2, 2.2f};
+  struct Case {
+    const char* name;
+    std::vector<Vector3> enemies;
+    int expected;
+  };
+  const Case cases[] = {
+      {"one in front wins over a nearer one behind", {{0, 0, -1}, {0, 0, 3}}, 1},
+      {"behind, in close reach", {{0, 0, -1.5f}}, 0},
+      {"the nearer of two beside", {{2, 0, 0}, {-1.2f, 0, 0}}, 1},
+      {"behind, beyond close reach", {{0, 0, -2.5f}}, -1},
+      {"beside, a storey up", {{1, 2.5f, 0}}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pickAimTarget(hero, forward, c.enemies, cone), c.expected) << c.name;
+}
+
 class ShippedHeroPrefabTest : public FreshLaunch {
  protected:
   ShippedHeroPrefabTest() {
@@ -105,6 +123,30 @@ TEST_F(ShippedHeroPrefabTest, ABlowTurnsTheHeroToTheEnemyInTheConeAndToNoOther) 
       EXPECT_GT(Vector3::dot(hero->transform().forward(), facing), 0.9999f);
     }
   }
+}
+
+// A new player punches the way the hero looks while the enemies hit it from the side and behind:
+// the blow turns on the nearest of those in close reach, not on one farther off.
+TEST_F(ShippedHeroPrefabTest, WithNobodyInFrontABlowTurnsTheHeroToTheNearestEnemyBesideOrBehind) {
+  CaseLaunch launch(store);
+  World w;
+  auto& floor = w.createObject("Floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.addComponent<BoxCollider>().setSize({100, 1, 100});
+  GameObject* hero = spawn("Hero.json", {0, 0, 0});
+  ASSERT_NE(hero, nullptr);
+  GameObject* behind = spawn("MeleeEnemy.json", {0.3f, 0, -1.6f});
+  spawn("StickmanEnemy.json", {-2.0f, 0, -0.2f});
+  spawn("StickmanEnemyTough.json", {2.8f, 0, -1.0f});
+  ASSERT_NE(behind, nullptr);
+  for (int i = 0; i < 20; ++i) w.runFrame(kFrame);
+  auto* character = hero->getComponent<ThirdPersonCharacter>();
+  ASSERT_NE(character, nullptr);
+  ASSERT_GT(character->aimAssistCloseRange, 1.6f) << "the shipped hero turns on an enemy at its back";
+  character->PunchButtonDown();
+  for (int i = 0; i < 12; ++i) w.runFrame(kFrame);
+  character->PunchButtonUp();
+  EXPECT_LT(yawTo(*hero, *behind), 2.0f);
 }
 
 TEST_F(ShippedHeroPrefabTest, WithoutAMainCameraTheHeroWarnsOnceAndNamesItself) {
