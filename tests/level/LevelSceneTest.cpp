@@ -536,6 +536,8 @@ TEST_F(HeroContactTest, TenTargetContactsKill) {
   // Contacts only: a stickman that strikes the hero standing on it would add blows of its own.
   if (auto* walk = enemy ? enemy->getComponent<StickmanController>() : nullptr) walk->setEnabled(false);
   for (int hit = 1; hit <= 10; ++hit) {
+    // A second apart: touches by one enemy closer together than that count once.
+    if (hit > 1) runSeconds(world, 1.0);
     visit(enemy);
     EXPECT_FLOAT_EQ(health(), 10.0f - hit);
     EXPECT_EQ(level_->health->dying(), hit == 10);
