@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <limits>
 #include <sstream>
 #include <thread>
@@ -117,8 +118,8 @@ TEST_F(StoreFaultMatrix, AReadFailingPartWayThroughTheCheckIsNoDamage) {
   EXPECT_EQ(back->getInt("unlockNum"), 3);
 }
 
-// Another program holding the write lock as the game closes: held for a moment, the values wait
-// for it; held for good, the one error line says what was not saved.
+// Another program holding the write lock as the game closes: freed a moment later, the values
+// wait for it; held past the closing wait, the one error line says what was not saved.
 TEST_F(StoreFaultMatrix, ValuesUnsavedAtExitAreSavedOnceTheLockIsFreeOrNamed) {
   struct Case {
     std::chrono::milliseconds held;
@@ -129,7 +130,9 @@ TEST_F(StoreFaultMatrix, ValuesUnsavedAtExitAreSavedOnceTheLockIsFreeOrNamed) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::atomic<bool> closing{false};
     std::thread holder([&] {
+      while (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       std::this_thread::sleep_for(c.held);
       sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
@@ -138,6 +141,7 @@ TEST_F(StoreFaultMatrix, ValuesUnsavedAtExitAreSavedOnceTheLockIsFreeOrNamed) {
       auto store = SqliteSettingsStore::open(file);
       for (int i = 0; i < 10; ++i) store->setInt("v" + std::to_string(i), 100 + i);
       EXPECT_EQ(store->unsavedCount(), 10u);
+      closing = true;
     }
     holder.join();
     sqlite3_close(other);
