@@ -19,16 +19,15 @@ std::string kindOf(mode_t mode) {
   return "not a plain file";
 }
 
-std::string notRegular(const std::filesystem::path& file, mode_t mode) {
-  return "'" + file.string() + "' is not a regular file (" + kindOf(mode) + ")";
+std::string notRegular(mode_t mode) { return "is not a regular file (" + kindOf(mode) + ")"; }
+
+std::string cannotRead(int code) {
+  if (code == ENOENT) return "cannot be read";
+  return std::string("cannot be read (") + std::strerror(code) + ")";
 }
 
-std::string cannotRead(const std::filesystem::path& file, int code) {
-  return "'" + file.string() + "' cannot be read (" + std::strerror(code) + ")";
-}
-
-std::string tooLarge(const std::filesystem::path& file, std::size_t maxBytes) {
-  return "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes and was not read";
+std::string tooLarge(std::size_t maxBytes) {
+  return "is larger than " + std::to_string(maxBytes) + " bytes and was not read";
 }
 
 class Descriptor {
@@ -49,8 +48,8 @@ class Descriptor {
 
 std::string regularFileProblem(const std::filesystem::path& file) {
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return cannotRead(file, errno);
-  if (!S_ISREG(info.st_mode)) return notRegular(file, info.st_mode);
+  if (::stat(file.c_str(), &info) != 0) return cannotRead(errno);
+  if (!S_ISREG(info.st_mode)) return notRegular(info.st_mode);
   return {};
 }
 
@@ -60,20 +59,20 @@ std::optional<std::string> readBoundedFile(const std::filesystem::path& file, st
   // checked on what was opened, so a name swapped between a look and the open changes nothing.
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
-    error = cannotRead(file, errno);
+    error = cannotRead(errno);
     return std::nullopt;
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    error = cannotRead(file, errno);
+    error = cannotRead(errno);
     return std::nullopt;
   }
   if (!S_ISREG(info.st_mode)) {
-    error = notRegular(file, info.st_mode);
+    error = notRegular(info.st_mode);
     return std::nullopt;
   }
   if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) {
-    error = tooLarge(file, maxBytes);
+    error = tooLarge(maxBytes);
     return std::nullopt;
   }
   std::string text;
@@ -87,13 +86,13 @@ std::optional<std::string> readBoundedFile(const std::filesystem::path& file, st
     ssize_t n = ::read(fd.get(), into, room);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = cannotRead(file, errno);
+      error = cannotRead(errno);
       return std::nullopt;
     }
     if (n == 0) break;
     if (into == extra) {
       if (got + static_cast<std::size_t>(n) > maxBytes) {
-        error = tooLarge(file, maxBytes);
+        error = tooLarge(maxBytes);
         return std::nullopt;
       }
       text.append(extra, static_cast<std::size_t>(n));

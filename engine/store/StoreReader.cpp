@@ -107,7 +107,7 @@ std::string notAStoreFileProblem(const fs::path& file) {
   fs::file_status status = fs::status(file, ec);
   if (ec || !fs::exists(status)) return {};
   if (fs::is_regular_file(status)) return {};
-  return regularFileProblem(file);
+  return file.string() + " " + regularFileProblem(file);
 }
 
 std::string diskFullNote(const fs::path& file) {
@@ -122,12 +122,12 @@ std::string diskFullNote(const fs::path& file) {
 StoreSnapshot readStoreInMemory(const fs::path& file) {
   std::string error;
   auto database = readBoundedFile(file, kMaxStoreBytes, error);
-  if (!database) return failed(Status::Unavailable, error);
+  if (!database) return failed(Status::Unavailable, file.string() + " " + error);
   std::string journal;
   fs::path wal = companion(file, "-wal");
   if (present(wal)) {
     auto bytes = readBoundedFile(wal, kMaxStoreBytes, error);
-    if (!bytes) return failed(Status::Unavailable, error);
+    if (!bytes) return failed(Status::Unavailable, wal.string() + " " + error);
     journal = std::move(*bytes);
   }
   if (database->empty()) return StoreSnapshot{Status::Ok, {}, {}};

@@ -38,7 +38,7 @@ FetchResult fetchFile(const std::filesystem::path& path, const std::string& addr
   std::optional<std::string> text = engine::readBoundedFile(path, kMaxDocumentBytes, error);
   if (!text) {
     FetchResult r;
-    r.message = error;
+    r.message = "'" + path.string() + "' " + error;
     return r;
   }
   return parse(*text, address);
