@@ -384,7 +384,14 @@ bool SqliteSettingsStore::persist(std::string_view key, int value) {
 
 int SqliteSettingsStore::onWalCommit(void* self, sqlite3*, const char*, int pages) {
   auto* store = static_cast<SqliteSettingsStore*>(self);
-  if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->request();
+  // Once per kCheckpointPages of new journal, not on every commit past it: a journal that cannot
+  // start over yet (the checkpoint has not caught up) would otherwise ask on every write, and
+  // each checkpoint takes the journal index's locks, which the writer then waits for.
+  if (pages < store->requestedAtPages_) store->requestedAtPages_ = 0;  // the journal started over
+  if (pages >= kCheckpointPages && pages - store->requestedAtPages_ >= kCheckpointPages && store->checkpointer_) {
+    store->requestedAtPages_ = pages;
+    store->checkpointer_->request();
+  }
   return SQLITE_OK;
 }
 

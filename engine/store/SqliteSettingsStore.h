@@ -109,6 +109,7 @@ class SqliteSettingsStore final : public SettingsStore {
   SqliteConnection db_;
   SqliteStatement upsert_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
+  int requestedAtPages_ = 0;  // journal size at the last checkpoint request
 };
 
 }  // namespace engine
