@@ -31,6 +31,7 @@
 #include "game/enemies/StickmanDie.h"
 #include "game/enemies/stickmananimation.h"
 #include "game/player/PlayerHealht.h"
+#include "game/session/Session.h"
 #include "tests/nav/TestCity.h"
 
 using namespace engine;
@@ -139,7 +140,7 @@ struct OurLevel {
   void step() {
     hero->transform().setPosition(heroAt(++frame));
     world.runFrame(kDt);
-    PlayerHealht::damagePlayer = false;
+    session().damagePlayer = false;
   }
 };
 

@@ -24,6 +24,7 @@
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelController.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
@@ -50,7 +51,7 @@ void LevelFrames(benchmark::State& state) {
     store.setInt("PTC", 1);
     store.setInt("Mode", 2);
     setSettings(&store);
-    menuMangaer::LevelNum = static_cast<int>(state.range(0));
+    session().LevelNum = static_cast<int>(state.range(0));
     LogCapture quiet;
     World world;
     world.service<NavigationWorld>().setCacheDir(kCache);
@@ -64,7 +65,7 @@ void LevelFrames(benchmark::State& state) {
     }
     world.runFrame(kFrame);  // Start for everything and the mesh: the load's cost, not a frame's
     auto* level = world.findObjectOfType<LevelController>(true);
-    GameObject* hero = level ? level->players.at(static_cast<size_t>(PlayerSelectionManger::playerNum)).get() : nullptr;
+    GameObject* hero = level ? level->players.at(static_cast<size_t>(session().playerNum)).get() : nullptr;
     if (!hero) {
       state.SkipWithError("no hero in the level");
       return;
@@ -97,6 +98,13 @@ void LevelFrames(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.objectCount());
   }
 }
-BENCHMARK(LevelFrames)->ArgName("level")->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
+BENCHMARK(LevelFrames)
+    ->ArgName("level")
+    ->Arg(0)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime();
 
 }  // namespace

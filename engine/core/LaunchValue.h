@@ -9,6 +9,9 @@ namespace engine {
 ///   static const engine::LaunchValue kLevelNum(menuMangaer::LevelNum, 0);
 /// Every new Runtime sets the variable back to value, so a fresh Runtime is a fresh launch and no
 /// hand-kept reset list can miss a static. Define it at namespace scope (a static initialiser).
+/// The engine and the SDK keep what a launch changes in Runtime services instead (a struct in the
+/// file that uses it, reached with Runtime::current().service<T>()); scripts/check_launch_statics.sh
+/// fails the build's tests on any other writable static of theirs not listed there as process-wide.
 class LaunchValue {
  public:
   template <class T, class V>

@@ -599,10 +599,17 @@ void World::endOfFrame() {
 
 // --- Time ----------------------------------------------------------------------------------
 
+namespace {
+// What Time reads while the launch has no world: a clock of its own, so a time scale set then
+// does not outlive the launch.
+struct WorldlessClock {
+  FrameClock clock;
+};
+}  // namespace
+
 static FrameClock& currentClock() {
-  static FrameClock fallback;
   World* w = World::current();
-  return w ? w->clock() : fallback;
+  return w ? w->clock() : Runtime::current().service<WorldlessClock>().clock;
 }
 
 float Time::deltaTime() {

@@ -164,7 +164,6 @@ class World {
   void addRunning(Behaviour& b);
   void removeRunning(Behaviour& b);
   void compactRunning();
-  void destroyTree(GameObject& go);
   void destroyComponentNow(Component& c);
 
   void runStarts();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -23,11 +25,12 @@ struct Control {
   bool anyHeld() const { return std::any_of(held.begin(), held.end(), [](bool b) { return b; }); }
 };
 
-// A handful of named controls: a flat list beats a map at this size.
-std::vector<Control>& controls() {
-  static std::vector<Control> c;
-  return c;
-}
+// The launch's controls. A handful of named controls: a flat list beats a map at this size.
+struct Controls {
+  std::vector<Control> list;
+};
+
+std::vector<Control>& controls() { return Runtime::current().service<Controls>().list; }
 
 Control* findNamed(std::string_view name) {
   for (auto& c : controls())

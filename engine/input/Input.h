@@ -33,7 +33,7 @@ class InputState {
   static void setKey(InputSource source, KeyCode key, bool held);
   /// Starts a frame: presses and releases of the last frame stop being "down"/"up".
   static void beginFrame();
-  /// Forgets every value (a fresh launch in tests).
+  /// Forgets every value now (a new Runtime starts without any of the last one's).
   static void reset();
   /// Parses a key name such as "Space", "C", "Escape"; None when unknown.
   static KeyCode keyFromName(std::string_view name);

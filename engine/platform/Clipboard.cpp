@@ -1,14 +1,16 @@
 #include "engine/platform/Clipboard.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/platform/SdlRuntime.h"
 
 namespace engine {
 
 namespace {
-std::string& recorded() {
-  static std::string text;
-  return text;
-}
+// What this launch put on the clipboard.
+struct ClipboardRecord {
+  std::string text;
+};
+std::string& recorded() { return Runtime::current().service<ClipboardRecord>().text; }
 }  // namespace
 
 bool Clipboard::setText(const std::string& text) {

@@ -17,16 +17,15 @@ class Light : public Component {
 };
 
 /// Scene-wide look: ambient light, sky gradient and distance fog (fog takes the horizon colour).
+/// Each world has its own (RenderScene::settings), so a new world starts with these values.
 struct RenderSettings {
-  static inline Color ambientLight{0.55f, 0.57f, 0.63f, 1};
-  static inline Color skyZenith{0.24f, 0.47f, 0.85f, 1};
-  static inline Color skyHorizon{0.72f, 0.83f, 0.95f, 1};
-  static inline Color groundColor{0.36f, 0.38f, 0.36f, 1};
-  static inline bool fog = true;
-  static inline float fogStart = 60;
-  static inline float fogEnd = 320;
-  /// Puts every value back as a fresh launch has it.
-  static void reset();
+  Color ambientLight{0.55f, 0.57f, 0.63f, 1};
+  Color skyZenith{0.24f, 0.47f, 0.85f, 1};
+  Color skyHorizon{0.72f, 0.83f, 0.95f, 1};
+  Color groundColor{0.36f, 0.38f, 0.36f, 1};
+  bool fog = true;
+  float fogStart = 60;
+  float fogEnd = 320;
 };
 
 }  // namespace engine

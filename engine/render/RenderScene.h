@@ -5,6 +5,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ class RenderScene : public WorldSystem {
   void removeLight(Light& l);
   /// The first enabled light, or nullptr.
   Light* sun() const;
+  /// This world's ambient light, sky and fog.
+  RenderSettings settings;
 
   /// Enabled cameras on active objects, in drawing order (rising depth, then enabling order).
   std::vector<Camera*> camerasByDepth() const;

@@ -147,20 +147,21 @@ void SceneRenderer::setLighting(const ShaderProgram& program, const LitUniforms&
   glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, camera.viewProjection().m);
   uniform3(at.sunDir, sunDir_);
   uniform3(at.sunColor, sunColor_);
-  uniform3(at.ambient, RenderSettings::ambientLight);
-  uniform3(at.ground, RenderSettings::groundColor);
+  uniform3(at.ambient, look_.ambientLight);
+  uniform3(at.ground, look_.groundColor);
   uniform3(at.camPos, camera.transform().position());
-  uniform3(at.fogColor, RenderSettings::skyHorizon);
+  uniform3(at.fogColor, look_.skyHorizon);
   uniform3(at.fog, fog);
 }
 
 void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& scene) {
+  look_ = scene.settings;
   const Light* sun = scene.sun();
   // Without a light, an afternoon sun from behind the left shoulder.
   sunDir_ = sun ? sun->transform().forward() : Quaternion::euler(50, -30, 0) * Vector3::forward();
   sunColor_ = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
                   : Color{0.85f, 0.82f, 0.75f, 1};
-  Vector3 fog{RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f};
+  Vector3 fog{look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
   if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
   setLighting(mesh_, meshAt_, camera, fog);
   setLighting(baked_, bakedAt_, camera, fog);
@@ -226,9 +227,9 @@ void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
   Matrix4 inv = camera.viewProjection().inverse();
   glUniformMatrix4fv(skyAt_.invViewProj, 1, GL_FALSE, inv.m);
   uniform3(skyAt_.camPos, camera.transform().position());
-  uniform3(skyAt_.zenith, RenderSettings::skyZenith);
-  uniform3(skyAt_.horizon, RenderSettings::skyHorizon);
-  uniform3(skyAt_.ground, RenderSettings::groundColor);
+  uniform3(skyAt_.zenith, look_.skyZenith);
+  uniform3(skyAt_.horizon, look_.skyHorizon);
+  uniform3(skyAt_.ground, look_.groundColor);
   uniform3(skyAt_.sunDir, sunDir_);
   uniform3(skyAt_.sunColor, sunColor_);
   glBindVertexArray(skyVao_.id());

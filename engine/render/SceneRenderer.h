@@ -6,6 +6,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlObjects.h"
+#include "engine/render/Light.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/StaticBatches.h"
 
@@ -99,6 +100,7 @@ class SceneRenderer {
   DrawList list_;
   Vector3 sunDir_;
   Color sunColor_;
+  RenderSettings look_;  // the drawn world's, taken at the start of each camera's frame
 };
 
 }  // namespace engine

@@ -1,14 +1,18 @@
 #include "engine/scene/AssetsRoot.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <optional>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
 
-std::mutex g_mutex;
-std::optional<std::filesystem::path> g_root;
+// The launch's assets folder, found on first use unless set before.
+struct ChosenRoot {
+  std::optional<std::filesystem::path> path;
+};
+std::optional<std::filesystem::path>& chosen() { return Runtime::current().service<ChosenRoot>().path; }
 
 bool isAssetsFolder(const std::filesystem::path& p) {
   std::error_code ec;
@@ -34,20 +38,14 @@ std::filesystem::path searchRoot() {
 }  // namespace
 
 std::filesystem::path assetsRoot() {
-  std::lock_guard lock(g_mutex);
-  if (!g_root) g_root = searchRoot();
-  return *g_root;
+  auto& root = chosen();
+  if (!root) root = searchRoot();
+  return *root;
 }
 
-void setAssetsRoot(std::filesystem::path root) {
-  std::lock_guard lock(g_mutex);
-  g_root = std::filesystem::absolute(root);
-}
+void setAssetsRoot(std::filesystem::path root) { chosen() = std::filesystem::absolute(root); }
 
-void resetAssetsRoot() {
-  std::lock_guard lock(g_mutex);
-  g_root.reset();
-}
+void resetAssetsRoot() { chosen().reset(); }
 
 std::string assetDisplayName(const std::filesystem::path& root, const std::filesystem::path& file) {
   std::error_code ec;

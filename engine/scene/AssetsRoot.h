@@ -6,8 +6,9 @@
 namespace engine {
 
 /// The folder holding scenes/, prefabs/ and the other content. Set by setAssetsRoot, otherwise
-/// found once: an assets/ folder next to the executable or in a folder above it, then
-/// $SC_SOURCE_DIR/assets, then ./assets.
+/// found once per launch (Runtime): an assets/ folder next to the executable or in a folder above
+/// it, then $SC_SOURCE_DIR/assets, then ./assets. Main thread only: loading threads are handed the
+/// root they read.
 std::filesystem::path assetsRoot();
 /// Points every later load at another assets folder (tests, tools, a packaged build).
 void setAssetsRoot(std::filesystem::path root);

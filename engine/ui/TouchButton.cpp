@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace engine {
 
 namespace {
-std::vector<TouchButton*>& buttons() {
-  static std::vector<TouchButton*> list;
-  return list;
-}
+// The launch's enabled touch buttons, kept by the controls themselves as they come and go.
+struct EnabledTouchButton {
+  std::vector<TouchButton*> list;
+};
+std::vector<TouchButton*>& buttons() { return Runtime::current().service<EnabledTouchButton>().list; }
 }  // namespace
 
 const std::vector<TouchButton*>& TouchButton::all() { return buttons(); }

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-std::vector<TouchJoystick*>& sticks() {
-  static std::vector<TouchJoystick*> list;
-  return list;
-}
+// The launch's enabled sticks, kept by the controls themselves as they come and go.
+struct EnabledTouchJoystick {
+  std::vector<TouchJoystick*> list;
+};
+std::vector<TouchJoystick*>& sticks() { return Runtime::current().service<EnabledTouchJoystick>().list; }
 }  // namespace
 
 const std::vector<TouchJoystick*>& TouchJoystick::all() { return sticks(); }

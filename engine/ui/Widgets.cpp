@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -13,15 +14,19 @@
 namespace engine {
 
 namespace {
-int g_screenWidth = 1080;
-int g_screenHeight = 1920;
+// The launch's screen: a phone held upright until the window says otherwise.
+struct ScreenSize {
+  int width = 1080;
+  int height = 1920;
+};
+ScreenSize& screen() { return Runtime::current().service<ScreenSize>(); }
 }  // namespace
 
-int Screen::width() { return g_screenWidth; }
-int Screen::height() { return g_screenHeight; }
+int Screen::width() { return screen().width; }
+int Screen::height() { return screen().height; }
 void Screen::setSize(int width, int height) {
-  g_screenWidth = std::max(1, width);
-  g_screenHeight = std::max(1, height);
+  screen().width = std::max(1, width);
+  screen().height = std::max(1, height);
 }
 
 float Canvas::scaleFactor() const {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -62,10 +63,7 @@ struct Published {
   std::set<std::string> axes, buttons;
   std::set<KeyCode> keys;
 };
-Published& published() {
-  static Published p;
-  return p;
-}
+Published& published() { return Runtime::current().service<Published>(); }
 
 void keep(float& slot, float v) {
   if (std::fabs(v) > std::fabs(slot)) slot = v;

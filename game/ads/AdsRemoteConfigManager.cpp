@@ -1,16 +1,10 @@
 #include "game/ads/AdsRemoteConfigManager.h"
 
-#include "engine/core/LaunchValue.h"
 #include "engine/core/TypeBuilder.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 
-engine::Ref<AdsRemoteConfigManager> AdsRemoteConfigManager::Instance;
-// A fresh Runtime is a fresh launch: no holder yet.
-static const engine::LaunchValue kInstanceAtLaunch(AdsRemoteConfigManager::Instance,
-                                                   engine::Ref<AdsRemoteConfigManager>{});
-
 void AdsRemoteConfigManager::Awake() {
-  if (!Instance) Instance = this;
+  if (!launch().Instance) launch().Instance = this;
 }
 
 void AdsRemoteConfigManager::Start() { StartCoroutine(StartFetchAfterDelay()); }
@@ -22,8 +16,8 @@ engine::Routine AdsRemoteConfigManager::StartFetchAfterDelay() {
 
 void AdsRemoteConfigManager::InitilizeAndFetch() {
   engine::Ref<AdsRemoteConfigManager> self(this);
-  subscriptions_.push_back(sdk::RemoteConfig::instance().addFetchCompletedListener(
-      [self](const sdk::FetchResponse& response) {
+  subscriptions_.push_back(
+      sdk::RemoteConfig::instance().addFetchCompletedListener([self](const sdk::FetchResponse& response) {
         if (auto* holder = self.get()) holder->ApplyRemoteConfig(response);
       }));
   FetchConfiguration();
@@ -60,13 +54,20 @@ void AdsRemoteConfigManager::OnDestroy() {
 
 bool AdsRemoteConfigManager::CanShowInterstitialAd(PlaceholderName placement) const {
   switch (placement) {
-    case PlaceholderName::MainMenu: return OnFailed;
-    case PlaceholderName::ModeSelection: return modeselection;
-    case PlaceholderName::LevelSelection: return levelSelection;
-    case PlaceholderName::OnComplete: return onComplete;
-    case PlaceholderName::OnPause: return OnPause;
-    case PlaceholderName::OnFailed: return OnFailed;
-    default: return true;
+    case PlaceholderName::MainMenu:
+      return OnFailed;
+    case PlaceholderName::ModeSelection:
+      return modeselection;
+    case PlaceholderName::LevelSelection:
+      return levelSelection;
+    case PlaceholderName::OnComplete:
+      return onComplete;
+    case PlaceholderName::OnPause:
+      return OnPause;
+    case PlaceholderName::OnFailed:
+      return OnFailed;
+    default:
+      return true;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/PlaceholderName.h"
 
 namespace sdk {
@@ -20,8 +21,12 @@ class AdsRemoteConfigManager : public engine::Behaviour {
   struct userAttribute {};
   struct appAttribute {};
 
-  /// The live configuration holder: the first one created, until it is destroyed.
-  static engine::Ref<AdsRemoteConfigManager> Instance;
+  /// What the holder keeps for one launch, owned by the runtime: a new Runtime has no holder yet.
+  struct Launch {
+    /// The live configuration holder: the first one created, until it is destroyed.
+    engine::Ref<AdsRemoteConfigManager> Instance;
+  };
+  static Launch& launch() { return engine::Runtime::current().service<Launch>(); }
   bool BannerShow = false;
   bool HideAllAds = false;
   bool OnPause = true;

@@ -1,7 +1,6 @@
 #include "game/ads/MyAdsManager.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
@@ -11,27 +10,6 @@
 
 using engine::Debug;
 
-AdAction MyAdsManager::onRewardedVideoAdsCompleteAction;
-AdAction MyAdsManager::onRewardedInterstitialCompleteAction;
-AdAction MyAdsManager::onRewardedInterstitialSkipAction;
-engine::Ref<MyAdsManager> MyAdsManager::instance;
-bool MyAdsManager::AdsForTwoGB = false;
-bool MyAdsManager::AdsForThreeGB = false;
-bool MyAdsManager::AdsForAboveThreeGB = false;
-bool MyAdsManager::AdsForAboveFourGB = false;
-
-// A fresh Runtime is a fresh launch: no manager, no pending reward or skip, no memory tier.
-static const engine::LaunchValue kRewardedVideoActionAtLaunch(MyAdsManager::onRewardedVideoAdsCompleteAction, nullptr);
-static const engine::LaunchValue kRewardedInterstitialActionAtLaunch(MyAdsManager::onRewardedInterstitialCompleteAction,
-                                                                     nullptr);
-static const engine::LaunchValue kRewardedInterstitialSkipAtLaunch(MyAdsManager::onRewardedInterstitialSkipAction,
-                                                                   nullptr);
-static const engine::LaunchValue kInstanceAtLaunch(MyAdsManager::instance, engine::Ref<MyAdsManager>{});
-static const engine::LaunchValue kTwoGbAtLaunch(MyAdsManager::AdsForTwoGB, false);
-static const engine::LaunchValue kThreeGbAtLaunch(MyAdsManager::AdsForThreeGB, false);
-static const engine::LaunchValue kAboveThreeGbAtLaunch(MyAdsManager::AdsForAboveThreeGB, false);
-static const engine::LaunchValue kAboveFourGbAtLaunch(MyAdsManager::AdsForAboveFourGB, false);
-
 namespace {
 // Memory tiers, in megabytes of total device memory.
 constexpr int kTwoGbTier = 2560;
@@ -39,23 +17,23 @@ constexpr int kThreeGbTier = 3584;
 constexpr int kFourGbTier = 4608;
 }  // namespace
 
-AdsRemoteConfigManager* MyAdsManager::config() { return AdsRemoteConfigManager::Instance.get(); }
+AdsRemoteConfigManager* MyAdsManager::config() { return AdsRemoteConfigManager::launch().Instance.get(); }
 
 MyAdsManager* MyAdsManager::Instance() {
-  if (!instance) {
+  if (!launch().instance) {
     if (auto* found = engine::findObjectOfType<MyAdsManager>()) {
-      instance = found;
+      launch().instance = found;
       engine::dontDestroyOnLoad(found->gameObject());
     }
   }
-  return instance.get();
+  return launch().instance.get();
 }
 
 void MyAdsManager::Awake() {
-  if (!instance) {
-    instance = this;
+  if (!launch().instance) {
+    launch().instance = this;
     engine::dontDestroyOnLoad(gameObject());
-  } else if (instance.get() != this) {
+  } else if (launch().instance.get() != this) {
     engine::destroy(&gameObject());
   }
   SetMemoryTier();
@@ -63,14 +41,14 @@ void MyAdsManager::Awake() {
 
 void MyAdsManager::SetMemoryTier() {
   if (adType == AdType::TestAds) {
-    AdsForTwoGB = AdsForThreeGB = AdsForAboveThreeGB = AdsForAboveFourGB = true;
+    launch().AdsForTwoGB = launch().AdsForThreeGB = launch().AdsForAboveThreeGB = launch().AdsForAboveFourGB = true;
     return;
   }
   int memory = engine::platform().systemMemoryMB();
-  AdsForTwoGB = true;
-  AdsForThreeGB = memory > kTwoGbTier;
-  AdsForAboveThreeGB = memory > kThreeGbTier;
-  AdsForAboveFourGB = memory > kFourGbTier;
+  launch().AdsForTwoGB = true;
+  launch().AdsForThreeGB = memory > kTwoGbTier;
+  launch().AdsForAboveThreeGB = memory > kThreeGbTier;
+  launch().AdsForAboveFourGB = memory > kFourGbTier;
 }
 
 void MyAdsManager::Start() { StartCoroutine(StartSequence()); }
@@ -95,7 +73,8 @@ void MyAdsManager::SetAdIds() {
     admobRewardedInterstitialId = "ca-app-pub-3940256099942544/5354046379";
     return;
   }
-  bool upperTiers = !AdsForTwoGB || AdsForThreeGB || AdsForAboveThreeGB || AdsForAboveFourGB;
+  bool upperTiers =
+      !launch().AdsForTwoGB || launch().AdsForThreeGB || launch().AdsForAboveThreeGB || launch().AdsForAboveFourGB;
   admobBannerId = upperTiers ? admobBannerId_Three_Gb : admobBannerId_Two_Gb;
   admobInterstitialId = upperTiers ? admobInterstitialId_Three_Gb : admobInterstitialId_Two_Gb;
   admobRewardedId = rewardedVideoId;
@@ -164,7 +143,8 @@ void MyAdsManager::CheckNetworkConnection() {
 engine::Routine MyAdsManager::NetworkConnection() {
   co_await delay_0_2;
   engine::Time::setTimeScale(0);
-  if (!UI.noInternetPanel) Debug::LogWarning("MyAdsManager: UI.noInternetPanel is not set; no panel is shown while offline");
+  if (!UI.noInternetPanel)
+    Debug::LogWarning("MyAdsManager: UI.noInternetPanel is not set; no panel is shown while offline");
   while (!IsInternetAvailable()) {
     if (auto* panel = UI.noInternetPanel.get()) panel->setActive(true);
     adsStopInput = true;
@@ -197,7 +177,7 @@ void MyAdsManager::OnAdmobInitializedAfterInternet() {
 engine::Routine MyAdsManager::loadAdsAfterInternet() {
   RUZ_AdsManager::ShowBanner();
   co_await delay_0_2;
-  if (AdsForThreeGB) {
+  if (launch().AdsForThreeGB) {
     RequestAdmobRewardedInterstitial();
     co_await delay_0_6;
   }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/AdEnums.h"
 #include "game/ads/MyAdsManagerUI.h"
 #include "sdk/ads/PrimaryNetwork.h"
@@ -29,10 +30,19 @@ class MyAdsManager : public engine::Behaviour,
                      public sdk::LoadListener,
                      public sdk::ShowListener {
  public:
-  static AdAction onRewardedVideoAdsCompleteAction;
-  static AdAction onRewardedInterstitialCompleteAction;
-  static AdAction onRewardedInterstitialSkipAction;
-  static engine::Ref<MyAdsManager> instance;
+  /// What the manager keeps for one launch, owned by the runtime so that a new Runtime starts
+  /// with no manager, no pending reward or skip and no memory tier.
+  struct Launch {
+    AdAction onRewardedVideoAdsCompleteAction;
+    AdAction onRewardedInterstitialCompleteAction;
+    AdAction onRewardedInterstitialSkipAction;
+    engine::Ref<MyAdsManager> instance;
+    bool AdsForTwoGB = false;
+    bool AdsForThreeGB = false;
+    bool AdsForAboveThreeGB = false;
+    bool AdsForAboveFourGB = false;
+  };
+  static Launch& launch() { return engine::Runtime::current().service<Launch>(); }
   bool adsStopInput = false;
   AdPriority adPriority = AdPriority::Admob;
   MyAdsManagerUI UI;
@@ -66,10 +76,6 @@ class MyAdsManager : public engine::Behaviour,
   std::string unityId;
   std::string unityInterstitalId;
   std::string unityRewardedId;
-  static bool AdsForTwoGB;
-  static bool AdsForThreeGB;
-  static bool AdsForAboveThreeGB;
-  static bool AdsForAboveFourGB;
   bool appOpenFlag = false;
   int cappingTime = 10;
   bool isShowInterNow = true;
@@ -140,7 +146,6 @@ class MyAdsManager : public engine::Behaviour,
   void ShowRewardedVideo();
   void RequestRewardedVideo();
   bool IsAdmobRewardedVideoAvailable() const;
-  bool IsRewardedVideoesAvailable() const;
   /// Shows the loaded rewarded interstitial with its reward and skip actions, or starts a load.
   void ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction skipFunction);
   void ShowRewardedInterstitialAd();
@@ -160,8 +165,7 @@ class MyAdsManager : public engine::Behaviour,
   void OnUnityAdsAdLoaded(const std::string& placementId) override;
   void OnUnityAdsFailedToLoad(const std::string& placementId, sdk::LoadError error,
                               const std::string& message) override;
-  void OnUnityAdsShowFailure(const std::string& placementId, sdk::ShowError error,
-                             const std::string& message) override;
+  void OnUnityAdsShowFailure(const std::string& placementId, sdk::ShowError error, const std::string& message) override;
   void OnUnityAdsShowStart(const std::string& placementId) override;
   void OnUnityAdsShowClick(const std::string& placementId) override;
   void OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) override;

@@ -16,7 +16,7 @@ constexpr const char* kLogName = "App open ad";
 void MyAdsManager::RequestAndShowOpenAppAd() { LoadAppOpenAd(); }
 
 void MyAdsManager::LoadAppOpenAd() {
-  if (!IsInternetAvailable() || !AdsForAboveThreeGB) return;
+  if (!IsInternetAvailable() || !launch().AdsForAboveThreeGB) return;
   AdsRemoteConfigManager* holder = config();
   if (!holder) {
     Debug::LogWarning("MyAdsManager: no AdsRemoteConfigManager; the app open ad is not loaded");
@@ -30,25 +30,24 @@ void MyAdsManager::LoadAppOpenAd() {
   }
   Debug::Log("Loading the app open ad.");
   engine::Ref<MyAdsManager> self(this);
-  sdk::AppOpenAd::load(admobOpenAppAdsId, appOpenOrientation, sdk::AdRequest{},
-                       [self](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error) {
-                         MyAdsManager* m = self.get();
-                         if (!m) return;
-                         if (error || !ad) {
-                           Debug::Log("app open ad failed to load an ad with error : " +
-                                      (error ? error->message : std::string()));
-                           if (m->admobOpenAppViewState == AdViewState::IsLoading)
-                             m->admobOpenAppViewState = AdViewState::Idle;
-                           return;
-                         }
-                         Debug::Log("App open ad loaded with response : " + ad->responseInfo());
-                         // Only the load in flight may fill the slot; a late second answer is let go.
-                         if (m->admobOpenAppViewState != AdViewState::IsLoading) return ad->destroy();
-                         m->admobOpenAppViewState = AdViewState::IsLoaded;
-                         m->admobOpenAppView = ad;
-                         m->SubscribeAppOpenEvents();
-                         m->appOpenFlag = true;
-                       });
+  sdk::AppOpenAd::load(
+      admobOpenAppAdsId, appOpenOrientation, sdk::AdRequest{},
+      [self](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error) {
+        MyAdsManager* m = self.get();
+        if (!m) return;
+        if (error || !ad) {
+          Debug::Log("app open ad failed to load an ad with error : " + (error ? error->message : std::string()));
+          if (m->admobOpenAppViewState == AdViewState::IsLoading) m->admobOpenAppViewState = AdViewState::Idle;
+          return;
+        }
+        Debug::Log("App open ad loaded with response : " + ad->responseInfo());
+        // Only the load in flight may fill the slot; a late second answer is let go.
+        if (m->admobOpenAppViewState != AdViewState::IsLoading) return ad->destroy();
+        m->admobOpenAppViewState = AdViewState::IsLoaded;
+        m->admobOpenAppView = ad;
+        m->SubscribeAppOpenEvents();
+        m->appOpenFlag = true;
+      });
 }
 
 void MyAdsManager::SubscribeAppOpenEvents() {

@@ -24,21 +24,21 @@ void MyAdsManager::ShowRewardedVideo(AdAction rewardedFuction, AdAction, AdActio
   // A request while any full-screen ad is up is refused whole: putting its action in the slot
   // would let the showing ad's reward pay it instead of the action that ad was shown for.
   if (!IsInternetAvailable() || fullScreenAdShowing()) return;
-  if (AdsForAboveThreeGB) {
+  if (launch().AdsForAboveThreeGB) {
     // A request that begins no video leaves the slot as it found it: a late reward of the video
     // that just closed must not pay an action no ad was shown for.
-    AdAction previous = std::move(onRewardedVideoAdsCompleteAction);
-    onRewardedVideoAdsCompleteAction = rewardedFuction;
+    AdAction previous = std::move(launch().onRewardedVideoAdsCompleteAction);
+    launch().onRewardedVideoAdsCompleteAction = rewardedFuction;
     bool unityFirst = adPriority == AdPriority::Unity;
     if (unityFirst && isUnityVideoReady()) return ShowUnityRewardedVideo();
     if (IsAdmobRewardedVideoAvailable()) return ShowAdmobRewardedVideo();
     if (!unityFirst && isUnityVideoReady()) return ShowUnityRewardedVideo();
-    onRewardedVideoAdsCompleteAction = std::move(previous);
+    launch().onRewardedVideoAdsCompleteAction = std::move(previous);
     if (rewardedInterstitialViewState == AdViewState::IsLoaded) RewardedInterstitialFallback(rewardedFuction);
     Invoke(unityFirst ? "loadUnityRewardedVideo" : "RequestRewardedVideo", 1.0f);
     return;
   }
-  if (AdsForThreeGB) {
+  if (launch().AdsForThreeGB) {
     if (rewardedInterstitialViewState == AdViewState::IsLoaded) RewardedInterstitialFallback(rewardedFuction);
     return;
   }
@@ -53,17 +53,16 @@ void MyAdsManager::RewardedInterstitialFallback(AdAction rewardedFuction) {
 }
 
 bool MyAdsManager::IsAdmobRewardedVideoAvailable() const {
-  if (AdsForAboveThreeGB && admobRewardedViewState == AdViewState::IsLoaded && admobRewardVideoView &&
+  if (launch().AdsForAboveThreeGB && admobRewardedViewState == AdViewState::IsLoaded && admobRewardVideoView &&
       admobRewardVideoView->canShowAd())
     return true;
-  return AdsForThreeGB && !AdsForAboveThreeGB && rewardedInterstitialViewState == AdViewState::IsLoaded &&
-         rewardedInterstitialView && rewardedInterstitialView->canShowAd();
+  return launch().AdsForThreeGB && !launch().AdsForAboveThreeGB &&
+         rewardedInterstitialViewState == AdViewState::IsLoaded && rewardedInterstitialView &&
+         rewardedInterstitialView->canShowAd();
 }
 
-bool MyAdsManager::IsRewardedVideoesAvailable() const { return IsAdmobRewardedVideoAvailable() || isUnityVideoReady(); }
-
 void MyAdsManager::RequestRewardedVideo() {
-  if (!IsInternetAvailable() || !AdsForThreeGB || !AdsForAboveThreeGB) return;
+  if (!IsInternetAvailable() || !launch().AdsForThreeGB || !launch().AdsForAboveThreeGB) return;
   if (admobRewardedViewState != AdViewState::Idle) return;
   kRewardedVideo.load(*this, admobRewardedId, [](MyAdsManager& m) { m.SubscribeRewardedVideoEvents(); });
 }
@@ -105,8 +104,8 @@ engine::Routine MyAdsManager::RewardHandOver(float delay) {
   // Taken from the slot when the reward arrives: a request made during the wait puts its own
   // action there, which this show's reward must not pay.
   uint64_t show = rewardedShowNumber;
-  AdAction action = std::move(onRewardedVideoAdsCompleteAction);
-  onRewardedVideoAdsCompleteAction = nullptr;
+  AdAction action = std::move(launch().onRewardedVideoAdsCompleteAction);
+  launch().onRewardedVideoAdsCompleteAction = nullptr;
   co_await WaitForSecondsRealtime{delay};
   if (!action || rewardedVideoClearedShow == show) co_return;
   action();
@@ -117,7 +116,7 @@ engine::Routine MyAdsManager::ClearRewardedVideoAction(float delay) {
   uint64_t show = rewardedShowNumber;
   co_await WaitForSecondsRealtime{delay};
   if (show != rewardedShowNumber) co_return;
-  onRewardedVideoAdsCompleteAction = nullptr;
+  launch().onRewardedVideoAdsCompleteAction = nullptr;
   rewardedVideoClearedShow = show;
 }
 
@@ -128,7 +127,7 @@ bool MyAdsManager::IsRewardedInterstitialAdReady() const {
 }
 
 void MyAdsManager::RequestAdmobRewardedInterstitial() {
-  if (!IsInternetAvailable() || !AdsForThreeGB || rewardedInterstitialViewState != AdViewState::Idle) return;
+  if (!IsInternetAvailable() || !launch().AdsForThreeGB || rewardedInterstitialViewState != AdViewState::Idle) return;
   LoadRewardedInterstitial();
 }
 
@@ -150,10 +149,10 @@ void MyAdsManager::ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction s
     RequestAdmobRewardedInterstitial();
     return;
   }
-  onRewardedInterstitialCompleteAction = nullptr;
-  onRewardedInterstitialSkipAction = nullptr;
-  onRewardedInterstitialCompleteAction = std::move(RewardFuction);
-  onRewardedInterstitialSkipAction = std::move(skipFunction);
+  launch().onRewardedInterstitialCompleteAction = nullptr;
+  launch().onRewardedInterstitialSkipAction = nullptr;
+  launch().onRewardedInterstitialCompleteAction = std::move(RewardFuction);
+  launch().onRewardedInterstitialSkipAction = std::move(skipFunction);
   isRewardedInterstitialGranted = false;
   rewardedInterstitialViewState = AdViewState::IsShowing;
   ++rewardedShowNumber;
@@ -161,7 +160,7 @@ void MyAdsManager::ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction s
   uint64_t show = rewardedShowNumber;
   rewardedInterstitialView->show([self, show](const sdk::Reward&) {
     MyAdsManager* m = self.get();
-    if (!m || !onRewardedInterstitialCompleteAction || m->rewardedShowNumber != show) return;
+    if (!m || !launch().onRewardedInterstitialCompleteAction || m->rewardedShowNumber != show) return;
     m->isRewardedInterstitialGranted = true;
     m->StartCoroutine(m->RewardedInterstitialComplete(0.1f));
   });
@@ -170,7 +169,7 @@ void MyAdsManager::ShowRewardedInterstitialAd(AdAction RewardFuction, AdAction s
 void MyAdsManager::SubscribeRewardedInterstitialEvents() {
   FullScreenAdHooks hooks;
   hooks.closing = [](MyAdsManager& m) {
-    if (onRewardedInterstitialSkipAction) m.StartCoroutine(m.RewardedInterstitialSkip(0.2f));
+    if (launch().onRewardedInterstitialSkipAction) m.StartCoroutine(m.RewardedInterstitialSkip(0.2f));
     m.isRewardedInterstitialGranted = false;
   };
   hooks.failedToOpen = [](MyAdsManager& m) {
@@ -182,10 +181,10 @@ void MyAdsManager::SubscribeRewardedInterstitialEvents() {
 
 engine::Routine MyAdsManager::RewardedInterstitialComplete(float delay) {
   co_await WaitForSecondsRealtime{delay};
-  if (onRewardedInterstitialCompleteAction) {
-    AdAction reward = std::move(onRewardedInterstitialCompleteAction);
-    onRewardedInterstitialCompleteAction = nullptr;
-    onRewardedInterstitialSkipAction = nullptr;
+  if (launch().onRewardedInterstitialCompleteAction) {
+    AdAction reward = std::move(launch().onRewardedInterstitialCompleteAction);
+    launch().onRewardedInterstitialCompleteAction = nullptr;
+    launch().onRewardedInterstitialSkipAction = nullptr;
     reward();
     adsStopInput = true;
   }
@@ -196,10 +195,10 @@ engine::Routine MyAdsManager::RewardedInterstitialSkip(float delay) {
   uint64_t show = rewardedShowNumber;
   co_await WaitForSecondsRealtime{delay};
   if (show != rewardedShowNumber) co_return;
-  if (onRewardedInterstitialSkipAction) {
-    AdAction skip = std::move(onRewardedInterstitialSkipAction);
-    onRewardedInterstitialCompleteAction = nullptr;
-    onRewardedInterstitialSkipAction = nullptr;
+  if (launch().onRewardedInterstitialSkipAction) {
+    AdAction skip = std::move(launch().onRewardedInterstitialSkipAction);
+    launch().onRewardedInterstitialCompleteAction = nullptr;
+    launch().onRewardedInterstitialSkipAction = nullptr;
     skip();
   }
   StartCoroutine(ClearRewardedInterstitialActions(0.2f));
@@ -209,6 +208,6 @@ engine::Routine MyAdsManager::ClearRewardedInterstitialActions(float delay) {
   uint64_t show = rewardedShowNumber;
   co_await WaitForSecondsRealtime{delay};
   if (show != rewardedShowNumber) co_return;
-  onRewardedInterstitialCompleteAction = nullptr;
-  onRewardedInterstitialSkipAction = nullptr;
+  launch().onRewardedInterstitialCompleteAction = nullptr;
+  launch().onRewardedInterstitialSkipAction = nullptr;
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "game/ads/MyAdsManager.h"
-#include "game/level/LevelController.h"
+#include "game/ads/PlayerPause.h"
 #include "sdk/ads/SecondaryNetwork.h"
 
 using engine::Debug;
@@ -15,12 +15,10 @@ namespace {
 // A placement is tried at most this many times again after consecutive failures.
 constexpr int kLoadRetries = 2;
 
-/// True while the level's pause panel is up: the player asked for the pause, so the end of an ad
-/// must not let the game run on behind the panel.
+/// True while the player's pause panel is up (the level's, when one is loaded, active or not).
 bool playerPauseUp() {
-  const LevelController* level = engine::findObjectOfType<LevelController>(true);
-  const engine::GameObject* panel = level ? level->pausePanel.get() : nullptr;
-  return panel && panel->activeInHierarchy();
+  const PlayerPause* holder = engine::findObjectOfType<PlayerPause>(true);
+  return holder && holder->playerPauseUp();
 }
 
 /// A show's end lets the game run again unless the player's own pause is up; a pause set by
@@ -29,14 +27,14 @@ void restoreTimeScaleAfterShow() { engine::Time::setTimeScale(playerPauseUp() ? 
 }  // namespace
 
 void MyAdsManager::InitUnityAds() {
-  if (!AdsForAboveThreeGB) return;
+  if (!launch().AdsForAboveThreeGB) return;
   sdk::SecondaryNetwork::instance().initialize(unityId, adType == AdType::TestAds, this);
   Debug::Log("unity call");
 }
 
 void MyAdsManager::OnInitializationComplete() {
   Debug::Log("Unity Ads initialization complete.");
-  if (AdsForAboveThreeGB) StartCoroutine(UnityLoadSequence());
+  if (launch().AdsForAboveThreeGB) StartCoroutine(UnityLoadSequence());
 }
 
 engine::Routine MyAdsManager::UnityLoadSequence() {
@@ -52,12 +50,12 @@ void MyAdsManager::OnInitializationFailed(sdk::InitializationError error, const 
 
 void MyAdsManager::loadUnityInterstitial() {
   Debug::Log("Loading Ad: " + unityInterstitalId);
-  if (AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityInterstitalId, this);
+  if (launch().AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityInterstitalId, this);
 }
 
 void MyAdsManager::loadUnityRewardedVideo() {
   Debug::Log("Loading Ad: " + unityRewardedId);
-  if (AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityRewardedId, this);
+  if (launch().AdsForAboveThreeGB) sdk::SecondaryNetwork::instance().load(unityRewardedId, this);
 }
 
 void MyAdsManager::OnUnityAdsAdLoaded(const std::string& placementId) {
@@ -99,8 +97,10 @@ void MyAdsManager::OnUnityAdsShowFailure(const std::string& placementId, sdk::Sh
   Debug::Log("Error showing Ad Unit " + placementId + ": " + sdk::errorName(error) + " - " + message);
   unityAdShowing = false;
   restoreTimeScaleAfterShow();
-  if (placementId == unityInterstitalId) Invoke("loadUnityInterstitial", 0.5f);
-  else if (placementId == unityRewardedId) Invoke("loadUnityRewardedVideo", 0.3f);
+  if (placementId == unityInterstitalId)
+    Invoke("loadUnityInterstitial", 0.5f);
+  else if (placementId == unityRewardedId)
+    Invoke("loadUnityRewardedVideo", 0.3f);
 }
 
 void MyAdsManager::OnUnityAdsShowComplete(const std::string& placementId, sdk::ShowCompletionState state) {

@@ -8,14 +8,12 @@
 using engine::Debug;
 
 namespace {
-bool noConnection() {
-  return engine::platform().internetReachability() == engine::NetworkReachability::NotReachable;
-}
+bool noConnection() { return engine::platform().internetReachability() == engine::NetworkReachability::NotReachable; }
 }  // namespace
 
 void RUZ_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::string& SceneName) {
   if (noConnection()) return;
-  AdsRemoteConfigManager* holder = AdsRemoteConfigManager::Instance.get();
+  AdsRemoteConfigManager* holder = AdsRemoteConfigManager::launch().Instance.get();
   if (holder && !holder->CanShowInterstitialAd(sequenceID)) {
     if (!holder->HideAllAds) ShowBanner();
     return;
@@ -35,7 +33,7 @@ void RUZ_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::str
 
 void RUZ_AdsManager::ShowBanner() {
   if (noConnection()) return;
-  if (AdsRemoteConfigManager* holder = AdsRemoteConfigManager::Instance.get()) {
+  if (AdsRemoteConfigManager* holder = AdsRemoteConfigManager::launch().Instance.get()) {
     if (!holder->BannerShow || holder->HideAllAds) return;
   }
   MyAdsManager* manager = MyAdsManager::Instance();
@@ -49,7 +47,7 @@ void RUZ_AdsManager::ShowBanner() {
 
 void RUZ_AdsManager::ShowRewardedVideo(std::function<void()> rewardedFuction) {
   if (noConnection()) return;
-  AdsRemoteConfigManager* holder = AdsRemoteConfigManager::Instance.get();
+  AdsRemoteConfigManager* holder = AdsRemoteConfigManager::launch().Instance.get();
   if (!holder) {
     // Whether ads are hidden cannot be told without the holder; refuse rather than guess.
     Debug::LogWarning("RUZ_AdsManager: no AdsRemoteConfigManager; the rewarded video is not shown");

@@ -19,11 +19,12 @@
 #include "engine/store/SettingsStore.h"
 #include "game/bot/LevelBot.h"
 #include "game/enemies/StickmanController.h"
-#include "game/frontend/SceneList.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelFlags.h"
 #include "game/level/Timer.h"
 #include "game/player/PlayerHealht.h"
+#include "game/session/SceneList.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
@@ -49,14 +50,15 @@ std::string endingOf(const PlayerHealht& health, const Timer& timer) {
 
 struct Launch {
   Launch() {
-    // Input is process-wide: keys the last game left held must not reach this one.
-    InputState::reset();
+    setAssetsRoot(assets);
     setSettings(&store);
     Debug::setEcho(false, false);
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
     installAppConfig(assetsRoot() / "config" / "app.json");
   }
-  ~Launch() { InputState::reset(); }
+  // Each game is a launch of its own, on the assets folder of the command that plays them
+  // (read before this launch begins).
+  std::filesystem::path assets = assetsRoot();
   Runtime runtime;
   MemorySettingsStore store;
 };
@@ -120,7 +122,7 @@ BotResult playLevel(const BotJob& job, float fps, std::ostream* trace) {
   r.ending = "undecided";
   for (int i = 0; i < frames; ++i) {
     world.runFrame(frame);
-    if (LevelController::completeTimer) {
+    if (session().completeTimer) {
       r.won = true;
       r.ending = "won";
       break;

@@ -298,8 +298,6 @@ LevelBot::Goal LevelBot::currentGoal(World& world, GameObject& hero) {
     target = puncher;
   }
   if (!target || !target->activeInHierarchy() || defeated(*target)) {
-    if (target && std::find(seen_.begin(), seen_.end(), target->handle().index) == seen_.end())
-      seen_.push_back(target->handle().index);
     if (!pickTarget(world, at)) return goal;
     target = target_.get();
   }

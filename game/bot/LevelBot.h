@@ -31,9 +31,6 @@ class LevelBot : public engine::WorldSystem {
   /// Writes a line a second (time, hero, health, goal) to `trace`; nullptr stops it.
   void setTrace(std::ostream* trace) { trace_ = trace; }
 
-  /// Targets defeated so far (those the bot fought that are gone).
-  int targetsSeen() const { return static_cast<int>(seen_.size()); }
-
  private:
   struct Goal {
     engine::GameObject* object = nullptr;
@@ -96,7 +93,6 @@ class LevelBot : public engine::WorldSystem {
   engine::Vector3 routeEnd_;
   engine::Ref<engine::GameObject> target_;
   engine::Ref<Timer> timer_;
-  std::vector<uint32_t> seen_;
   engine::Vector3 lastCheckAt_;
   float checkAt_ = 0;
   engine::Ref<engine::GameObject> struck_;

@@ -3,20 +3,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/DetectCollision.h"
-#include "game/player/PlayerHealht.h"
-#include "game/vehicles/myScript.h"
+#include "game/session/Session.h"
 
 using namespace engine;
-
-// A fresh Runtime is a fresh launch: this value starts over with it.
-static const LaunchValue kCarButtonAtLaunch(EnemyController::carButton, false);
 
 namespace {
 constexpr float kRunSpeed = 6;
@@ -41,11 +36,11 @@ void EnemyController::setPunch(bool on) {
 void EnemyController::Update() {
   GameObject* hero = target.get();
   if (!hero) return;
-  if (carButton && myScript::inCar) leaveHeroInCar();
+  if (session().carButton && session().inCar) leaveHeroInCar();
   if (distance >= kPunchReach) setPunch(false);
   hit = distance <= lookRadius;
   NavMeshAgent* nav = agent.get();
-  if (hit && !myScript::inCar) pursue();
+  if (hit && !session().inCar) pursue();
   if (!hit && nav) nav->speed = kParkedSpeed;
   if (auto* a = anim.get()) a->setFloat("Speed", nav ? nav->velocity().magnitude() : 0);
   distance = Vector3::distance(hero->transform().position(), transform().position());
@@ -57,7 +52,7 @@ void EnemyController::leaveHeroInCar() {
   setPunch(false);
   auto* a = anim.get();
   if (a) a->setFloat("Speed", 0);
-  carButton = false;
+  session().carButton = false;
   distance = 4;
   Debug::Log(a && a->getBool("punch") ? "True" : "False");
 }
@@ -90,7 +85,7 @@ void EnemyController::FaceTarget() {
 
 Routine EnemyController::WaitToDamagePlayer() {
   damgeOnce = false;
-  PlayerHealht::damagePlayer = true;
+  session().damagePlayer = true;
   co_await WaitForSeconds{1};
   damgeOnce = true;
 }

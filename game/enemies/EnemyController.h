@@ -25,8 +25,8 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
   bool hit = false;
   float distance = 0;
   engine::Ref<DetectCollision> m_DetectCollision;
-  /// Raised when the hero has just got into a car, one flag for all melee enemies.
-  static inline bool carButton = false;
+  // The flag raised when the hero has just got into a car, one for all melee enemies, is the
+  // session's carButton (Session.h).
 
   /// Finds the hero, the agent and the animator; with no hero the enemy stands idle.
   void Start() override;
@@ -47,7 +47,6 @@ class EnemyController : public engine::Behaviour, public engine::DebugDrawSource
   void drawDebug(engine::DebugDraw& draw) const override;
   void OnEnable() override;
   void OnDisable() override;
-  bool canDamage() const { return damgeOnce; }
 
  private:
   void leaveHeroInCar();

@@ -9,15 +9,18 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scenes.h"
-#include "game/frontend/FrontendSteps.h"
-#include "game/frontend/SceneList.h"
-#include "game/frontend/menuMangaer.h"
+#include "game/session/SceneList.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
 namespace {
 constexpr const char* kTargetName = "Target";
+
+void setActive(const Ref<GameObject>& object, bool active) {
+  if (auto* go = object.get()) go->setActive(active);
 }
+}  // namespace
 
 void EnmyCutScene::playState(const char* state) {
   GameObject* body = player1.get();
@@ -33,7 +36,7 @@ void EnmyCutScene::Start() {
 }
 
 void EnmyCutScene::Update() {
-  if (menuMangaer::LevelNum >= 1) frontend::setActive(SkipButton, true);
+  if (session().LevelNum >= 1) setActive(SkipButton, true);
   if (!run) return;
   playState("Run");
   GameObject* goal = target.get();
@@ -42,7 +45,7 @@ void EnmyCutScene::Update() {
 
 void EnmyCutScene::RunEnemy() {
   run = true;
-  frontend::setActive(enemycam, true);
+  setActive(enemycam, true);
 }
 
 void EnmyCutScene::OnTriggerEnter(Collider& other) {
@@ -61,13 +64,13 @@ void EnmyCutScene::play() {
 }
 
 void EnmyCutScene::Disable() {
-  frontend::setActive(DiableData, true);
-  frontend::setActive(hide, false);
+  setActive(DiableData, true);
+  setActive(hide, false);
   Invoke("Runagain", 4);
 }
 
 void EnmyCutScene::Runagain() {
-  frontend::setActive(target2, true);
+  setActive(target2, true);
   target = GameObject::find(kTargetName);
   run = true;
   Invoke("runScene", 4);

@@ -5,7 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/frontend/FrontendSteps.h"
+#include "game/session/Addresses.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ namespace {
 // A link with a scheme is an address; a bare word names an address of the app's config, so the
 // shipped scene says what it promotes and the config says where that lives.
 std::string addressOf(const std::string& link) {
-  return link.find(':') == std::string::npos ? frontend::address(link) : link;
+  return link.find(':') == std::string::npos ? addresses::lookup(link) : link;
 }
 }  // namespace
 

@@ -3,8 +3,9 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/store/SettingsStore.h"
 #include "game/frontend/FrontendSteps.h"
-#include "game/frontend/SceneList.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/Addresses.h"
+#include "game/session/SceneList.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 
@@ -28,9 +29,9 @@ void Loading::Accept() {
   StartCoroutine(Delay());
 }
 
-void Loading::PrivacyPolicy() { frontend::openAddress(addresses::kPrivacyPolicy); }
+void Loading::PrivacyPolicy() { addresses::open(addresses::kPrivacyPolicy); }
 
-void Loading::Termsandcondiction() { frontend::openAddress(addresses::kTermsAndConditions); }
+void Loading::Termsandcondiction() { addresses::open(addresses::kTermsAndConditions); }
 
 SC_COMPONENT_BASED(Loading, FakeProgressLoader) {
   t.field("PrivacyP", &Loading::PrivacyP);

@@ -3,8 +3,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/store/SettingsStore.h"
 #include "game/ads/RUZ_AdsManager.h"
-#include "game/frontend/SceneList.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/SceneList.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 

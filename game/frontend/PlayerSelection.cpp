@@ -8,10 +8,10 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "game/frontend/CharacterOwnership.h"
 #include "game/frontend/FrontendSteps.h"
 #include "game/level/ListIndex.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/CharacterOwnership.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 using frontend::setActive;
@@ -165,7 +165,7 @@ void PlayerSelection::unLockButtons(int unLock) {
 
 // Paging past a locked character must not make the level play it: only an owned one is kept.
 void PlayerSelection::rememberIfOwned() {
-  if (!frontend::characterLocked(selectedPlayer)) settings().setInt(keys::SelectedPlayer, selectedPlayer);
+  if (!characters::locked(selectedPlayer)) settings().setInt(keys::SelectedPlayer, selectedPlayer);
 }
 
 void PlayerSelection::purchaseSuccessfullyPanel_On() {

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/FrontendSteps.h"
 #include "game/level/ListIndex.h"
-#include "game/level/SettingsKeys.h"
-
-// A fresh Runtime is a fresh launch: this value starts over with it.
-static const engine::LaunchValue kPlayerNumAtLaunch(PlayerSelectionManger::playerNum, 0);
+#include "game/session/Session.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 using frontend::setActive;
@@ -36,7 +33,7 @@ void PlayerSelectionManger::Start() {
 
 void PlayerSelectionManger::PlayerSelection(int any) {
   frontend::playOnce(audi, selectPlayer);
-  playerNum = any;
+  session().playerNum = any;
   for (int i = 0; i < 2 && static_cast<size_t>(i) < playerInfo.size(); ++i)
     setActive(playerInfo[static_cast<size_t>(i)], i == any);
 }

@@ -21,8 +21,8 @@ class PlayerSelectionManger : public engine::Behaviour {
   engine::Ref<engine::Text> displayScore;
   std::vector<engine::Ref<engine::GameObject>> buyButtons;
   std::vector<engine::Ref<engine::GameObject>> playerInfo;
-  /// Index of the hero the level activates from its players list; kept for the run, never stored.
-  static inline int playerNum = 0;
+  // The index of the hero the level activates from its players list is the session's playerNum
+  // (Session.h): kept for the run, never stored.
 
   void Start() override;
 

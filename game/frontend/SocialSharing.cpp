@@ -9,29 +9,28 @@
 #include "engine/platform/AppConfig.h"
 #include "engine/platform/Intent.h"
 #include "engine/platform/Platform.h"
-#include "game/frontend/FrontendSteps.h"
-#include "game/frontend/SceneList.h"
+#include "game/session/Addresses.h"
 
 using namespace engine;
 
 std::string SocialSharing::storePage() {
   // The prefix is read first: it installs the shipped config when nothing was installed yet.
-  std::string prefix = frontend::address(addresses::kStorePagePrefix);
+  std::string prefix = addresses::lookup(addresses::kStorePagePrefix);
   return prefix + appConfig().applicationIdentifier;
 }
 
 std::string SocialSharing::shareText() {
-  std::string prefix = frontend::address(addresses::kStorePagePrefix);
+  std::string prefix = addresses::lookup(addresses::kStorePagePrefix);
   return "Check out " + appConfig().productName + "? \n" + prefix + appConfig().applicationIdentifier;
 }
 
-void SocialSharing::PrivacyPolicy() { frontend::openAddress(addresses::kPrivacyPolicy); }
+void SocialSharing::PrivacyPolicy() { addresses::open(addresses::kPrivacyPolicy); }
 
-void SocialSharing::MoreApps() { frontend::openAddress(addresses::kPublisherPage); }
+void SocialSharing::MoreApps() { addresses::open(addresses::kPublisherPage); }
 
 void SocialSharing::RateUS() {
   // Without a store prefix there is no store page, only a bare identifier: open nothing.
-  if (frontend::address(addresses::kStorePagePrefix).empty()) return;
+  if (addresses::lookup(addresses::kStorePagePrefix).empty()) return;
   platform().openURL(storePage());
 }
 

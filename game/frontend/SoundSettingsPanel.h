@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/SettingsKeys.h"
 
 namespace engine {
 class GameObject;

@@ -6,8 +6,9 @@
 #include "engine/scene/Scenes.h"
 #include "engine/store/SettingsStore.h"
 #include "game/frontend/FrontendSteps.h"
-#include "game/frontend/SceneList.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/Addresses.h"
+#include "game/session/SceneList.h"
+#include "game/session/SettingsKeys.h"
 #include "sdk/consent/ConsentInformation.h"
 
 using namespace engine;
@@ -107,9 +108,9 @@ Routine Splash::LoadLevelRoutine(int sceneIndex) {
   load_ = loadSceneAsync(sceneIndex);
 }
 
-void Splash::PrivacyPolicy() { frontend::openAddress(addresses::kPrivacyPolicy); }
+void Splash::PrivacyPolicy() { addresses::open(addresses::kPrivacyPolicy); }
 
-void Splash::Termsandcondiction() { frontend::openAddress(addresses::kTermsAndConditions); }
+void Splash::Termsandcondiction() { addresses::open(addresses::kTermsAndConditions); }
 
 SC_COMPONENT(Splash) {
   t.field("LoadingScreen", &Splash::LoadingScreen);

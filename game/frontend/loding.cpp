@@ -1,7 +1,7 @@
 #include "game/frontend/loding.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "game/frontend/SceneList.h"
+#include "game/session/SceneList.h"
 
 using namespace engine;
 

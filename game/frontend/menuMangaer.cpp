@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/platform/Platform.h"
@@ -13,12 +12,9 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/RUZ_AdsManager.h"
 #include "game/frontend/FrontendSteps.h"
-#include "game/frontend/SceneList.h"
-#include "game/level/LevelController.h"
-#include "game/level/SettingsKeys.h"
-
-// A fresh Runtime is a fresh launch: this value starts over with it.
-static const engine::LaunchValue kLevelNumAtLaunch(menuMangaer::LevelNum, 0);
+#include "game/session/SceneList.h"
+#include "game/session/Session.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 using frontend::setActive;
@@ -29,11 +25,11 @@ int balance() { return settings().getInt(keys::Score); }
 
 void menuMangaer::Start() {
   setActive(ModeSelection, true);
-  if (LevelController::next) {
+  if (session().next) {
     UnlockNlock();
     StartCoroutine(waitForlevelSelection());
     setActive(startPanel, false);
-    LevelController::next = false;
+    session().next = false;
   } else {
     setActive(levelSelectionPanel, false);
   }
@@ -124,7 +120,7 @@ void menuMangaer::backTwo() {
 
 void menuMangaer::LevelSelection(int any) {
   frontend::playOnce(audi, selects);
-  LevelNum = any;
+  session().LevelNum = any;
 }
 
 void menuMangaer::PlayButton() {

@@ -28,8 +28,7 @@ class menuMangaer : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> locks;
   engine::Ref<engine::GameObject> startPanel;
   engine::Ref<engine::GameObject> levelSelectionPanel;
-  /// The chosen level index, counted from 0; kept for the whole run, never stored.
-  static inline int LevelNum = 0;
+  // The chosen level index is the session's LevelNum (Session.h): kept for the run, never stored.
   bool once = true;
   engine::Ref<engine::GameObject> lockimage;
   engine::Ref<engine::GameObject> ExitPanel;

@@ -5,7 +5,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Math.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
@@ -16,26 +15,20 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/RUZ_AdsManager.h"
-#include "game/frontend/CharacterOwnership.h"
-#include "game/frontend/FrontendSteps.h"
-#include "game/frontend/PlayerSelectionManger.h"
-#include "game/frontend/menuMangaer.h"
 #include "game/level/ListIndex.h"
 #include "game/level/Saturating.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/Addresses.h"
+#include "game/session/CharacterOwnership.h"
+#include "game/session/SceneList.h"
+#include "game/session/Session.h"
+#include "game/session/SettingsKeys.h"
 #include "game/vehicles/myScript.h"
-
-// A fresh Runtime is a fresh launch: these flags start over with it.
-static const engine::LaunchValue kNextAtLaunch(LevelController::next, false);
-static const engine::LaunchValue kCompleteTimerAtLaunch(LevelController::completeTimer, false);
 
 using namespace engine;
 
 namespace {
 
 constexpr const char* kOwner = "LevelController";
-constexpr int kMenuScene = 2;
-constexpr int kLeadInScene = 4;
 
 int balance() { return settings().getInt(keys::Score); }
 void addToBalance(int amount) { settings().setInt(keys::Score, saturating::add(balance(), amount)); }
@@ -51,16 +44,16 @@ void setActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void LevelController::Start() {
-  completeTimer = false;
+  session().completeTimer = false;
   activateLayout();
   Time::setTimeScale(1);
-  PlayerActive(PlayerSelectionManger::playerNum);
+  PlayerActive(session().playerNum);
   LevelControllers();
   audi = getComponent<AudioSource>();
   My_script = findObjectOfType<myScript>();
   PlayerNumber = settings().getInt(keys::SelectedPlayer);
   // A character never bought (an older build stored whatever the carousel showed) is not played.
-  if (frontend::characterLocked(PlayerNumber)) PlayerNumber = 0;
+  if (characters::locked(PlayerNumber)) PlayerNumber = 0;
   activateSelectionPlayer();
   if (auto* s = My_script.get()) s->getOutFromCar();
   Invoke("netCheck", 1);
@@ -74,13 +67,18 @@ void LevelController::activateLayout() {
   if (mode == 2) list = &HardMode, listName = "HardMode";
   if (mode == 0) list = &ViviveMode, listName = "ViviveMode";
   if (!list) return;  // any other mode shows no layout
-  if (level::hasEntry(*list, menuMangaer::LevelNum, kOwner, listName))
-    setActive((*list)[static_cast<size_t>(menuMangaer::LevelNum)], true);
+  if (level::hasEntry(*list, session().LevelNum, kOwner, listName))
+    setActive((*list)[static_cast<size_t>(session().LevelNum)], true);
 }
 
 void LevelController::activateSelectionPlayer() {
   if (level::hasEntry(SelectionPlayer, PlayerNumber, kOwner, "SelectionPlayer"))
     setActive(SelectionPlayer[static_cast<size_t>(PlayerNumber)], true);
+}
+
+bool LevelController::playerPauseUp() const {
+  const GameObject* panel = pausePanel.get();
+  return panel && panel->activeInHierarchy();
 }
 
 void LevelController::PlayerActive(int num) {
@@ -91,7 +89,7 @@ void LevelController::PlayerActive(int num) {
 }
 
 void LevelController::LevelControllers() {
-  const int chosen = menuMangaer::LevelNum;
+  const int chosen = session().LevelNum;
   if (!level::hasEntry(levels, chosen, kOwner, "levels")) return;
   if (!level::hasEntry(levelObjective, chosen, kOwner, "levelObjective")) return;
   for (size_t i = 0; i < levels.size(); ++i) {
@@ -118,10 +116,10 @@ void LevelController::Update() {
 
 void LevelController::succeed() {
   setActive(levelComplte, true);
-  completeTimer = true;
+  session().completeTimer = true;
   Invoke("Scess", 4);
   Debug::Log("SHow");
-  if (menuMangaer::LevelNum != 0) score = saturating::multiply(score, menuMangaer::LevelNum);
+  if (session().LevelNum != 0) score = saturating::multiply(score, session().LevelNum);
   gainedScore = static_cast<float>(score);
   currentScore = static_cast<float>(balance());
   addToBalance(score);
@@ -135,7 +133,7 @@ void LevelController::succeed() {
 // LevelNum, so a level opens its successor once, and only when it was the highest open one.
 void LevelController::openNextLevel() {
   const int unlocked = settings().getInt(keys::unlockNum);
-  if (unlocked == menuMangaer::LevelNum && unlocked != INT_MAX) settings().setInt(keys::unlockNum, unlocked + 1);
+  if (unlocked == session().LevelNum && unlocked != INT_MAX) settings().setInt(keys::unlockNum, unlocked + 1);
 }
 
 void LevelController::Scess() {
@@ -186,9 +184,7 @@ Routine LevelController::GainedInc() {
   StartCoroutine(CurrentInc());
 }
 
-Routine LevelController::CurrentInc() {
-  co_await StartCoroutine(countUp(currentDisplay, currentScore, "Current "));
-}
+Routine LevelController::CurrentInc() { co_await StartCoroutine(countUp(currentDisplay, currentScore, "Current ")); }
 
 void LevelController::PauseButton() {
   Time::setTimeScale(0);
@@ -203,7 +199,7 @@ void LevelController::pauseKey() {
     ResumeButton();
     return;
   }
-  if (completeTimer || Time::timeScale() == 0) return;
+  if (session().completeTimer || Time::timeScale() == 0) return;
   // A result or failure screen in front of the pause panel keeps its own buttons.
   if (Transform* parent = pause->transform().parent()) {
     const auto& siblings = parent->children();
@@ -220,25 +216,25 @@ void LevelController::ResumeButton() {
 
 void LevelController::GoToMenu() {
   Time::setTimeScale(1);
-  engine::loadScene(kMenuScene);
+  engine::loadScene(scenes::kMenu);
 }
 
 void LevelController::GoToLevelSelection() {
-  next = true;
+  session().next = true;
   Time::setTimeScale(1);
-  engine::loadScene(kMenuScene);
+  engine::loadScene(scenes::kMenu);
 }
 
 void LevelController::RestartButton() {
   Time::setTimeScale(1);
-  engine::loadScene(kLeadInScene);
+  engine::loadScene(scenes::kCutScene);
 }
 
 void LevelController::CrossButton() { setActive(RateUsPanel, false); }
 void LevelController::CrossButtonOfObjectivePanel() { setActive(objectivePanel, false); }
-void LevelController::RateUsButton() { frontend::openAddress("rateUs"); }
-void LevelController::OtherGameButton1() { frontend::openAddress("otherGame1"); }
-void LevelController::OtherGameButton2() { frontend::openAddress("otherGame2"); }
+void LevelController::RateUsButton() { addresses::open("rateUs"); }
+void LevelController::OtherGameButton1() { addresses::open("otherGame1"); }
+void LevelController::OtherGameButton2() { addresses::open("otherGame2"); }
 
 SC_COMPONENT(LevelController) {
   t.field("coin", &LevelController::coin);

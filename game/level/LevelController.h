@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/ads/PlayerPause.h"
 
 namespace engine {
 class AudioSource;
@@ -17,7 +18,7 @@ class myScript;
 /// Runs one level from its start to its success: activates the chosen layout, character and
 /// objective, counts the remaining targets every frame, pays the reward when none is left and
 /// shows the result sequence. Also holds the level's pause and navigation buttons.
-class LevelController : public engine::Behaviour {
+class LevelController : public engine::Behaviour, public PlayerPause {
  public:
   engine::AudioClipPtr coin;
   engine::Ref<engine::AudioSource> audi;
@@ -48,13 +49,12 @@ class LevelController : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> ViviveMode;
   engine::Ref<myScript> My_script;
 
-  /// Set by GoToLevelSelection so the menu opens at level selection; the menu clears it.
-  static inline bool next = false;
-  /// True from the moment the level in play is won; cleared when a level starts.
-  static inline bool completeTimer = false;
+  // The level's launch-wide flags next and completeTimer live in the session (Session.h).
 
   void Start() override;
   void Update() override;
+  /// The pause panel is up: the end of an advertisement leaves the game paused behind it.
+  bool playerPauseUp() const override;
 
   /// Activates entry num of players and PlayerButtons and deactivates the others; an index
   /// either list lacks is logged and changes nothing.

@@ -1,9 +1,8 @@
 #include "game/level/LevelFlags.h"
 
-#include "game/frontend/PlayerSelectionManger.h"
-#include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 
 void applyLevelFlags(std::optional<int> level, std::optional<int> character) {
-  if (level) menuMangaer::LevelNum = *level;
-  if (character) PlayerSelectionManger::playerNum = *character;
+  if (level) session().LevelNum = *level;
+  if (character) session().playerNum = *character;
 }

@@ -2,9 +2,9 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "game/frontend/PlayerSelectionManger.h"
 #include "game/level/ListIndex.h"
 #include "game/player/follow.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ using namespace engine;
 // camera is switched on with the hero, by the level controller). So whatever follows the hero is
 // shifted with it: the offset is the one it was placed with, however far the start point lies.
 void LevelManager::Start() {
-  const int chosen = PlayerSelectionManger::playerNum;
+  const int chosen = session().playerNum;
   if (!level::hasEntry(players, chosen, "LevelManager", "players")) return;
   GameObject* hero = players[static_cast<size_t>(chosen)].get();
   GameObject* start = target.get();

@@ -5,7 +5,7 @@
 #include "engine/audio/MixerVolumes.h"
 #include "engine/core/Debug.h"
 #include "engine/store/SettingsStore.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 

@@ -8,21 +8,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
-#include "game/frontend/menuMangaer.h"
-#include "game/level/LevelController.h"
 #include "game/level/ListIndex.h"
 #include "game/player/PlayerHealht.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
 void Timer::Awake() {
   // Without an allowed time for this level there is nothing to count down from; starting at 0
   // would fail the level on its first frame, so the countdown stays off instead.
-  if (!level::hasEntry(maxTimer, menuMangaer::LevelNum, "Timer", "maxTimer")) {
+  if (!level::hasEntry(maxTimer, session().LevelNum, "Timer", "maxTimer")) {
     DisplayTime();
     return;
   }
-  currentMaxTime = currentTime = maxTimer[static_cast<size_t>(menuMangaer::LevelNum)];
+  currentMaxTime = currentTime = maxTimer[static_cast<size_t>(session().LevelNum)];
   isCountingDown = true;
   DisplayTime();
 }
@@ -39,8 +38,8 @@ void Timer::StartTimer() {
 }
 
 void Timer::ResetTimer() {
-  if (!level::hasEntry(maxTimer, menuMangaer::LevelNum, "Timer", "maxTimer")) return;
-  currentMaxTime -= maxTimer[static_cast<size_t>(menuMangaer::LevelNum)] * degradePerc;
+  if (!level::hasEntry(maxTimer, session().LevelNum, "Timer", "maxTimer")) return;
+  currentMaxTime -= maxTimer[static_cast<size_t>(session().LevelNum)] * degradePerc;
   currentTime = currentMaxTime;
   isCountingDown = true;
   DisplayTime();
@@ -48,7 +47,7 @@ void Timer::ResetTimer() {
 
 void Timer::UpdateCounter() {
   currentTime -= Time::deltaTime();
-  if (currentTime <= 0 && !LevelController::completeTimer) {
+  if (currentTime <= 0 && !session().completeTimer) {
     currentTime = 0;
     isCountingDown = false;
     if (auto* health = playingHealth()) health->Gamover();

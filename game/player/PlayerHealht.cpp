@@ -1,16 +1,12 @@
 #include "game/player/PlayerHealht.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
-#include "game/enemies/EnemyController.h"
 #include "game/ads/RUZ_AdsManager.h"
-
-// A fresh Runtime is a fresh launch: this value starts over with it.
-static const engine::LaunchValue kDamagePlayerAtLaunch(PlayerHealht::damagePlayer, false);
+#include "game/session/Session.h"
 
 using namespace engine;
 
@@ -49,13 +45,13 @@ void PlayerHealht::onContact(GameObject& other) {
 }
 
 void PlayerHealht::Update() {
-  if (EnemyController::carButton) setActive(bloodDamage, false);
-  if (damagePlayer) {
+  if (session().carButton) setActive(bloodDamage, false);
+  if (session().damagePlayer) {
     Debug::Log("DamageTrue");
     playerHealth -= 1;
     showHealth();
     StartCoroutine(blood());
-    damagePlayer = false;
+    session().damagePlayer = false;
     if (playerHealth <= 0 && !isCalled) deathSequence();
   }
 }
@@ -76,7 +72,7 @@ void PlayerHealht::deathSequence() {
   Debug::Log("Player is dead");
   setActive(overPanel, true);
   Invoke("OverPanel", 4);
-  damagePlayer = false;
+  session().damagePlayer = false;
   isCalled = true;
 }
 

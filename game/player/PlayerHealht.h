@@ -16,8 +16,8 @@ class PlayerHealht : public engine::Behaviour {
   engine::Ref<engine::GameObject> bloodDamage;
   engine::Ref<engine::Image> healthBar;
   float playerHealth = 10;
-  /// A melee blow waiting to be applied; blows between two frames count once.
-  static inline bool damagePlayer = false;
+  // A melee blow waiting to be applied is the session's damagePlayer (Session.h); blows between
+  // two frames count once.
   engine::Ref<engine::GameObject> overPanel;
 
   void Start() override;

@@ -1,26 +1,21 @@
 #include "game/player/Playermanagers.h"
 
-#include "engine/core/LaunchValue.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/frontend/PlayerSelectionManger.h"
+#include "game/session/Session.h"
 
 using namespace engine;
 
-namespace {
-const LaunchValue kNoInstanceAtLaunch(Playermanagers::instance, static_cast<Playermanagers*>(nullptr));
-}
-
-void Playermanagers::Awake() { instance = this; }
+void Playermanagers::Awake() { launch().instance = this; }
 
 void Playermanagers::Start() {
-  const int num = PlayerSelectionManger::playerNum;
+  const int num = session().playerNum;
   Player = nullptr;
   if (num >= 0 && static_cast<size_t>(num) < players.size()) Player = players[static_cast<size_t>(num)];
 }
 
-// A destroyed manager must not stay reachable through the static.
+// A destroyed manager must not stay reachable as the instance.
 void Playermanagers::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (launch().instance == this) launch().instance = nullptr;
 }
 
 SC_COMPONENT(Playermanagers) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 
 /// Remembers which of the hero objects is the selected character.
 class Playermanagers : public engine::Behaviour {
@@ -12,8 +13,12 @@ class Playermanagers : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> players;
   /// The selected hero; empty when the selected index is outside `players`.
   engine::Ref<engine::GameObject> Player;
-  /// The most recently created instance.
-  static inline Playermanagers* instance = nullptr;
+  /// What the managers keep for one launch, owned by the runtime: a new Runtime has none yet.
+  struct Launch {
+    /// The most recently created instance.
+    Playermanagers* instance = nullptr;
+  };
+  static Launch& launch() { return engine::Runtime::current().service<Launch>(); }
 
   void Awake() override;
   void Start() override;

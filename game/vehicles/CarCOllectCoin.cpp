@@ -5,7 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/SettingsStore.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/SettingsKeys.h"
 
 using namespace engine;
 

@@ -2,21 +2,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
-#include "game/enemies/EnemyController.h"
-#include "game/level/SettingsKeys.h"
-#include "game/player/PlayerHealht.h"
+#include "game/session/Session.h"
+#include "game/session/SettingsKeys.h"
 #include "sdk/vehicles/CarController.h"
 #include "sdk/vehicles/WaypointFollower.h"
-
-// A fresh Runtime is a fresh launch: this value starts over with it.
-static const engine::LaunchValue kInCarAtLaunch(myScript::inCar, false);
 
 using namespace engine;
 
@@ -103,9 +98,9 @@ void myScript::Car1InButton() {
   setActive(carout1, true);
   if (auto* sound = CarSit.get()) sound->play();
   setActive(Hand, false);
-  inCar = true;
-  EnemyController::carButton = true;
-  PlayerHealht::damagePlayer = false;
+  session().inCar = true;
+  session().carButton = true;
+  session().damagePlayer = false;
 }
 
 void myScript::Car1OutButton() {
@@ -116,7 +111,7 @@ void myScript::Car1OutButton() {
   }
   setActive(carout1, false);
   if (auto* sound = CarSit.get()) sound->stop();
-  inCar = false;
+  session().inCar = false;
 }
 
 void myScript::getOutFromCar() { Car1OutButton(); }

@@ -29,8 +29,7 @@ class myScript : public engine::Behaviour {
   engine::Ref<engine::GameObject> BikeOutButton;
   engine::Ref<engine::AudioSource> CarSit;
   engine::Ref<engine::GameObject> Hand;
-  /// True while the hero sits in a car.
-  static inline bool inCar = false;
+  // Whether the hero sits in a car is the session's inCar (Session.h).
   /// The holder: a car whose zone the hero enters goes under it; its first child is the held car.
   engine::Ref<engine::GameObject> parentOfCars;
   engine::Ref<engine::AudioSource> Coin;

@@ -145,9 +145,6 @@ struct SecondaryScript {
 struct AdsScript {
   PrimaryScript primary;
   SecondaryScript secondary;
-
-  /// Every request filled after a short latency, every ad watched to the end.
-  static AdsScript fillEverything() { return {}; }
 };
 
 /// Reads a behaviour document. On a problem: nullopt, and error names the JSON path and the fault.

@@ -45,7 +45,7 @@ void RemoteConfig::fetch() {
   HttpLimits limits;
   limits.wholeTime = fetchTimeLimit_;
   std::shared_ptr<Channel> channel = channel_;
-  std::thread worker = engine::startWorker([channel, address, cache, limits, generation, done] {
+  auto work = [channel, address, cache, limits, generation, done] {
     Outcome outcome = fetchFrom(address, cache, limits, &channel->abandoned);
     {
       // The client may be gone (the game is quitting): then nobody is told, and nothing of it is
@@ -59,7 +59,12 @@ void RemoteConfig::fetch() {
       }
     }
     done->store(true);
-  });
+  };
+  if (onCallingThread_) {
+    work();
+    return;
+  }
+  std::thread worker = engine::startWorker(std::move(work));
   std::lock_guard lock(workersMutex_);
   workers_.push_back({std::move(worker), done});
 }
@@ -175,6 +180,7 @@ void RemoteConfig::reset() {
   document_ = json::object();
   origin_ = ConfigOrigin::None;
   listeners_.clear();
+  onCallingThread_ = false;
   completed_ = 0;
 }
 

@@ -76,6 +76,10 @@ class RemoteConfig {
   /// runs; at most the fetch time limit; the completion itself still runs at the next drain of
   /// the main-thread queue). Quitting never waits: the client's end abandons running fetches.
   void waitForFetches();
+  /// Fetches run inside fetch(), on the calling thread, and still report at the next drain of the
+  /// main-thread queue, as where threads are not available. For tools and tests that play
+  /// thousands of launches and wait for every fetch anyway: no thread to start and join each time.
+  void setFetchOnCallingThread(bool onCallingThread) { onCallingThread_ = onCallingThread; }
 
   /// The value of key in the document in force; fallback when absent or of another type (no
   /// number-to-boolean conversion).
@@ -131,6 +135,7 @@ class RemoteConfig {
   std::atomic<int> pending_{0};
   std::chrono::milliseconds fetchTimeLimit_ = kFetchTimeLimit;
   std::shared_ptr<Channel> channel_;
+  bool onCallingThread_ = false;
   std::mutex workersMutex_;
   std::vector<Worker> workers_;
 };

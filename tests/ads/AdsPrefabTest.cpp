@@ -31,7 +31,7 @@ TEST_F(AdsPrefabTest, TheManagerAndItsRulesComeWiredToTheirPanels) {
   ASSERT_NE(manager, nullptr);
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(MyAdsManager::Instance(), manager);
-  EXPECT_EQ(AdsRemoteConfigManager::Instance.get(), holder);
+  EXPECT_EQ(AdsRemoteConfigManager::launch().Instance.get(), holder);
   ASSERT_TRUE(manager->UI.noInternetPanel);
   EXPECT_EQ(manager->UI.noInternetPanel->name(), "NoInternetPanel");
   EXPECT_FALSE(manager->UI.noInternetPanel->activeSelf());
@@ -59,7 +59,7 @@ TEST_F(AdsPrefabTest, AnInstanceInitialisesSurvivesSceneChangesAndASecondOneGoes
   frame();
   EXPECT_FALSE(second);
   EXPECT_EQ(MyAdsManager::Instance(), manager);
-  EXPECT_EQ(AdsRemoteConfigManager::Instance.get(), first->getComponent<AdsRemoteConfigManager>());
+  EXPECT_EQ(AdsRemoteConfigManager::launch().Instance.get(), first->getComponent<AdsRemoteConfigManager>());
 }
 
 }  // namespace

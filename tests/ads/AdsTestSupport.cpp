@@ -41,9 +41,12 @@ void AdsTest::freshLaunch() {
 }
 
 void AdsTest::serveConfig(const nlohmann::json& doc) {
-  auto file = dir / "remote-config.json";
-  testsupport::writeFile(file, doc.dump());
-  sdk::RemoteConfig::instance().setAddress(file.string());
+  // A file per document: the launches of a table serve the same few documents, and a file
+  // rewritten in place is flushed to disk on every close, which the test would sit and wait for.
+  std::string text = doc.dump();
+  auto [served, isNew] = servedFiles_.try_emplace(text, dir / ("remote-config-" + std::to_string(servedFiles_.size()) + ".json"));
+  if (isNew) testsupport::writeFile(served->second, text);
+  sdk::RemoteConfig::instance().setAddress(served->second.string());
 }
 
 void AdsTest::keepConfigFromEarlierRun(const nlohmann::json& doc) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +95,7 @@ class AdsTest : public ::testing::Test {
 
  private:
   void freshLaunch();
+  std::map<std::string, std::filesystem::path> servedFiles_;  // document text -> its file
 };
 
 }  // namespace adstest

@@ -22,7 +22,8 @@ struct FacadeTest : AdsTest {
     return false;
   }
   int interstitialShows() {
-    return primary().journal().count("show Interstitial") + secondary().journal().count(std::string("show ") + kUnityInterstitial);
+    return primary().journal().count("show Interstitial") +
+           secondary().journal().count(std::string("show ") + kUnityInterstitial);
   }
 };
 
@@ -80,7 +81,7 @@ TEST_F(FacadeTest, HideAllAdsDoesNotStopAnAllowedInterstitialThatIsAvailable) {
   RUZ_AdsManager::ShowBanner();
   RUZ_AdsManager::ShowRewardedVideo([] {});
   EXPECT_FALSE(m().admobBannerView) << "but the banner and the rewarded video are off";
-  EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
 }
 
 TEST_F(FacadeTest, TheBannerWaitsForTheConfigurationToAllowIt) {
@@ -106,8 +107,8 @@ TEST_F(FacadeTest, WithoutAManagerEveryOperationWarnsAndDoesNothingElse) {
        "Instance Not Found !"},
       {"banner", [] { RUZ_AdsManager::ShowBanner(); }, "Ads Instance Not Found !"},
       {"rewarded video", [&] { RUZ_AdsManager::ShowRewardedVideo([&] { ++ran; }); }, "Ads Instance Not Found !"},
-      {"rewarded interstitial",
-       [&] { RUZ_AdsManager::ShowRewardedInterstitial([&] { ++ran; }, [&] { ++ran; }); }, "Ads Instance Not Found !"},
+      {"rewarded interstitial", [&] { RUZ_AdsManager::ShowRewardedInterstitial([&] { ++ran; }, [&] { ++ran; }); },
+       "Ads Instance Not Found !"},
   };
   auto& holder = world->createObject("Config").addComponent<AdsRemoteConfigManager>();
   holder.BannerShow = true;
@@ -165,7 +166,7 @@ TEST_F(FacadeTest, WithoutAConfigurationHolderInterstitialsAreAllowedAndRewarded
   start();
   engine::destroy(rig.holder);
   frame();
-  ASSERT_FALSE(AdsRemoteConfigManager::Instance);
+  ASSERT_FALSE(AdsRemoteConfigManager::launch().Instance);
   RUZ_AdsManager::ShowInterstitial(PlaceholderName::OnFailed, "failed");
   EXPECT_EQ(interstitialShows(), 1);
   log.clear();

@@ -25,10 +25,14 @@ TEST_F(LifecycleTest, MemoryTiersSetTheFlagsTheIdentifiersAndWhichFormatsLoad) {
     bool rewardedInterstitialLoads, appOpenLoads, secondaryInitialised;
   };
   const Case cases[] = {
-      {"live 2560", true, 2560, true, false, false, false, "live/banner-2gb", "live/interstitial-2gb", false, false, false},
-      {"live 2561", true, 2561, true, true, false, false, "live/banner-3gb", "live/interstitial-3gb", true, false, false},
-      {"live 3000", true, 3000, true, true, false, false, "live/banner-3gb", "live/interstitial-3gb", true, false, false},
-      {"live 3584", true, 3584, true, true, false, false, "live/banner-3gb", "live/interstitial-3gb", true, false, false},
+      {"live 2560", true, 2560, true, false, false, false, "live/banner-2gb", "live/interstitial-2gb", false, false,
+       false},
+      {"live 2561", true, 2561, true, true, false, false, "live/banner-3gb", "live/interstitial-3gb", true, false,
+       false},
+      {"live 3000", true, 3000, true, true, false, false, "live/banner-3gb", "live/interstitial-3gb", true, false,
+       false},
+      {"live 3584", true, 3584, true, true, false, false, "live/banner-3gb", "live/interstitial-3gb", true, false,
+       false},
       {"live 3585", true, 3585, true, true, true, false, "live/banner-3gb", "live/interstitial-3gb", true, true, true},
       {"live 4608", true, 4608, true, true, true, false, "live/banner-3gb", "live/interstitial-3gb", true, true, true},
       {"live 4609", true, 4609, true, true, true, true, "live/banner-3gb", "live/interstitial-3gb", true, true, true},
@@ -40,10 +44,10 @@ TEST_F(LifecycleTest, MemoryTiersSetTheFlagsTheIdentifiersAndWhichFormatsLoad) {
     primary().script().initializeLatency = 0;
     platform.memoryMB = c.memory;
     AdsRig& r = c.live ? createLiveManager(c.memory) : createManager();
-    EXPECT_EQ(MyAdsManager::AdsForTwoGB, c.twoGb) << c.name;
-    EXPECT_EQ(MyAdsManager::AdsForThreeGB, c.threeGb) << c.name;
-    EXPECT_EQ(MyAdsManager::AdsForAboveThreeGB, c.aboveThree) << c.name;
-    EXPECT_EQ(MyAdsManager::AdsForAboveFourGB, c.aboveFour) << c.name;
+    EXPECT_EQ(MyAdsManager::launch().AdsForTwoGB, c.twoGb) << c.name;
+    EXPECT_EQ(MyAdsManager::launch().AdsForThreeGB, c.threeGb) << c.name;
+    EXPECT_EQ(MyAdsManager::launch().AdsForAboveThreeGB, c.aboveThree) << c.name;
+    EXPECT_EQ(MyAdsManager::launch().AdsForAboveFourGB, c.aboveFour) << c.name;
     runFor(8);
     MyAdsManager& m = *r.manager;
     EXPECT_EQ(m.admobBannerId, c.banner) << c.name;
@@ -211,7 +215,7 @@ TEST_F(LifecycleTest, ASecondManagerDestroysItsOwnObjectAndTheFirstSurvivesScene
   frame();
   EXPECT_FALSE(copyRef) << "the duplicate is gone at the end of its first frame";
   EXPECT_EQ(MyAdsManager::Instance(), first);
-  EXPECT_EQ(AdsRemoteConfigManager::Instance.get(), r.holder);
+  EXPECT_EQ(AdsRemoteConfigManager::launch().Instance.get(), r.holder);
   EXPECT_TRUE(first->isAdmobInitialized);
   runFor(5);
   EXPECT_EQ(primary().journal().count("initialize"), 1) << "the copy never ran a start sequence";
@@ -219,9 +223,9 @@ TEST_F(LifecycleTest, ASecondManagerDestroysItsOwnObjectAndTheFirstSurvivesScene
 
 TEST_F(LifecycleTest, InstanceFindsAManagerInTheSceneWhenNoneIsSet) {
   AdsRig& r = createManager();
-  MyAdsManager::instance.reset();
+  MyAdsManager::launch().instance.reset();
   EXPECT_EQ(MyAdsManager::Instance(), r.manager);
-  EXPECT_EQ(MyAdsManager::instance.get(), r.manager);
+  EXPECT_EQ(MyAdsManager::launch().instance.get(), r.manager);
   world->destroyImmediate(*r.root);
   EXPECT_EQ(MyAdsManager::Instance(), nullptr);
 }
@@ -242,7 +246,7 @@ TEST_F(LifecycleTest, WithoutAConfigurationHolderTheManagerLogsInsteadOfFailing)
   AdsRig& r = createManager();
   engine::destroy(r.holder);
   frame();
-  ASSERT_FALSE(AdsRemoteConfigManager::Instance);
+  ASSERT_FALSE(AdsRemoteConfigManager::launch().Instance);
   r.manager->CheckNetworkConnection();
   EXPECT_TRUE(log.has("MyAdsManager: no AdsRemoteConfigManager; the network watch does not start"));
   runFor(3);

@@ -9,11 +9,18 @@ using engine::GameObject;
 
 namespace {
 
-constexpr PlaceholderName kAllPlacements[] = {
-    PlaceholderName::MainMenu,       PlaceholderName::ModeSelection, PlaceholderName::LevelSelection,
-    PlaceholderName::OnComplete,     PlaceholderName::HexaComplete,  PlaceholderName::OrderComplete,
-    PlaceholderName::OnPause,        PlaceholderName::OnFailed,      PlaceholderName::onReward,
-    PlaceholderName::adaptiveBanner, PlaceholderName::RewardedInterstital, PlaceholderName::AppOpenAd};
+constexpr PlaceholderName kAllPlacements[] = {PlaceholderName::MainMenu,
+                                              PlaceholderName::ModeSelection,
+                                              PlaceholderName::LevelSelection,
+                                              PlaceholderName::OnComplete,
+                                              PlaceholderName::HexaComplete,
+                                              PlaceholderName::OrderComplete,
+                                              PlaceholderName::OnPause,
+                                              PlaceholderName::OnFailed,
+                                              PlaceholderName::onReward,
+                                              PlaceholderName::adaptiveBanner,
+                                              PlaceholderName::RewardedInterstital,
+                                              PlaceholderName::AppOpenAd};
 
 struct RulesTest : AdsTest {
   AdsRemoteConfigManager& holder() {
@@ -40,7 +47,7 @@ TEST_F(RulesTest, BeforeAnyFetchEveryPlacementAllowsAnInterstitialButTheBannerIs
   EXPECT_TRUE(h.isShowAppOpen());
   EXPECT_EQ(h.CapTime, 10);
   EXPECT_FALSE(h.isInitialize);
-  EXPECT_EQ(AdsRemoteConfigManager::Instance.get(), &h);
+  EXPECT_EQ(AdsRemoteConfigManager::launch().Instance.get(), &h);
 }
 
 TEST_F(RulesTest, PlacementTableAfterAnEmptyDocumentAndWithOnFailedOff) {
@@ -53,7 +60,8 @@ TEST_F(RulesTest, PlacementTableAfterAnEmptyDocumentAndWithOnFailedOff) {
   nlohmann::json onFailedOff = allOn();
   onFailedOff["OnFailed"] = false;
   const Case cases[] = {
-      {"empty document", nlohmann::json::object(),
+      {"empty document",
+       nlohmann::json::object(),
        {PlaceholderName::MainMenu, PlaceholderName::ModeSelection, PlaceholderName::LevelSelection,
         PlaceholderName::OnComplete, PlaceholderName::OnPause, PlaceholderName::OnFailed},
        0},
@@ -96,12 +104,14 @@ TEST_F(RulesTest, EachFlagReadsItsOwnKeyAndAMissingKeyReadsFalse) {
     relaunch();
     holder_ = nullptr;
     AdsRemoteConfigManager& h = applied({{only.key, true}});
-    for (const Flag& f : flags) EXPECT_EQ(h.*f.member, f.member == only.member) << "document {" << only.key << "}, flag " << f.key;
+    for (const Flag& f : flags)
+      EXPECT_EQ(h.*f.member, f.member == only.member) << "document {" << only.key << "}, flag " << f.key;
   }
 }
 
 TEST_F(RulesTest, AValueOfTheWrongTypeReadsAsTheFallback) {
-  AdsRemoteConfigManager& h = applied({{"BannerShow", 1}, {"OnPause", "true"}, {"CappingTime", "12"}, {"OnFailed", true}});
+  AdsRemoteConfigManager& h =
+      applied({{"BannerShow", 1}, {"OnPause", "true"}, {"CappingTime", "12"}, {"OnFailed", true}});
   EXPECT_FALSE(h.BannerShow) << "no number-to-boolean conversion";
   EXPECT_FALSE(h.OnPause);
   EXPECT_EQ(h.CapTime, 0);
@@ -145,8 +155,10 @@ TEST_F(RulesTest, AFailedFetchStillAppliesFallbacksAndACachedDocumentWhenThereIs
     relaunch();
     holder_ = nullptr;
     sdk::RemoteConfig::instance().setCacheFile(dir / "kept.json");
-    if (online) serveConfig(allOn());
-    else sdk::RemoteConfig::instance().setAddress((dir / "missing.json").string());
+    if (online)
+      serveConfig(allOn());
+    else
+      sdk::RemoteConfig::instance().setAddress((dir / "missing.json").string());
     AdsRemoteConfigManager& again = holder();
     ASSERT_TRUE(runUntil([&] { return again.isInitialize; }, 1.0));
     EXPECT_TRUE(again.BannerShow) << (online ? "fetched" : "from the kept document");
@@ -176,18 +188,18 @@ TEST_F(RulesTest, DestroyingTheHolderDropsEverySubscriptionItMade) {
   holder_ = nullptr;
   EXPECT_EQ(sdk::RemoteConfig::instance().fetchCompletedListenerCount(), 0u);
   runFor(0.2);  // the fetches still in flight complete and reach nobody
-  EXPECT_FALSE(AdsRemoteConfigManager::Instance) << "a destroyed holder reads as empty";
+  EXPECT_FALSE(AdsRemoteConfigManager::launch().Instance) << "a destroyed holder reads as empty";
 }
 
 TEST_F(RulesTest, ASecondHolderOnlyTakesOverOnceTheFirstIsGone) {
   AdsRemoteConfigManager& first = holder();
   auto& second = world->createObject("Second").addComponent<AdsRemoteConfigManager>();
-  EXPECT_EQ(AdsRemoteConfigManager::Instance.get(), &first);
+  EXPECT_EQ(AdsRemoteConfigManager::launch().Instance.get(), &first);
   world->destroyImmediate(first.gameObject());
   holder_ = nullptr;
-  EXPECT_FALSE(AdsRemoteConfigManager::Instance);
+  EXPECT_FALSE(AdsRemoteConfigManager::launch().Instance);
   auto& third = world->createObject("Third").addComponent<AdsRemoteConfigManager>();
-  EXPECT_EQ(AdsRemoteConfigManager::Instance.get(), &third);
+  EXPECT_EQ(AdsRemoteConfigManager::launch().Instance.get(), &third);
   EXPECT_NE(&second, &third);
 }
 

@@ -269,6 +269,9 @@ class RewardPropertyTest : public AdsTest {
   // Plays one schedule; returns the first broken rule, or empty.
   std::string play(uint64_t seed, Record& rec, std::vector<std::string>* trace = nullptr) {
     relaunch();
+    // Every frame waits for the fetches asked for during it: run here, they land in the same frame
+    // as on a worker thread, without a thread handed off and joined each launch.
+    sdk::RemoteConfig::instance().setFetchOnCallingThread(true);
     Rng r(seed);
     Schedule s = makeSchedule(r);
     scriptNetworks(r);

@@ -16,8 +16,10 @@ struct RewardedTest : AdsTest {
     return [this] { paidAt.push_back(now()); };
   }
   void start(int memoryMB = 0, const std::function<void(MyAdsManager&)>& configure = {}) {
-    if (memoryMB) createLiveManager(memoryMB, configure);
-    else createManager(configure);
+    if (memoryMB)
+      createLiveManager(memoryMB, configure);
+    else
+      createManager(configure);
     runFor(8);
   }
   static sdk::ShowStep events(std::vector<sdk::ShowEvent> list) {
@@ -51,7 +53,7 @@ TEST_F(RewardedTest, APrimaryRewardedVideoPaysAFifthOfASecondAfterItsRewardAndIs
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_NEAR(loads[1].time - journalTime("event Rewarded closed"), 1.0, kFrame + 1e-6);
   EXPECT_EQ(m().admobBannerViewState, AdViewState::IsShowing) << "the banner is back after the close";
-  EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
 }
 
 TEST_F(RewardedTest, ALateRewardEventPaysOnlyWithinThreeTenthsOfASecondOfTheClose) {
@@ -138,12 +140,12 @@ TEST_F(RewardedTest, OnTheMiddleTierAnEarlyCloseRunsOnlyTheManagersCleanUp) {
   primary().script().rewardedInterstitial.shows.steps = {early};
   start(3000);
   m().ShowRewardedVideo(pay(), nullptr, nullptr);
-  EXPECT_TRUE(MyAdsManager::onRewardedVideoAdsCompleteAction == nullptr) << "not stored below the upper tier";
-  EXPECT_TRUE(MyAdsManager::onRewardedInterstitialSkipAction) << "the manager's own clean-up";
+  EXPECT_TRUE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction == nullptr) << "not stored below the upper tier";
+  EXPECT_TRUE(MyAdsManager::launch().onRewardedInterstitialSkipAction) << "the manager's own clean-up";
   runFor(2);
   EXPECT_TRUE(paidAt.empty());
-  EXPECT_FALSE(MyAdsManager::onRewardedInterstitialCompleteAction);
-  EXPECT_FALSE(MyAdsManager::onRewardedInterstitialSkipAction);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedInterstitialCompleteAction);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedInterstitialSkipAction);
 }
 
 TEST_F(RewardedTest, OnTheMiddleTierWithNothingLoadedNothingHappensAndNothingIsLogged) {
@@ -160,7 +162,7 @@ TEST_F(RewardedTest, TheLowestTierHasNoVideo) {
   start(2048);
   m().ShowRewardedVideo(pay(), nullptr, nullptr);
   EXPECT_EQ(logged("no video ad to show"), 1);
-  EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
   runFor(2);
   EXPECT_TRUE(paidAt.empty());
 }
@@ -226,9 +228,9 @@ TEST_F(RewardedTest, APrimaryVideoThatFailsToOpenKeepsItsAdAndEmptiesTheSlotHalf
   m().ShowRewardedVideo(pay(), nullptr, nullptr);
   runFor(0.4);
   EXPECT_EQ(m().admobRewardedViewState, AdViewState::IsLoaded);
-  EXPECT_TRUE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_TRUE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
   runFor(0.5);
-  EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
   EXPECT_TRUE(paidAt.empty());
 }
 

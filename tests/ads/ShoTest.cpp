@@ -3,8 +3,8 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Graphic.h"
-#include "game/ads/sho.h"
 #include "game/level/LevelController.h"
+#include "game/level/sho.h"
 #include "tests/ads/AdsTestSupport.h"
 
 using namespace adstest;

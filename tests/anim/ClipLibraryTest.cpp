@@ -13,7 +13,7 @@ namespace {
 
 void wave(float phase, LocalPose& p) { p.set(1, 10 * phase); }
 
-Clip named(const char* name, void (*sample)(float, LocalPose&) = wave) {
+Clip named(std::string name, void (*sample)(float, LocalPose&) = wave) {
   Clip c;
   c.name = name;
   c.length = 3;
@@ -24,8 +24,12 @@ Clip named(const char* name, void (*sample)(float, LocalPose&) = wave) {
 TEST(ClipLibrary, AnAddedClipIsFoundAndEarlierClipsStayWhereTheyWere) {
   const Clip* idle = ClipLibrary::find("idle");
   ASSERT_NE(idle, nullptr) << "the game's move set is registered";
-  ASSERT_TRUE(ClipLibrary::add(named("libraryWave")));
-  const Clip* added = ClipLibrary::find("libraryWave");
+  // The library lasts as long as the process (the move set registers before main): each run of
+  // this test adds a clip of a name of its own.
+  static int run = 0;
+  const std::string name = "libraryWave" + std::to_string(++run);
+  ASSERT_TRUE(ClipLibrary::add(named(name)));
+  const Clip* added = ClipLibrary::find(name);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added, &ClipLibrary::all().back());
   EXPECT_FLOAT_EQ(added->length, 3);

@@ -12,6 +12,7 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelController.h"
+#include "game/session/Session.h"
 #include "game/vehicles/myScript.h"
 #include "sdk/ads/Delivery.h"
 #include "sdk/ads/PrimaryNetwork.h"
@@ -31,11 +32,11 @@ TEST(FreshLaunchTest, ASecondRuntimeSeesNothingTheFirstLeftBehind) {
     World world;
     kept = world.createObject("kept").handle();
     settings().setInt("Score", 120);
-    menuMangaer::LevelNum = 4;
-    LevelController::next = true;
-    myScript::inCar = true;
-    MyAdsManager::AdsForThreeGB = true;
-    MyAdsManager::onRewardedVideoAdsCompleteAction = [] {};
+    session().LevelNum = 4;
+    session().next = true;
+    session().inCar = true;
+    MyAdsManager::launch().AdsForThreeGB = true;
+    MyAdsManager::launch().onRewardedVideoAdsCompleteAction = [] {};
     MainThreadQueue::instance().post([] { FAIL() << "work queued by the first launch ran in the second"; });
     sdk::PrimaryNetwork::instance().initialize({});
     sdk::SecondaryNetwork::instance().initialize("game", true, nullptr);
@@ -53,11 +54,11 @@ TEST(FreshLaunchTest, ASecondRuntimeSeesNothingTheFirstLeftBehind) {
   EXPECT_EQ(World::current(), nullptr);
   EXPECT_FALSE(Object::alive(kept));
   EXPECT_FALSE(settings().hasKey("Score"));
-  EXPECT_EQ(menuMangaer::LevelNum, 0);
-  EXPECT_FALSE(LevelController::next);
-  EXPECT_FALSE(myScript::inCar);
-  EXPECT_FALSE(MyAdsManager::AdsForThreeGB);
-  EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+  EXPECT_EQ(session().LevelNum, 0);
+  EXPECT_FALSE(session().next);
+  EXPECT_FALSE(session().inCar);
+  EXPECT_FALSE(MyAdsManager::launch().AdsForThreeGB);
+  EXPECT_FALSE(MyAdsManager::launch().onRewardedVideoAdsCompleteAction);
   EXPECT_EQ(MainThreadQueue::instance().pending(), 0u);
   EXPECT_EQ(sdk::Delivery::instance().pending(), 0u);
   EXPECT_TRUE(sdk::PrimaryNetwork::instance().journal().entries().empty());

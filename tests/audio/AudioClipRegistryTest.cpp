@@ -22,10 +22,14 @@ TEST(AudioClipRegistry, TheGamesSoundsAreRegisteredInTheirOrder) {
 }
 
 TEST(AudioClipRegistry, ARegisteredRecipeIsABuiltInClipMadeAtTheEnginesRate) {
-  ASSERT_TRUE(AudioClip::registerBuiltIn("registryChirp", hundredth));
-  EXPECT_TRUE(AudioClip::isBuiltIn("registryChirp"));
-  EXPECT_EQ(AudioClip::builtInNames().back(), "registryChirp");
-  AudioClipPtr clip = AudioClip::named("registryChirp");
+  // The registry lasts as long as the process (the game's sounds register before main): each run
+  // of this test registers a name of its own.
+  static int run = 0;
+  const std::string name = "registryChirp" + std::to_string(++run);
+  ASSERT_TRUE(AudioClip::registerBuiltIn(name, hundredth));
+  EXPECT_TRUE(AudioClip::isBuiltIn(name));
+  EXPECT_EQ(AudioClip::builtInNames().back(), name);
+  AudioClipPtr clip = AudioClip::named(name);
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->frames(), AudioClip::kSampleRate / 100);
   EXPECT_FLOAT_EQ(clip->peak(), 0.25f);

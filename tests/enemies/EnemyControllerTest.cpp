@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/player/PlayerHealht.h"
+#include "game/session/Session.h"
 #include "game/vehicles/myScript.h"
 #include "tests/enemies/EnemyFixture.h"
 
@@ -41,12 +42,12 @@ TEST_F(EnemyControllerTest, PunchesWithinStoppingDistanceWhileFit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    PlayerHealht::damagePlayer = false;
+    session().damagePlayer = false;
     Melee m = melee({0, 0, 0}, c.health, c.stopping);
     frames(1);
     frameAt(m, c.distance);
     EXPECT_EQ(punching(m), c.punch);
-    EXPECT_EQ(PlayerHealht::damagePlayer, c.punch) << "a punch lands one point at once";
+    EXPECT_EQ(session().damagePlayer, c.punch) << "a punch lands one point at once";
     EXPECT_TRUE(m.controller->hit);
     world.destroy(*m.body);
     frames(1);
@@ -83,8 +84,8 @@ TEST_F(EnemyControllerTest, DamagesOnceASecondWhileInReach) {
   std::vector<int> blows;
   for (int frame = 0; frame < 240; ++frame) {
     frameAt(m, 1);
-    if (PlayerHealht::damagePlayer) blows.push_back(frame);
-    PlayerHealht::damagePlayer = false;
+    if (session().damagePlayer) blows.push_back(frame);
+    session().damagePlayer = false;
   }
   ASSERT_EQ(blows.size(), 4u);
   EXPECT_EQ(blows[0], 0);
@@ -112,12 +113,12 @@ TEST_F(EnemyControllerTest, GettingIntoACarIsSeenByTheFirstEnemyOnly) {
   world.runFrame(kFrame);
   ASSERT_TRUE(punching(a));
   ASSERT_TRUE(punching(b));
-  myScript::inCar = true;
-  EnemyController::carButton = true;
+  session().inCar = true;
+  session().carButton = true;
   log.clear();
   a.controller->distance = b.controller->distance = 1;
   world.runFrame(kFrame);
-  EXPECT_FALSE(EnemyController::carButton);
+  EXPECT_FALSE(session().carButton);
   EXPECT_EQ(log.count("False"), 1) << "one enemy wrote its punch flag";
   EXPECT_FALSE(punching(a));
   EXPECT_TRUE(punching(b)) << "the second enemy never saw the flag";
@@ -129,7 +130,7 @@ TEST_F(EnemyControllerTest, KeepsRunningToWhereTheHeroGotIntoTheCar) {
   frames(1);
   const Vector3 seen = m.agent->destination();
   ASSERT_NEAR(Vector3::distance(seen, {30, 0, 0}), 0, 0.3f);
-  myScript::inCar = true;
+  session().inCar = true;
   hero->transform().setPosition({0, 0, 25});
   frames(10);
   EXPECT_TRUE(m.controller->hit);
@@ -157,7 +158,7 @@ TEST_F(EnemyControllerTest, WithoutAHeroItSaysSoAndStandsIdle) {
   frames(20);
   EXPECT_EQ(log.count("EnemyController: no object tagged \"Player\"; Melee stands idle"), 1);
   EXPECT_FALSE(punching(m));
-  EXPECT_FALSE(PlayerHealht::damagePlayer);
+  EXPECT_FALSE(session().damagePlayer);
 }
 
 TEST_F(EnemyControllerTest, DebugSphereIsRedAtLookRadius) {

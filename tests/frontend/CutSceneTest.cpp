@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/EnmyCutScene.h"
 #include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 using namespace fronttest;
@@ -19,7 +20,7 @@ namespace {
 class CutSceneTest : public FrontendTest {
  protected:
   void start(int levelNum = 0) {
-    menuMangaer::LevelNum = levelNum;
+    session().LevelNum = levelNum;
     launch(4);
     frame();
     cut = component<EnmyCutScene>();
@@ -115,7 +116,7 @@ TEST_F(CutSceneTest, AColliderNotNamedTargetDoesNotStopTheRun) {
 }
 
 TEST_F(CutSceneTest, ATargetNeverReachedKeepsTheSceneUntilSkipped) {
-  menuMangaer::LevelNum = 2;
+  session().LevelNum = 2;
   start(2);
   GameObject* target = cut->target.get();
   ASSERT_NE(target, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "sdk/remoteconfig/RemoteConfig.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -15,7 +16,6 @@ using namespace engine;
 namespace fronttest {
 
 FrontendTest::FrontendTest() {
-  setAssetsRoot(testsupport::sourceDir() / "assets");
   platform.reachability = NetworkReachability::NotReachable;
   freshLaunch();
   freshWorld();
@@ -24,11 +24,11 @@ FrontendTest::FrontendTest() {
 FrontendTest::~FrontendTest() {
   world.reset();
   runtime.reset();
-  resetAssetsRoot();
 }
 
 void FrontendTest::freshLaunch() {
   runtime.emplace();
+  setAssetsRoot(testsupport::sourceDir() / "assets");
   // The animators have their own folder setting; tests run from any working folder.
   AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
   setSettings(&store);
@@ -61,17 +61,21 @@ void FrontendTest::setOnline(bool online) {
 
 namespace {
 
-// A loading thread is not tied to the frame clock: headless frames can outrun it by hundreds.
-// Joining it here, as the headless executable does, lets its result land in the next frame on
-// every run, however loaded the machine, as on a device where a frame lasts longer than reading a
-// small scene.
-void waitForLoadingThreads(World& world) { world.service<SceneManager>().waitForLoadingThreads(); }
+// Loading threads and remote-configuration fetches are not tied to the frame clock: headless
+// frames can outrun them by hundreds. Joining them here, as the headless executable does, lets
+// their results land in the next frame on every run, however loaded the machine, as on a device
+// where a frame lasts longer than reading a small file. (A fetch left running made the menu ask
+// for its banner before the configuration allowing it had arrived.)
+void waitForWorkers(World& world) {
+  world.service<SceneManager>().waitForLoadingThreads();
+  sdk::RemoteConfig::instance().waitForFetches();
+}
 
 }  // namespace
 
 void FrontendTest::frame() {
   world->runFrame(kFrame);
-  if (waitForLoads) waitForLoadingThreads(*world);
+  if (waitForLoads) waitForWorkers(*world);
 }
 
 void FrontendTest::runFor(double seconds) {

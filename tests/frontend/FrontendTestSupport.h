@@ -74,7 +74,8 @@ class FrontendTest : public ::testing::Test {
   /// This launch; the world below belongs to it and is always gone before it.
   std::optional<engine::Runtime> runtime;
   std::unique_ptr<engine::World> world;
-  /// Frames wait for loading threads to finish their work (off for tests that hold a load back).
+  /// Frames wait for loading threads and remote-configuration fetches to finish their work (off
+  /// for tests that hold a load back).
   bool waitForLoads = true;
   engine::InputSystem* input = nullptr;
   engine::SceneManager* scenes = nullptr;

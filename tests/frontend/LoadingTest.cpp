@@ -26,11 +26,13 @@ using engine::GameObject;
 
 namespace {
 
-// Lets a test hold the loading thread's read at fixed points: stage n waits for allow(n).
+// Lets a test hold the loading thread's read at fixed points: stage n waits for allow(n), and the
+// test waits for the thread to pass a point (reach(n)) without sleeping.
 struct Gate {
   std::mutex mutex;
   std::condition_variable changed;
   int allowed = 0;
+  int reached = 0;
   void allow(int stage) {
     std::lock_guard lock(mutex);
     allowed = stage;
@@ -39,6 +41,15 @@ struct Gate {
   void waitFor(int stage) {
     std::unique_lock lock(mutex);
     changed.wait_for(lock, std::chrono::seconds(10), [&] { return allowed >= stage; });
+  }
+  void reach(int point) {
+    std::lock_guard lock(mutex);
+    reached = point;
+    changed.notify_all();
+  }
+  bool waitUntilReached(int point) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), [&] { return reached >= point; });
   }
 };
 
@@ -92,6 +103,7 @@ TEST_F(LoadingTest, TheBarDropsTo50WhenTheRealLoadBeginsAndRisesWithIt) {
   scenes->setFileReader([gate](const std::filesystem::path& file, const std::function<void(double)>& progress) {
     gate->waitFor(1);
     progress(0.5);
+    gate->reach(1);
     gate->waitFor(2);
     return engine::readFileInChunks(file, progress);
   });
@@ -101,8 +113,7 @@ TEST_F(LoadingTest, TheBarDropsTo50WhenTheRealLoadBeginsAndRisesWithIt) {
   EXPECT_EQ(textOf("Progress"), "50%") << "0.51 drops to 0.50 as the load begins";
   EXPECT_NEAR(loading->slider->fillAmount, 0.5f, 1e-6f);
   gate->allow(1);
-  for (int i = 0; i < 5000 && loading->currentLoad().progress() < 0.25f; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the thread reports, without a frame
+  ASSERT_TRUE(gate->waitUntilReached(1));  // the thread reports, without a frame
   ASSERT_GE(loading->currentLoad().progress(), 0.25f);
   frame();
   EXPECT_EQ(textOf("Progress"), "63%") << "0.5 + 0.5 x 0.25 (half the file read is a quarter of the load)";
@@ -117,8 +128,8 @@ TEST_F(LoadingTest, TheThirdStepStandsAt51AndABuildListWithoutTheNextSceneLeaves
   std::filesystem::copy(testsupport::sourceDir() / "assets", assets.path(), std::filesystem::copy_options::recursive);
   testsupport::writeFile(assets / "scenes/build.json", R"({"scenes": [
     {"index": 0, "name": "Splash", "file": "splash.json"}, {"index": 1, "name": "Loading", "file": "loading.json"}]})");
-  engine::setAssetsRoot(assets.path());
   relaunch();
+  engine::setAssetsRoot(assets.path());  // this launch's; the next one finds the shipped folder again
   launch(1);
   runFor(9.5);
   EXPECT_EQ(scene(), "Loading");
@@ -127,7 +138,6 @@ TEST_F(LoadingTest, TheThirdStepStandsAt51AndABuildListWithoutTheNextSceneLeaves
   ASSERT_NE(bar, nullptr);
   EXPECT_NEAR(bar->fillAmount, 0.51f, 1e-5f);
   EXPECT_TRUE(log.contains("Scene: ")) << "the failed load is reported";
-  engine::setAssetsRoot(testsupport::sourceDir() / "assets");
 }
 
 struct StepCase {

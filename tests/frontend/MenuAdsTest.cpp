@@ -7,6 +7,7 @@
 #include "engine/ui/UiHitTest.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/level/LevelController.h"
+#include "game/session/Session.h"
 #include "sdk/ads/AdsScript.h"
 #include "sdk/ads/PrimaryNetwork.h"
 #include "sdk/ads/SecondaryNetwork.h"
@@ -155,8 +156,7 @@ TEST_F(MenuAdsTest, EachInterstitialRequestNamesItsPlacementAndScene) {
     const char* line;
   };
   const std::vector<Case> cases = {
-      {"start button", [] {}, [&] { click("Start"); },
-       "Show Ad Called ----------> Sequence ID : MainMenu | Scene : "},
+      {"start button", [] {}, [&] { click("Start"); }, "Show Ad Called ----------> Sequence ID : MainMenu | Scene : "},
       {"into level selection",
        [&] {
          click("Start");
@@ -164,8 +164,7 @@ TEST_F(MenuAdsTest, EachInterstitialRequestNamesItsPlacementAndScene) {
          closeAds();
        },
        [&] { click("Select"); }, "Show Ad Called ----------> Sequence ID : LevelSelection | Scene : level"},
-      {"back from a level to its selection",
-       [&] { LevelController::next = true; },
+      {"back from a level to its selection", [&] { session().next = true; },
        [&] {
          launch(2);
          runFor(7.5);

@@ -7,6 +7,7 @@
 #include "engine/ui/UiHitTest.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelController.h"
+#include "game/session/Session.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/ShippedLevels.h"
 
@@ -66,7 +67,7 @@ TEST_F(MenuTest, ALockCoversItsLevelSoALockedLevelCannotBePressed) {
     EXPECT_EQ(pressed->gameObject().name(), i <= 2 ? levelButton(i) : levelLock(i));
   }
   click(levelLock(5));
-  EXPECT_EQ(menuMangaer::LevelNum, 0) << "the lock's press chooses nothing";
+  EXPECT_EQ(session().LevelNum, 0) << "the lock's press chooses nothing";
   EXPECT_TRUE(shown("Locked Notice"));
   runFor(1.2);
   EXPECT_TRUE(shown("Locked Notice"));
@@ -90,7 +91,7 @@ TEST_F(MenuTest, WinningTheHighestOpenLevelAndComingBackByLevelsOpensTheNextOne)
   EXPECT_TRUE(shown("Loading Panel"));
   EXPECT_FALSE(shown("Start Panel"));
   EXPECT_FALSE(shown("Level Selection"));
-  EXPECT_FALSE(LevelController::next) << "the menu clears the flag it read";
+  EXPECT_FALSE(session().next) << "the menu clears the flag it read";
   int before = log.count("Instance Not Found !");
   runUntil([&] { return now() - back >= 5.95; }, 7);
   EXPECT_EQ(log.count("Instance Not Found !"), before) << "no interstitial before 6 s";
@@ -113,7 +114,7 @@ TEST_F(MenuTest, TheModeQuestionComesAtEveryOpeningAndItsAnswerIsStored) {
     SCOPED_TRACE(c.button);
     relaunch();
     storeValue("Mode", 7);
-    LevelController::next = c.fromLevelSelection;
+    session().next = c.fromLevelSelection;
     launch(2);
     frame();
     EXPECT_TRUE(shown("Mode Selection"));
@@ -167,7 +168,7 @@ TEST_F(MenuTest, PlayWithoutTouchingALevelPlaysTheLastChosenOne) {
   openLevelSelection();
   click("Play");
   EXPECT_EQ(scene(), "Loading 1");
-  EXPECT_EQ(menuMangaer::LevelNum, 0) << "index 0 after a launch";
+  EXPECT_EQ(session().LevelNum, 0) << "index 0 after a launch";
 
   launch(2);
   frame();
@@ -175,7 +176,7 @@ TEST_F(MenuTest, PlayWithoutTouchingALevelPlaysTheLastChosenOne) {
   click("Start");
   click("Select");
   click(levelButton(3));
-  EXPECT_EQ(menuMangaer::LevelNum, 3);
+  EXPECT_EQ(session().LevelNum, 3);
   click("Play");
   launch(2);  // back in the menu in the same run
   frame();
@@ -184,10 +185,10 @@ TEST_F(MenuTest, PlayWithoutTouchingALevelPlaysTheLastChosenOne) {
   click("Select");
   click("Play");
   EXPECT_EQ(scene(), "Loading 1");
-  EXPECT_EQ(menuMangaer::LevelNum, 3) << "the index chosen last in this run";
+  EXPECT_EQ(session().LevelNum, 3) << "the index chosen last in this run";
 
   relaunch();
-  EXPECT_EQ(menuMangaer::LevelNum, 0) << "a new launch forgets it";
+  EXPECT_EQ(session().LevelNum, 0) << "a new launch forgets it";
 }
 
 TEST_F(MenuTest, TheBackButtonsWalkThePanelsInReverse) {

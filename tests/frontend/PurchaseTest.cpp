@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/PlayerSelectionManger.h"
+#include "game/session/Session.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
 using namespace fronttest;
@@ -219,15 +220,15 @@ TEST_F(PurchaseTest, EveryPurchaseOfTheSecondScreenIsKeptInEitherOrder) {
     SCOPED_TRACE(c.buys.front());
     relaunch();
     store.clear();
-  storeValue("Score", 7100);
-  openCharacters();
+    storeValue("Score", 7100);
+    openCharacters();
     for (const char* buy : c.buys) click(buy);
     EXPECT_EQ(stored("unlockPlayerNum"), c.recorded);
     EXPECT_EQ(stored("Score"), 100) << "both were paid for";
 
-  relaunch();
-  openCharacters();
-  EXPECT_FALSE(shown("Buy Hero A"));
+    relaunch();
+    openCharacters();
+    EXPECT_FALSE(shown("Buy Hero A"));
     EXPECT_FALSE(shown("Buy Hero B")) << "neither buy button comes back";
   }
 }
@@ -239,10 +240,10 @@ TEST_F(PurchaseTest, RecordsOfEarlierBuildsReadAsBefore) {
   };
   for (Case c : {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}}) {
     SCOPED_TRACE(c.recorded);
-  relaunch();
+    relaunch();
     store.clear();
     storeValue("unlockPlayerNum", c.recorded);
-  openCharacters();
+    openCharacters();
     EXPECT_EQ(shown("Buy Hero A"), c.buyA);
     EXPECT_EQ(shown("Buy Hero B"), c.buyB);
   }
@@ -250,10 +251,10 @@ TEST_F(PurchaseTest, RecordsOfEarlierBuildsReadAsBefore) {
 
 TEST_F(PurchaseTest, TheSecondScreensChoiceIsTheHeroOfTheRun) {
   openCharacters();
-  EXPECT_EQ(PlayerSelectionManger::playerNum, 0);
+  EXPECT_EQ(session().playerNum, 0);
   EXPECT_TRUE(shown("Hero Info A"));
   click("Hero B");
-  EXPECT_EQ(PlayerSelectionManger::playerNum, 1) << "chosen without being bought";
+  EXPECT_EQ(session().playerNum, 1) << "chosen without being bought";
   EXPECT_TRUE(shown("Hero Info B"));
   EXPECT_FALSE(shown("Hero Info A"));
   EXPECT_EQ(stored("unlockPlayerNum"), 0);

@@ -5,7 +5,7 @@
 
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/AppConfig.h"
-#include "game/level/SettingsKeys.h"
+#include "game/session/SettingsKeys.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -14,8 +15,7 @@ using namespace engine;
 namespace {
 
 struct InputTest : ::testing::Test {
-  void SetUp() override { InputState::reset(); }
-  void TearDown() override { InputState::reset(); }
+  Runtime runtime;  // a launch of its own: no key or axis left over from another test
 };
 
 TEST_F(InputTest, PressSeenForTheWholeFrameEvenWhenReleasedWithinIt) {

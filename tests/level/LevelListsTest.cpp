@@ -5,8 +5,9 @@
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelManager.h"
-#include "game/level/SettingsKeys.h"
 #include "game/player/follow.h"
+#include "game/session/Session.h"
+#include "game/session/SettingsKeys.h"
 #include "tests/level/CodeLevel.h"
 #include "tests/level/LevelTestSupport.h"
 
@@ -34,10 +35,8 @@ TEST_F(LevelListsTest, ModePicksTheLayoutListAndLevelNumItsEntry) {
     std::vector<int> normal, hard, easy;
   };
   const Case cases[] = {
-      {0, 3, {}, {}, {3}},  // Easy is the ViviveMode list, not NormalMode
-      {1, 3, {3}, {}, {}},
-      {2, 9, {}, {9}, {}},
-      {3, 3, {}, {}, {}},  // any other mode shows no layout
+      {0, 3, {}, {}, {3}},                                           // Easy is the ViviveMode list, not NormalMode
+      {1, 3, {3}, {}, {}}, {2, 9, {}, {9}, {}}, {3, 3, {}, {}, {}},  // any other mode shows no layout
       {-1, 0, {}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -46,7 +45,7 @@ TEST_F(LevelListsTest, ModePicksTheLayoutListAndLevelNumItsEntry) {
     World w;
     store.clear();
     storeValue("Mode", c.mode);
-    menuMangaer::LevelNum = c.level;
+    session().LevelNum = c.level;
     CodeLevel level(w);
     w.runFrame(kFrame);
     EXPECT_EQ(activeIndices(level.normal), c.normal);
@@ -59,7 +58,7 @@ TEST_F(LevelListsTest, ModePicksTheLayoutListAndLevelNumItsEntry) {
 
 TEST_F(LevelListsTest, ChosenHeroButtonsAndCarouselEntryAreTheOnlyOnesActive) {
   // Entries the scene left on are switched off: only the chosen ones remain.
-  PlayerSelectionManger::playerNum = 1;
+  session().playerNum = 1;
   storeValue("SelectedPlayer", 4);
   storeValue("Player4", 1);
   CodeLevel level(world);
@@ -94,11 +93,11 @@ TEST_F(LevelListsTest, AStoredCharacterNeverBoughtIsNotPlayed) {
 }
 
 TEST_F(LevelListsTest, StartClearsCompleteTimerAndSetsTimeScaleOne) {
-  LevelController::completeTimer = true;
+  session().completeTimer = true;
   Time::setTimeScale(0);
   CodeLevel level(world);
   world.runFrame(kFrame);
-  EXPECT_FALSE(LevelController::completeTimer);
+  EXPECT_FALSE(session().completeTimer);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
@@ -124,29 +123,47 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
   const Case cases[] = {
       {"level beyond every list",
        opts(10, 10, 10, 2, 5, 10),
-       12, 0, 0, 0,
+       12,
+       0,
+       0,
+       0,
        {"Timer: maxTimer has no entry at index 12 (it has 10)",  // when created, before the first frame
         "LevelController: ViviveMode has no entry at index 12 (it has 10)",
         "LevelController: levels has no entry at index 12 (it has 10)"}},
       {"hard layouts shorter than the levels",
        opts(10, 10, 4, 2, 5, 10),
-       6, 2, 0, 0,
+       6,
+       2,
+       0,
+       0,
        {"LevelController: HardMode has no entry at index 6 (it has 4)"}},
       {"objectives shorter than the levels",
        opts(10, 5, 10, 2, 5, 10),
-       7, 1, 0, 0,
+       7,
+       1,
+       0,
+       0,
        {"LevelController: levelObjective has no entry at index 7 (it has 5)"}},
       {"carousel index beyond SelectionPlayer",
        opts(10, 10, 10, 2, 5, 10),
-       0, 0, 9, 0,
+       0,
+       0,
+       9,
+       0,
        {"LevelController: SelectionPlayer has no entry at index 9 (it has 5)"}},
       {"hero index beyond players",
        opts(10, 10, 10, 2, 5, 10),
-       0, 0, 0, 3,
+       0,
+       0,
+       0,
+       3,
        {"LevelController: players has no entry at index 3 (it has 2)"}},
       {"negative level index",
        opts(10, 10, 10, 2, 5, 10),
-       -1, 1, 0, 0,
+       -1,
+       1,
+       0,
+       0,
        {"Timer: maxTimer has no entry at index -1 (it has 10)",
         "LevelController: NormalMode has no entry at index -1 (it has 10)",
         "LevelController: levels has no entry at index -1 (it has 10)"}},
@@ -157,8 +174,8 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
     World w;
     store.clear();
     log.clear();
-    menuMangaer::LevelNum = c.level;
-    PlayerSelectionManger::playerNum = c.hero;
+    session().LevelNum = c.level;
+    session().playerNum = c.hero;
     storeValue("Mode", c.mode);
     storeValue("SelectedPlayer", c.selected);
     CodeLevel level(w, c.options);
@@ -178,7 +195,7 @@ TEST_F(LevelListsTest, IndexBeyondAListIsLoggedAndTheLevelGoesOn) {
     level.clearTargets();
     w.runFrame(kFrame);
     w.runFrame(kFrame);
-    EXPECT_TRUE(LevelController::completeTimer);
+    EXPECT_TRUE(session().completeTimer);
     EXPECT_TRUE(log.has("SHow"));
   }
 }
@@ -199,7 +216,7 @@ TEST_F(LevelListsTest, LevelManagerPutsTheChosenHeroAtTheStartPoint) {
     SCOPED_TRACE("hero " + std::to_string(c.hero));
     World w;
     log.clear();
-    PlayerSelectionManger::playerNum = c.hero;
+    session().playerNum = c.hero;
     auto& a = w.createObject("HeroA");
     auto& b = w.createObject("HeroB");
     auto& point = w.createObject("Start");
@@ -223,7 +240,7 @@ TEST_F(LevelListsTest, AFarStartKeepsTheFollowCameraWhereItWasPlacedBehindTheHer
   for (bool cameraFirst : {true, false}) {
     SCOPED_TRACE(cameraFirst ? "camera starts first" : "camera starts after the move");
     World w;
-    PlayerSelectionManger::playerNum = 0;
+    session().playerNum = 0;
     auto& hero = w.createObject("Hero");
     auto& other = w.createObject("Other Hero");
     auto& point = w.createObject("Start");

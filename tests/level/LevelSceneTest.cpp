@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/LaunchValue.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -16,6 +15,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
 #include "tests/support/ShippedLevels.h"
@@ -37,7 +37,7 @@ std::string joined(const std::vector<std::string>& lines) {
 class LevelSceneTest : public FreshLaunch {
  protected:
   SceneLevel& play(int levelNum, int mode, int score = 0) {
-    menuMangaer::LevelNum = levelNum;
+    session().LevelNum = levelNum;
     storeValue("Mode", mode);
     if (score) storeValue("Score", score);
     level_ = std::make_unique<SceneLevel>(world);
@@ -106,9 +106,8 @@ TEST_F(LevelSceneTest, RewardByLevelIndexAndTheNextLevelOpenedOnlyFromTheHighest
     int reward, unlockAfter;
   };
   const Case cases[] = {
-      {0, 0, 0, 100, 1},     {1, 1, 0, 100, 2},    {2, 2, 5000, 200, 3},
-      {3, 3, 0, 300, 4},     {9, 9, 70, 900, 10},
-      {1, 5, 40, 100, 5},    // below the highest open level: paid, nothing opened
+      {0, 0, 0, 100, 1}, {1, 1, 0, 100, 2},   {2, 2, 5000, 200, 3},
+      {3, 3, 0, 300, 4}, {9, 9, 70, 900, 10}, {1, 5, 40, 100, 5},  // below the highest open level: paid, nothing opened
       {0, 3, 0, 100, 3},
   };
   for (const auto& c : cases) {
@@ -117,7 +116,7 @@ TEST_F(LevelSceneTest, RewardByLevelIndexAndTheNextLevelOpenedOnlyFromTheHighest
     World w;
     store.clear();
     log.clear();
-    menuMangaer::LevelNum = c.level;
+    session().LevelNum = c.level;
     storeValue("Mode", kEasy);
     storeValue("unlockNum", c.unlockBefore);
     storeValue("Score", c.scoreBefore);
@@ -128,11 +127,11 @@ TEST_F(LevelSceneTest, RewardByLevelIndexAndTheNextLevelOpenedOnlyFromTheHighest
     ASSERT_GT(targets, 0u);
     EXPECT_EQ(level.totalEnemies->text, std::to_string(targets));
     runSeconds(w, 1);
-    EXPECT_FALSE(LevelController::completeTimer) << "not won while targets remain";
+    EXPECT_FALSE(session().completeTimer) << "not won while targets remain";
     level.clearTargets();
     w.runFrame(kFrame);  // they are gone at the end of this frame
     w.runFrame(kFrame);
-    EXPECT_TRUE(LevelController::completeTimer);
+    EXPECT_TRUE(session().completeTimer);
     EXPECT_EQ(level.totalEnemies->text, "0");
     EXPECT_TRUE(log.has("score is :" + std::to_string(c.scoreBefore + c.reward)));
     EXPECT_EQ(stored("Score"), c.scoreBefore + c.reward + 50) << "the count-up pays 50 as it starts";
@@ -149,7 +148,7 @@ TEST_F(LevelSceneTest, LevelWithoutTargetsIsWonOnItsFirstFrame) {
   auto& level = play(0, kNoLayout);
   EXPECT_FALSE(level.levelComplete->activeSelf());
   frame();
-  EXPECT_TRUE(LevelController::completeTimer);
+  EXPECT_TRUE(session().completeTimer);
   EXPECT_TRUE(level.levelComplete->activeSelf());
   const auto all = lines(log);
   auto shown = std::find(all.begin(), all.end(), "SHow");
@@ -253,7 +252,7 @@ TEST_F(LevelSceneTest, StoredValuesAtTheEndsOfTheirRangeStayThere) {
   storeValue("unlockNum", INT_MAX);
   auto& level = play(INT_MAX, kNoLayout, INT_MAX - 10);
   frame();
-  EXPECT_TRUE(LevelController::completeTimer);
+  EXPECT_TRUE(session().completeTimer);
   EXPECT_FLOAT_EQ(level.controller->gainedScore, static_cast<float>(INT_MAX));
   runSeconds(world, 10);
   EXPECT_EQ(score(), INT_MAX);
@@ -292,7 +291,7 @@ TEST_F(LevelSceneTest, CountdownStartsFromTheLevelsTimeAndShowsWholeSeconds) {
     const int seconds = static_cast<int>(shipped::kLevels[levelIndex].countdown);
     CaseLaunch launch(store);
     World w;
-    menuMangaer::LevelNum = levelIndex;
+    session().LevelNum = levelIndex;
     SceneLevel level(w);
     EXPECT_EQ(level.timerText->text, std::to_string(seconds));
     runSeconds(w, 0.5);
@@ -379,15 +378,15 @@ TEST_F(LevelSceneTest, AfterAWinTheCountdownGoesNegativeAndTheLevelStaysWon) {
 TEST_F(LevelSceneTest, ANewLevelClearsCompleteTimerSoItsCountdownCanFailIt) {
   auto& level = play(0, kNoLayout);
   frame();
-  ASSERT_TRUE(LevelController::completeTimer);
+  ASSERT_TRUE(session().completeTimer);
   storeValue("Mode", kEasy);
-  menuMangaer::LevelNum = 1;
+  session().LevelNum = 1;
   auto errors = world.service<SceneManager>().loadScene(kLevelScene);
   ASSERT_TRUE(errors.empty()) << joined(errorTexts(errors));
   frame();  // the scene switches at the end of this frame
   level.refresh();
   frame();
-  EXPECT_FALSE(LevelController::completeTimer);
+  EXPECT_FALSE(session().completeTimer);
   EXPECT_EQ(level.timerText->text, "47");
   level.timer->currentTime = 0.3f;
   runSeconds(world, 0.5);
@@ -479,7 +478,7 @@ TEST_F(LevelSceneTest, NavigationButtonsResetTheTimeScaleAndLoadTheirScene) {
     }
     level.click(c.button);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-    EXPECT_EQ(LevelController::next, c.next);
+    EXPECT_EQ(session().next, c.next);
     w.runFrame(kFrame);
     EXPECT_EQ(w.service<SceneManager>().activeSceneIndex(), c.scene);
   }
@@ -489,7 +488,7 @@ TEST_F(LevelSceneTest, NavigationButtonsResetTheTimeScaleAndLoadTheirScene) {
 class HeroContactTest : public LevelSceneTest {
  protected:
   void SetUp() override {
-    PlayerSelectionManger::playerNum = heroIndex;
+    session().playerNum = heroIndex;
     play(0, kEasy);
     frame();
     hero = level_->heroes[static_cast<size_t>(heroIndex)];
@@ -537,7 +536,7 @@ TEST_F(HeroContactTest, DeathAreaThenABlowKills) {
   EXPECT_FLOAT_EQ(health(), 0);
   EXPECT_FLOAT_EQ(level_->healthBar->fillAmount, 1) << "the bar still shows the old health";
   EXPECT_FALSE(level_->health->dying());
-  PlayerHealht::damagePlayer = true;
+  session().damagePlayer = true;
   frame();
   EXPECT_FLOAT_EQ(health(), -1);
   EXPECT_TRUE(level_->health->dying());
@@ -546,7 +545,7 @@ TEST_F(HeroContactTest, DeathAreaThenABlowKills) {
 }
 
 TEST_F(HeroContactTest, FirstAidAfterDeathFillsTheBarAndIsUsedUp) {
-  for (int i = 0; i < 10; ++i) PlayerHealht::damagePlayer = true, frame();
+  for (int i = 0; i < 10; ++i) session().damagePlayer = true, frame();
   ASSERT_TRUE(level_->health->dying());
   GameObject* kit = firstTagged("medikit");
   Ref<GameObject> kitRef = kit;
@@ -554,7 +553,7 @@ TEST_F(HeroContactTest, FirstAidAfterDeathFillsTheBarAndIsUsedUp) {
   EXPECT_FLOAT_EQ(health(), 10);
   EXPECT_FLOAT_EQ(level_->healthBar->fillAmount, 1);
   EXPECT_FALSE(kitRef);
-  for (int i = 0; i < 10; ++i) PlayerHealht::damagePlayer = true, frame();
+  for (int i = 0; i < 10; ++i) session().damagePlayer = true, frame();
   EXPECT_EQ(log.count("Player is dead"), 1);
 }
 
@@ -572,35 +571,37 @@ TEST_F(HeroContactTest, WaterTwiceOrWaterThenTimeOutShowTheFailurePanelOnce) {
     EXPECT_TRUE(level_->overPanel->activeSelf());
     EXPECT_FLOAT_EQ(health(), 10);
     runSeconds(world, 1);
-    if (thenTimeOut) level_->timer->currentTime = 0.1f;
-    else visit(firstTagged("water"));
+    if (thenTimeOut)
+      level_->timer->currentTime = 0.1f;
+    else
+      visit(firstTagged("water"));
     runSeconds(world, 2.5);
     EXPECT_FALSE(level_->gameOverPanel->activeSelf());
     runSeconds(world, 0.5);
     EXPECT_TRUE(level_->gameOverPanel->activeSelf());
     runSeconds(world, 6);
     EXPECT_EQ(requestsWithoutManager(log), 1);
-    engine::LaunchValue::resetAll();  // the next case plays as a new launch would
+    session() = Session{};  // the next case plays as a new launch would
   }
 }
 
 TEST_F(HeroContactTest, BloodOverlayHiddenWhileCarButtonIsSet) {
-  PlayerHealht::damagePlayer = true;
+  session().damagePlayer = true;
   frame();
   EXPECT_TRUE(level_->blood->activeSelf());
-  EnemyController::carButton = true;
+  session().carButton = true;
   frame();
   EXPECT_FALSE(level_->blood->activeSelf());
   // A blow while the flag is up starts a new blood routine after that frame's hiding step; the
   // next frame hides the overlay again although the routine still runs.
-  PlayerHealht::damagePlayer = true;
+  session().damagePlayer = true;
   frame();
   EXPECT_TRUE(level_->blood->activeSelf());
   frame();
   EXPECT_FALSE(level_->blood->activeSelf()) << "hidden on every frame, also in the middle of a blood routine";
-  EnemyController::carButton = false;
+  session().carButton = false;
   runSeconds(world, 1);
-  PlayerHealht::damagePlayer = true;
+  session().damagePlayer = true;
   frame();
   EXPECT_TRUE(level_->blood->activeSelf());
   runSeconds(world, 0.75);
@@ -621,7 +622,7 @@ TEST_F(LevelSceneTest, ListIndexBeyondTheSceneIsLoggedAndTheLevelGoesOn) {
                                               "LevelController: levels" + missing,
                                               "LevelController: SelectionPlayer has no entry at index 7 (it has 5)"}));
   EXPECT_TRUE(level.heroes[0]->activeSelf()) << "the hero still plays";
-  EXPECT_TRUE(LevelController::completeTimer) << "no layout, no target: won at once";
+  EXPECT_TRUE(session().completeTimer) << "no layout, no target: won at once";
   runSeconds(world, 5);
   EXPECT_TRUE(level.successPanel->activeSelf());
 }

@@ -13,9 +13,9 @@ OnlyPlacement::OnlyPlacement(engine::World& world, PlaceholderName open) {
   rules.modeselection = open == PlaceholderName::ModeSelection;
   rules.levelSelection = open == PlaceholderName::LevelSelection;
   rules.OnFailed = open == PlaceholderName::OnFailed;
-  AdsRemoteConfigManager::Instance = &rules;
+  AdsRemoteConfigManager::launch().Instance = &rules;
 }
 
-OnlyPlacement::~OnlyPlacement() { AdsRemoteConfigManager::Instance.reset(); }
+OnlyPlacement::~OnlyPlacement() { AdsRemoteConfigManager::launch().Instance.reset(); }
 
 }  // namespace leveltest

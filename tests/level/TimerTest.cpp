@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 #include "tests/level/CodeLevel.h"
 #include "tests/level/LevelTestSupport.h"
 
@@ -17,7 +18,7 @@ TEST(TimerFormatTest, WholeSecondsWithAtLeastTwoDigits) {
     float seconds;
     const char* shown;
   };
-  const Case cases[] = {{7.9f, "07"},  {45.2f, "45"},  {0, "00"},      {120.5f, "120"}, {0.4f, "00"},
+  const Case cases[] = {{7.9f, "07"},  {45.2f, "45"},  {0, "00"},       {120.5f, "120"},  {0.4f, "00"},
                         {9.99f, "09"}, {-0.5f, "-01"}, {-12.3f, "-13"}, {-120.5f, "-121"}};
   for (auto c : cases) EXPECT_EQ(Timer::format(c.seconds), c.shown) << c.seconds;
 }
@@ -25,7 +26,7 @@ TEST(TimerFormatTest, WholeSecondsWithAtLeastTwoDigits) {
 class TimerTest : public FreshLaunch {
  protected:
   CodeLevel& build(std::vector<float> maxTimer, int level = 0) {
-    menuMangaer::LevelNum = level;
+    session().LevelNum = level;
     CodeLevelOptions o;
     o.maxTimer = std::move(maxTimer);
     level_ = std::make_unique<CodeLevel>(world, o);
@@ -114,7 +115,7 @@ TEST_F(TimerTest, AfterAWinTheCountGoesBelowZeroAndTheLevelStaysWon) {
   auto& level = build({1});
   level.clearTargets();
   runSeconds(world, 2.5);
-  EXPECT_TRUE(LevelController::completeTimer);
+  EXPECT_TRUE(session().completeTimer);
   EXPECT_TRUE(level.timer->isCountingDown);
   EXPECT_EQ(level.timerText->text, "-02");
   EXPECT_FALSE(level.overPanel->activeSelf());

@@ -13,7 +13,6 @@ namespace {
 
 class CameraHudLayoutTest : public FreshLaunch {
  protected:
-  ~CameraHudLayoutTest() override { Screen::setSize(1080, 1920); }
   World world;
 };
 

@@ -17,6 +17,7 @@
 #include "game/player/arrowFollow.h"
 #include "game/player/follow.h"
 #include "game/player/miniMapcam.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
 
@@ -44,11 +45,9 @@ GameObject* childNamed(GameObject* root, const std::string& name) {
 
 class CameraLevelSceneTest : public FreshLaunch {
  protected:
-  ~CameraLevelSceneTest() override { Screen::setSize(1080, 1920); }
-
   SceneLevel& play(int hero = 0, int levelNum = 0) {
-    PlayerSelectionManger::playerNum = hero;
-    menuMangaer::LevelNum = levelNum;
+    session().playerNum = hero;
+    session().LevelNum = levelNum;
     storeValue("Mode", kHard);
     level_ = std::make_unique<SceneLevel>(world);
     EXPECT_TRUE(level_->errors.empty());
@@ -71,8 +70,8 @@ TEST_F(CameraLevelSceneTest, TheChosenHerosCameraFollowsItFromBehindAndAbove) {
     SCOPED_TRACE(hero);
     CaseLaunch launch(store);
     World w;
-    PlayerSelectionManger::playerNum = hero;
-    menuMangaer::LevelNum = 0;
+    session().playerNum = hero;
+    session().LevelNum = 0;
     SceneLevel level(w);
     w.runFrame(kFrame);
     w.runFrame(kFrame);
@@ -106,8 +105,8 @@ TEST_F(CameraLevelSceneTest, EveryLevelStartsAtItsOwnPointWithTheCameraBehindThe
       SCOPED_TRACE("level " + std::to_string(levelNum + 1) + ", hero " + std::to_string(hero));
       CaseLaunch launch(store);
       World w;
-      PlayerSelectionManger::playerNum = hero;
-      menuMangaer::LevelNum = levelNum;
+      session().playerNum = hero;
+      session().LevelNum = levelNum;
       SceneLevel level(w);
       GameObject* start = nullptr;
       for (Transform* c : level.levels.at(static_cast<size_t>(levelNum))->transform().children())
@@ -238,8 +237,8 @@ TEST_F(CameraLevelSceneTest, ATargetOffScreenGetsAnEdgeIconOnItsSide) {
 
 TEST_F(CameraLevelSceneTest, TheObjectiveIsTypedOutAndTheSelectedHeroKnown) {
   auto& level = play(1, 2);
-  ASSERT_NE(Playermanagers::instance, nullptr);
-  EXPECT_EQ(Playermanagers::instance->Player.get(), level.heroes[1]);
+  ASSERT_NE(Playermanagers::launch().instance, nullptr);
+  EXPECT_EQ(Playermanagers::launch().instance->Player.get(), level.heroes[1]);
   auto* objective = level.objectives[2]->getComponent<Text>();
   ASSERT_NE(objective, nullptr);
   EXPECT_LT(objective->text.size(), 10u);
@@ -255,10 +254,10 @@ TEST_F(CameraLevelSceneTest, TheObjectiveLeavesTheMiddleOfALandscapeScreenClear)
   };
   for (Case c : {Case{1080, 1920, true}, Case{1280, 720, false}, Case{540, 960, true}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Screen::setSize(c.w, c.h);
     CaseLaunch launch(store);
+    Screen::setSize(c.w, c.h);
     World w;
-    menuMangaer::LevelNum = 0;
+    session().LevelNum = 0;
     SceneLevel level(w);
     w.runFrame(kFrame);
     GameObject* panel = level.find("ObjectivePanel");

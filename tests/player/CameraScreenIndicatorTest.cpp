@@ -21,9 +21,6 @@ float turnBetween(float a, float b) { return std::fabs(std::remainder(a - b, 360
 
 class CameraScreenIndicatorTest : public FreshLaunch {
  protected:
-  CameraScreenIndicatorTest() { Screen::setSize(1080, 1920); }
-  ~CameraScreenIndicatorTest() override { Screen::setSize(1080, 1920); }
-
   Camera& mainCamera(Vector3 position = {}, float yaw = 0) {
     auto& go = world.createObject("Main Camera");
     go.setTag("MainCamera");
@@ -63,8 +60,8 @@ TEST_F(CameraScreenIndicatorTest, SizesComeFromTheScreen) {
                         {1000, 500, 2, {417, 214.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Screen::setSize(c.w, c.h);
     CaseLaunch launch(store);
+    Screen::setSize(c.w, c.h);
     World w;
     auto& camGo = w.createObject("Main Camera");
     camGo.setTag("MainCamera");
@@ -196,8 +193,8 @@ TEST_F(CameraScreenIndicatorTest, TheTurnIsUndoneForWhatTheSameBehaviourDrawsNex
 }
 
 TEST_F(CameraScreenIndicatorTest, NarrowScreenDrawsAnEmptyIcon) {
-  Screen::setSize(480, 800);
   CaseLaunch launch(store);
+  Screen::setSize(480, 800);
   World w;
   auto& camGo = w.createObject("Main Camera");
   camGo.setTag("MainCamera");

@@ -9,6 +9,7 @@
 #include "game/player/Playermanagers.h"
 #include "game/player/UITextTypeWriter.h"
 #include "game/player/Utf16Units.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 
 using namespace engine;
@@ -41,10 +42,10 @@ TEST_F(CameraUtilitiesTest, PlayermanagersPicksTheSelectedHeroOrNoneOutsideTheLi
     World w;
     std::vector<GameObject*> heroes;
     for (int i = 0; i < 4; ++i) heroes.push_back(&w.createObject("Hero " + std::to_string(i)));
-    PlayerSelectionManger::playerNum = c.selected;
+    session().playerNum = c.selected;
     auto& manager = w.createObject("Managers").addComponent<Playermanagers>();
     for (auto* h : heroes) manager.players.push_back(h);
-    EXPECT_EQ(Playermanagers::instance, &manager);
+    EXPECT_EQ(Playermanagers::launch().instance, &manager);
     w.runFrame(kFrame);
     EXPECT_EQ(manager.Player.get(), c.picked < 0 ? nullptr : heroes[static_cast<size_t>(c.picked)]);
   }
@@ -54,10 +55,10 @@ TEST_F(CameraUtilitiesTest, PlayermanagersInstanceIsTheNewestAndClearsWhenItGoes
   auto& first = world.createObject("A").addComponent<Playermanagers>();
   auto& secondGo = world.createObject("B");
   auto& second = secondGo.addComponent<Playermanagers>();
-  EXPECT_EQ(Playermanagers::instance, &second);
+  EXPECT_EQ(Playermanagers::launch().instance, &second);
   destroy(&secondGo);
   world.runFrame(kFrame);
-  EXPECT_EQ(Playermanagers::instance, nullptr);
+  EXPECT_EQ(Playermanagers::launch().instance, nullptr);
   EXPECT_NE(&first, nullptr);
 }
 

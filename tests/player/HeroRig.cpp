@@ -40,7 +40,6 @@ void HeroRig::key(KeyCode k, bool held) {
 
 // The input system starts each frame of input, as the game's does.
 HeroRig::HeroRig(World& w) : world(w), input(w.service<InputSystem>()) {
-  InputState::reset();
   AnimatorControllerLibrary::instance().setDirectory(testsupport::sourceDir() / "assets" / "animators");
   box(world, "Floor", {0, -0.5f, 0}, {200, 1, 200});
   auto& h = world.createObject("Player");

@@ -3,6 +3,7 @@
 
 #include "engine/core/Objects.h"
 #include "game/enemies/EnemyController.h"
+#include "game/session/Session.h"
 #include "tests/level/CodeLevel.h"
 #include "tests/level/LevelTestSupport.h"
 
@@ -21,7 +22,7 @@ class PlayerHealthTest : public FreshLaunch {
     level.health->onContact(other);
     return other;
   }
-  void blow() { PlayerHealht::damagePlayer = true; }
+  void blow() { session().damagePlayer = true; }
   float health() const { return level.health->playerHealth; }
   float bar() const { return level.healthBar->fillAmount; }
   int failedAds() const { return requestsWithoutManager(log); }
@@ -51,7 +52,7 @@ TEST_F(PlayerHealthTest, TenHitsOfEitherKindKill) {
     w.runFrame(kFrame);
     for (int hit = 1; hit <= 10; ++hit) {
       if (byBlow) {
-        PlayerHealht::damagePlayer = true;
+        session().damagePlayer = true;
       } else {
         auto& target = w.createObject("Enemy");
         target.setTag("Target");
@@ -79,7 +80,7 @@ TEST_F(PlayerHealthTest, TwoBlowsInOneFrameCostOnePoint) {
   blow();
   world.runFrame(kFrame);
   EXPECT_FLOAT_EQ(health(), 9);
-  EXPECT_FALSE(PlayerHealht::damagePlayer);
+  EXPECT_FALSE(session().damagePlayer);
   world.runFrame(kFrame);
   EXPECT_FLOAT_EQ(health(), 9);
 }
@@ -109,7 +110,7 @@ TEST_F(PlayerHealthTest, ContactTable) {
     w.runFrame(kFrame);
     for (const char* tag : c.contacts) {
       if (std::string(tag) == "blow") {
-        PlayerHealht::damagePlayer = true;
+        session().damagePlayer = true;
       } else {
         auto& other = w.createObject(tag);
         other.setTag(tag);
@@ -171,7 +172,7 @@ TEST_F(PlayerHealthTest, FailurePanelAndItsAdComeOnceWhateverStartsThePathAgain)
         l.health->Gamover();
       } else {
         l.health->playerHealth = 1;  // the last blow, so the death lands at its time
-        PlayerHealht::damagePlayer = true;
+        session().damagePlayer = true;
         w.runFrame(kFrame);
         ASSERT_TRUE(l.health->dying());
       }
@@ -215,13 +216,13 @@ TEST_F(PlayerHealthTest, BloodStaysHiddenWhileCarButtonIsSetEvenMidRoutine) {
   blow();
   world.runFrame(kFrame);
   ASSERT_TRUE(level.blood->activeSelf());
-  EnemyController::carButton = true;
+  session().carButton = true;
   world.runFrame(kFrame);
   EXPECT_FALSE(level.blood->activeSelf());
   level.blood->setActive(true);  // anything showing it again is undone the next frame
   world.runFrame(kFrame);
   EXPECT_FALSE(level.blood->activeSelf());
-  EnemyController::carButton = false;
+  session().carButton = false;
   blow();
   world.runFrame(kFrame);
   EXPECT_TRUE(level.blood->activeSelf());

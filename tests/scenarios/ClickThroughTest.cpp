@@ -2,6 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,7 +27,7 @@ TEST_F(ClickThroughTest, TheShippedScriptTakesAFreshInstallIntoTheFirstLevel) {
   EXPECT_EQ(stored("PTC"), 1);
   EXPECT_EQ(stored("Mode"), 0);
   EXPECT_EQ(stored("RopeCount"), 10);
-  EXPECT_EQ(menuMangaer::LevelNum, 0);
+  EXPECT_EQ(session().LevelNum, 0);
   EXPECT_FALSE(log.contains("Input: no pressable button")) << "every click found its button";
   EXPECT_FALSE(log.contains("is not clicked")) << "every click reached its button as a finger would";
   // The executable's example command runs 2700 frames: the level must come well before.

@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "game/session/Session.h"
 #include "game/vehicles/myScript.h"
 #include "sdk/vehicles/CarController.h"
 #include "sdk/vehicles/WaypointFollower.h"
@@ -24,7 +25,6 @@ namespace {
 class DrivingScenarioTest : public FreshLaunch {
  protected:
   DrivingScenarioTest() {
-    InputState::reset();
     storeValue("Mode", 0);
     level = std::make_unique<SceneLevel>(world);
     EXPECT_TRUE(level->errors.empty());
@@ -52,7 +52,7 @@ TEST_F(DrivingScenarioTest, WalkDriveFiftyMetresThroughTheCoinsAndGetOut) {
   ASSERT_TRUE(shown("GetInCarButton")) << "beside the car, the get-in button shows";
   EXPECT_TRUE(shown("Hand"));
   level->click("GetInCarButton");
-  ASSERT_TRUE(myScript::inCar);
+  ASSERT_TRUE(session().inCar);
   EXPECT_TRUE(shown("Car Controls"));
   EXPECT_TRUE(shown("Car Camera"));
   EXPECT_FALSE(hero->activeSelf());
@@ -96,7 +96,7 @@ TEST_F(DrivingScenarioTest, WalkDriveFiftyMetresThroughTheCoinsAndGetOut) {
 
   const Vector3 exit = car->transform().getChild(0)->position();
   level->click("GetOutCarButton");
-  EXPECT_FALSE(myScript::inCar);
+  EXPECT_FALSE(session().inCar);
   EXPECT_TRUE(hero->activeSelf());
   EXPECT_FALSE(shown("Car Controls"));
   EXPECT_FALSE(shown("GetOutCarButton"));

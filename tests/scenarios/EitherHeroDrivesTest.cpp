@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "game/frontend/PlayerSelectionManger.h"
+#include "game/session/Session.h"
 #include "game/vehicles/myScript.h"
 #include "sdk/vehicles/CarController.h"
 #include "tests/level/LevelTestSupport.h"
@@ -22,11 +23,10 @@ namespace {
 class EitherHeroDrivesTest : public FreshLaunch, public ::testing::WithParamInterface<int> {
  protected:
   EitherHeroDrivesTest() {
-    InputState::reset();
     storeValue("Mode", 0);
     level = std::make_unique<SceneLevel>(world);
     EXPECT_TRUE(level->errors.empty());
-    PlayerSelectionManger::playerNum = GetParam();
+    session().playerNum = GetParam();
     hero = level->heroes.at(static_cast<size_t>(GetParam()));
     other = level->heroes.at(static_cast<size_t>(1 - GetParam()));
     frames(10);
@@ -56,7 +56,7 @@ TEST_P(EitherHeroDrivesTest, GetsInDrivesAndGetsOutAtTheExitPoint) {
   ASSERT_TRUE(shown("GetInCarButton")) << "beside the car, the get-in button shows";
 
   level->click("GetInCarButton");
-  ASSERT_TRUE(myScript::inCar);
+  ASSERT_TRUE(session().inCar);
   EXPECT_TRUE(shown("Car Controls"));
   EXPECT_FALSE(shown(controls));
   EXPECT_FALSE(hero->activeSelf());
@@ -70,7 +70,7 @@ TEST_P(EitherHeroDrivesTest, GetsInDrivesAndGetsOutAtTheExitPoint) {
 
   const Vector3 exit = car->transform().getChild(0)->position();
   level->click("GetOutCarButton");
-  EXPECT_FALSE(myScript::inCar);
+  EXPECT_FALSE(session().inCar);
   EXPECT_TRUE(hero->activeSelf());
   EXPECT_FALSE(other->activeSelf()) << "the hero not chosen stays switched off";
   EXPECT_TRUE(shown(controls)) << "the playing hero's own controls come back";

@@ -11,6 +11,7 @@
 #include "game/enemies/StickmanController.h"
 #include "game/enemies/StickmanDie.h"
 #include "game/frontend/menuMangaer.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
 #include "tests/support/TestSupport.h"
@@ -25,7 +26,7 @@ constexpr int kNormal = 1;
 class EnemyScenarioTest : public FreshLaunch {
  protected:
   EnemyScenarioTest() {
-    menuMangaer::LevelNum = 0;
+    session().LevelNum = 0;
     storeValue("Mode", kNormal);
     level = std::make_unique<SceneLevel>(world);
     world.runFrame(kFrame);
@@ -141,7 +142,7 @@ TEST_F(EnemyScenarioTest, ChasedRoundABuildingPunchedAndTheLevelWonByDefeatingBo
   EXPECT_TRUE(Object::alive(stickHandle));
   runSeconds(world, 0.2);
   EXPECT_FALSE(Object::alive(stickHandle));
-  EXPECT_FALSE(LevelController::completeTimer) << "the melee enemy is still standing";
+  EXPECT_FALSE(session().completeTimer) << "the melee enemy is still standing";
 
   // Two car hits end the melee enemy; the level completes when it goes, 3 s on.
   GameObject& car = striker("Car", "CarKiller");
@@ -152,10 +153,10 @@ TEST_F(EnemyScenarioTest, ChasedRoundABuildingPunchedAndTheLevelWonByDefeatingBo
   EXPECT_FLOAT_EQ(fighter.getComponent<DetectCollision>()->healthPoints, 0);
   runSeconds(world, 2.7);
   EXPECT_TRUE(Object::alive(fighterHandle));
-  EXPECT_FALSE(LevelController::completeTimer);
+  EXPECT_FALSE(session().completeTimer);
   runSeconds(world, 0.5);
   EXPECT_FALSE(Object::alive(fighterHandle));
-  EXPECT_TRUE(LevelController::completeTimer);
+  EXPECT_TRUE(session().completeTimer);
   EXPECT_EQ(world.countWithTag("medikit"), pickups + 1) << "it dropped a first-aid pickup";
 }
 

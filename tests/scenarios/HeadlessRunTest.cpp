@@ -6,6 +6,7 @@
 #include "game/frontend/PlayerSelectionManger.h"
 #include "game/frontend/menuMangaer.h"
 #include "game/level/LevelFlags.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
 
@@ -18,11 +19,11 @@ class HeadlessRunTest : public FreshLaunch {};
 
 TEST_F(HeadlessRunTest, FlagsSetOnlyTheValuesGiven) {
   applyLevelFlags(2, std::nullopt);
-  EXPECT_EQ(menuMangaer::LevelNum, 2);
-  EXPECT_EQ(PlayerSelectionManger::playerNum, 0);
+  EXPECT_EQ(session().LevelNum, 2);
+  EXPECT_EQ(session().playerNum, 0);
   applyLevelFlags(std::nullopt, 1);
-  EXPECT_EQ(menuMangaer::LevelNum, 2);
-  EXPECT_EQ(PlayerSelectionManger::playerNum, 1);
+  EXPECT_EQ(session().LevelNum, 2);
+  EXPECT_EQ(session().playerNum, 1);
 }
 
 TEST_F(HeadlessRunTest, SixHundredFramesOfLevelTwoWithFiveThousandCoins) {

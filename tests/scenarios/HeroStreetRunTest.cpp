@@ -20,6 +20,7 @@
 #include "game/player/RaycastHitting.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "game/player/TornadoScript.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
 
@@ -43,7 +44,7 @@ class HeroStreetRunTest : public FreshLaunch {
   HeroStreetRunTest() : level(world), input(world.service<InputSystem>()) {}
 
   void start(int heroIndex) {
-    PlayerSelectionManger::playerNum = heroIndex;
+    session().playerNum = heroIndex;
     world.runFrame(kFrame);
     level.click("ObjectiveCross");
     hero = level.heroes.at(static_cast<size_t>(heroIndex));

@@ -22,15 +22,20 @@ std::vector<float> slowClip(int) {
   ++g_made;
   return std::vector<float>(64, 0.25f);
 }
-const AudioClipRecipe kFirstClip("scene-test stepped clip one", slowClip);
-const AudioClipRecipe kSecondClip("scene-test stepped clip two", slowClip);
 
 class ScenePreparationTest : public scenetest::SceneTest {};
 
 TEST_F(ScenePreparationTest, ReadsChecksAndMakesValuesInSeparateSteps) {
+  // Made clips are kept for the whole process: each run of this test names two clips of its own,
+  // so both are made here.
+  static int run = 0;
+  const std::string one = "scene-test stepped clip one " + std::to_string(++run);
+  const std::string two = "scene-test stepped clip two " + std::to_string(run);
+  ASSERT_TRUE(AudioClip::registerBuiltIn(one, slowClip));
+  ASSERT_TRUE(AudioClip::registerBuiltIn(two, slowClip));
   writeScene("two.json", R"({"objects": [
-      {"id": 1, "name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "scene-test stepped clip one"}}]},
-      {"id": 2, "name": "Crowd", "components": [{"type": "AudioSource", "fields": {"clip": "scene-test stepped clip two"}}]}]})");
+      {"id": 1, "name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": ")" + one + R"("}}]},
+      {"id": 2, "name": "Crowd", "components": [{"type": "AudioSource", "fields": {"clip": ")" + two + R"("}}]}]})");
   PrefabLibrary prefabs(root());
   float progress = 0;
   ScenePreparation p(root() / "scenes" / "two.json", "two.json", {}, prefabs, [&progress](float f) { progress = f; });

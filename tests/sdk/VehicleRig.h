@@ -19,7 +19,6 @@ inline constexpr float kStep = 0.02f;  // one fixed step a frame
 class DrivingGround {
  public:
   DrivingGround() {
-    engine::InputState::reset();
     auto& ground = world.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<engine::BoxCollider>().setSize({1000, 1, 1000});

@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/enemies/EnemyController.h"
 #include "game/player/PlayerHealht.h"
+#include "game/session/Session.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/vehicles/HeroRig.h"
 
@@ -61,7 +62,7 @@ TEST_F(EnterExitTest, GetOutFromCarOnFootResetsTheScreenAndMovesNobody) {
     for (const char* name : {"PlayerCanvas", "PlayerCamera", "Hero"}) EXPECT_TRUE(r.shown(name)) << name;
     for (const char* name : {"CarCanvas", "CarCamera", "CarOut"}) EXPECT_FALSE(r.shown(name)) << name;
     EXPECT_FALSE(r.script->CarSit->isPlaying());
-    EXPECT_FALSE(myScript::inCar);
+    EXPECT_FALSE(session().inCar);
     EXPECT_TRUE(r.carKinematic()) << "the parked car is left alone";
     EXPECT_EQ(r.car->transform().parent(), nullptr);
   }
@@ -81,7 +82,7 @@ TEST_F(EnterExitTest, WalkingIntoACarHoldsItAndShowsTheGetInButton) {
 
 TEST_F(EnterExitTest, GettingInHandsTheCarToTheKitAndTellsTheEnemiesAndHealth) {
   walkIntoCar();
-  PlayerHealht::damagePlayer = true;
+  session().damagePlayer = true;
   log.clear();
   getIn();
   EXPECT_EQ(lines(log), (std::vector<std::string>{"function call", "Get In Car"}));
@@ -89,9 +90,9 @@ TEST_F(EnterExitTest, GettingInHandsTheCarToTheKitAndTellsTheEnemiesAndHealth) {
   EXPECT_FALSE(rig.carKinematic());
   EXPECT_TRUE(rig.controller->enabled());
   EXPECT_TRUE(rig.script->CarSit->isPlaying());
-  EXPECT_TRUE(myScript::inCar);
-  EXPECT_TRUE(EnemyController::carButton);
-  EXPECT_FALSE(PlayerHealht::damagePlayer) << "a blow dealt just before getting in is dropped";
+  EXPECT_TRUE(session().inCar);
+  EXPECT_TRUE(session().carButton);
+  EXPECT_FALSE(session().damagePlayer) << "a blow dealt just before getting in is dropped";
 }
 
 TEST_F(EnterExitTest, GettingOutAfterDrivingPutsTheHeroAtTheCarsExitPoint) {
@@ -107,7 +108,7 @@ TEST_F(EnterExitTest, GettingOutAfterDrivingPutsTheHeroAtTheCarsExitPoint) {
   getOut();
   EXPECT_NEAR(Vector3::distance(rig.heroAt(), exit), 0, 1e-4);
   EXPECT_EQ(screen(), "PlayerCanvas PlayerCamera Hero");
-  EXPECT_FALSE(myScript::inCar);
+  EXPECT_FALSE(session().inCar);
   EXPECT_FALSE(rig.script->CarSit->isPlaying());
   EXPECT_FALSE(rig.script->enteredCarZone());
 }
@@ -144,8 +145,8 @@ TEST_F(EnterExitTest, GetInWithNoCarHeldStaysOnFoot) {
   EXPECT_TRUE(log.has("Get In Car"));
   EXPECT_TRUE(log.contains("no car is held")) << "one clear line says why nothing happened";
   EXPECT_EQ(screen(), "PlayerCanvas PlayerCamera Hero");
-  EXPECT_FALSE(myScript::inCar);
-  EXPECT_FALSE(EnemyController::carButton);
+  EXPECT_FALSE(session().inCar);
+  EXPECT_FALSE(session().carButton);
   EXPECT_TRUE(rig.carKinematic());
 
   const Vector3 before = rig.heroAt();
@@ -163,7 +164,7 @@ TEST_F(EnterExitTest, BikeInLeavesTheHandShownAndBikeOutDoesNotHideIt) {
   EXPECT_EQ(screen(), "BikeCanvas BikeCamera BikeOutButton Hand");
   EXPECT_FALSE(rig.bike->getComponent<RigidBody>()->isKinematic());
   EXPECT_TRUE(rig.riderShown());
-  EXPECT_FALSE(myScript::inCar) << "riding counts as on foot for the enemies";
+  EXPECT_FALSE(session().inCar) << "riding counts as on foot for the enemies";
   rig.steps(10);
   rig.script->getOutFromCar();
   EXPECT_TRUE(rig.shown("BikeCanvas")) << "the level's car reset leaves a bike ride alone";
@@ -182,7 +183,7 @@ TEST_F(EnterExitTest, HideShowButtonHidesOnlyTheGetOutButton) {
   getIn();
   rig.script->hideshowbutton();
   EXPECT_EQ(screen(), "CarCanvas CarCamera");
-  EXPECT_TRUE(myScript::inCar);
+  EXPECT_TRUE(session().inCar);
 }
 
 TEST_F(EnterExitTest, TheHeroWalkingIntoTheCarsZoneIsSeenByThePhysics) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/ui/TouchButton.h"
@@ -40,14 +41,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 class TouchInputTest : public testing::Test {
  protected:
   void SetUp() override {
-    InputState::reset();
     Screen::setSize(1080, 1920);
     input = &world.service<WindowInput>();
     ASSERT_TRUE(installPadBindings(world, testsupport::sourceDir() / "assets" / "config" / "pad.json"));
     canvas = &cityscene::canvas(world, "PlayerCanvas");
     log = &world.createObject("log").addComponent<ClickLog>();
   }
-  void TearDown() override { InputState::reset(); }
 
   void event(DeviceEvent::Kind kind, Vector2 p, int64_t pointer = 7) {
     DeviceEvent e;
@@ -79,6 +78,7 @@ class TouchInputTest : public testing::Test {
     return {r.x + r.width / 2, r.y + r.height / 2};
   }
 
+  Runtime runtime;  // a launch of its own: no key or axis left over from another test
   World world;
   WindowInput* input = nullptr;
   Canvas* canvas = nullptr;

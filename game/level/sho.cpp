@@ -1,4 +1,4 @@
-#include "game/ads/sho.h"
+#include "game/level/sho.h"
 
 #include <algorithm>
 
@@ -28,8 +28,10 @@ void sho::Start() {
 engine::Routine sho::Offer() {
   co_await engine::WaitForSecondsRealtime{0.1f};
   if (MyAdsManager* manager = MyAdsManager::Instance()) {
-    if (manager->IsRewardedInterstitialAdReady()) StartCoroutine(CountDown());
-    else StartCoroutine(ShowInterstitialAfter(0.1f));
+    if (manager->IsRewardedInterstitialAdReady())
+      StartCoroutine(CountDown());
+    else
+      StartCoroutine(ShowInterstitialAfter(0.1f));
   }
   Debug::Log("showwww");
   revealAt_ = engine::Time::time() + kRevealAfter;
@@ -77,8 +79,8 @@ void sho::onSkip() {
   // Stopping the routines also stopped the offer's wait for the buttons; the level-complete
   // screen still needs them, once, at the time they were due.
   if (!buttonsRevealed_) {
-    float remaining = revealAt_ < 0 ? kRevealAfter
-                                    : static_cast<float>(std::max(0.0, revealAt_ - engine::Time::time()));
+    float remaining =
+        revealAt_ < 0 ? kRevealAfter : static_cast<float>(std::max(0.0, revealAt_ - engine::Time::time()));
     StartCoroutine(RevealButtonsAfter(remaining));
   }
 }
