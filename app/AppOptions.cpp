@@ -51,6 +51,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
       "Stick City: a stickman action game in an open city.\n"
       "Without a subcommand it plays; in a window when a display is available."};
   cli.set_version_flag("--version", "Stick City 0.1");
+  cli.footer(
+      "In a browser, a phone's or this machine's: ./play --web [--host ADDRESS] [--port N]\n"
+      "  builds the browser version and serves it on 127.0.0.1:8080 (--port: another port, 0 a free one;\n"
+      "  --host 0.0.0.0: reachable from this machine's networks, for a phone on the same Wi-Fi).");
   std::vector<std::string> sets;
   std::string dataDir, logFile, inputFile, screenshotFile, adsFile, assetsDir;
   cli.add_flag("--headless", o.headless, "Run without a window, sound or GPU");

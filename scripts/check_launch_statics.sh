@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-objects=$(find "$build/CMakeFiles" -path '*/engine_*.dir/*.o' -o -path '*/sdk.dir/*.o' 2>/dev/null | sort)
+# Only objects whose source still exists: a build folder keeps the objects of files that moved.
+objects=$(find "$build/CMakeFiles" -path '*/engine_*.dir/*.o' -o -path '*/sdk.dir/*.o' 2>/dev/null | sort |
+  while read -r o; do source="${o#*.dir/}"; [ -f "${source%.o}" ] && echo "$o"; done)
 [ -n "$objects" ] || { echo "no engine or sdk objects in $build (build first)" >&2; exit 2; }
 
 # Process-wide on purpose; one pattern a line (extended regex on the demangled name).

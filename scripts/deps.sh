@@ -11,16 +11,24 @@ SC_PACKAGES=(
 )
 # Only for `scripts/fuzz.sh --libfuzzer`: clang with its libFuzzer and sanitizer runtimes.
 SC_LIBFUZZER_PACKAGES=(clang libclang-rt-dev)
-# The browser build (./play --web) and its test in headless Chromium (which also needs npm,
-# shipped with Node.js).
-SC_WEB_PACKAGES=(emscripten chromium dpkg-dev)
+# The browser build (./play --web): emcc, apt's source fetching for the third-party libraries,
+# brotli for the site's compressed copies.
+SC_WEB_PACKAGES=(emscripten dpkg-dev brotli)
+# The browser build's test (tests/web), installed by ./test once the browser build's packages are:
+# headless Chromium (the pinned puppeteer-core that drives it comes with npm, which ships with
+# Node.js, a dependency of emscripten).
+SC_WEB_TEST_PACKAGES=(chromium)
 
 # sc_missing_packages [PACKAGE...]: those not installed, of the ones named (SC_PACKAGES by default).
+# SC_ASSUME_MISSING="PACKAGE..." counts those as missing though installed (to try a machine
+# without them, e.g. SC_ASSUME_MISSING=emscripten ./test).
 sc_missing_packages() {
   local missing=() wanted=("$@")
   [ "${#wanted[@]}" -eq 0 ] && wanted=("${SC_PACKAGES[@]}")
   for p in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ " ${SC_ASSUME_MISSING:-} " == *" $p "* ]]; then
+      missing+=("$p")
+    elif ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
   done

@@ -35,11 +35,12 @@
 #include "sdk/consent/ConsentBehaviour.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "web/PageHooks.h"
+#include "web/WebAudioDevice.h"
 
 namespace {
 
-constexpr const char* kAssets = "/assets";  // preloaded into the page's file system
-constexpr const char* kData = "/data";      // IndexedDB, mounted before the game starts
+constexpr const char* kAssets = "/assets";      // preloaded into the page's file system
+constexpr const char* kData = "/data";          // IndexedDB, mounted before the game starts
 constexpr const char* kNavMeshes = "/navmesh";  // the meshes baked with the build, preloaded
 
 // One launch in the page. Members end in reverse order: the runtime outlives everything.
@@ -49,16 +50,20 @@ struct WebGame {
   engine::WebPlatform platform;
   std::unique_ptr<engine::World> world;
   engine::Window window;
-  engine::SdlAudioDevice audio;
+  web::WebAudioDevice worklet;  // the page's sound where the browser has AudioWorklet...
+  engine::SdlAudioDevice audio;  // ...and SDL's where it has not
   double last = 0;
 };
 
 WebGame* game = nullptr;
 
-// The drawing size the page gives the canvas, in CSS pixels (SDL scales by devicePixelRatio).
+// The size the page gives the canvas (the screen less a notch's insets), in CSS pixels; SDL scales
+// by devicePixelRatio and follows the canvas's later sizes.
 // clang-format off
-EM_JS(int, scPageWidth, (), { return window.innerWidth; });
-EM_JS(int, scPageHeight, (), { return window.innerHeight; });
+EM_JS(int, scPageWidth, (), { return Math.round(Module.canvas.getBoundingClientRect().width) || window.innerWidth; });
+EM_JS(int, scPageHeight, (), { return Math.round(Module.canvas.getBoundingClientRect().height) || window.innerHeight; });
+// A page cannot close its tab: the page shows its goodbye, with a way back in.
+EM_JS(void, scLeavePage, (), { if (Module.scLeave) Module.scLeave(); });
 EM_JS(int, scStorageReady, (), { return Module.scStorageReady ? 1 : 0; });
 // IndexedDB is read into the file system once, before the store opens.
 EM_JS(void, scMountStorage, (const char* dir), {
@@ -114,13 +119,24 @@ bool start() {
     return false;
   }
   engine::installPadBindings(world, engine::assetsRoot() / "config" / "pad.json");
-  game->audio.open();  // the browser lets it sound from the first touch on
+  // The browser lets it sound from the first touch on.
+  if (!game->worklet.open()) game->audio.open();
   world.service<engine::RenderSystem>().attach(game->window);
   world.setRealClock([] { return emscripten_get_now() / 1000.0; });
   app::AppOptions appOptions;
   if (!app::loadStartScene(world, appOptions)) return false;
   game->last = emscripten_get_now();
   return true;
+}
+
+// The player quit: the frames and the sound stop, what was stored is written out, and the page
+// says goodbye instead of holding the last frame.
+void leave() {
+  emscripten_cancel_main_loop();
+  game->worklet.close();
+  game->audio.close();
+  engine::flushBrowserStorage();
+  scLeavePage();
 }
 
 void frame() {
@@ -133,7 +149,7 @@ void frame() {
   }
   engine::World& world = *game->world;
   if (!game->window.pumpEvents(world) || engine::platform().quitRequested()) {
-    emscripten_cancel_main_loop();
+    leave();
     return;
   }
   double now = emscripten_get_now();
@@ -141,6 +157,7 @@ void frame() {
   float dt = std::min(static_cast<float>((now - game->last) / 1000.0), 0.1f);
   game->last = now;
   world.runFrame(dt);
+  game->worklet.pump(dt);
   web::publishFrame(world, now);
   game->window.present();
 }

@@ -58,9 +58,15 @@ std::vector<std::string> InputSystem::parse(const std::string& text, std::vector
       e.name = rest;
       if (e.name.empty()) fail("'" + action + "' needs a name");
     } else if (action == "axis") {
-      std::istringstream r(rest);
+      // The value is the last word, so a name may have spaces ("Look X").
       e.action = ScriptedInput::Action::Axis;
-      if (!(r >> e.name >> e.value)) fail("'axis' needs a name and a value");
+      const size_t cut = rest.find_last_of(" \t");
+      if (cut != std::string::npos) {
+        e.name = rest.substr(0, rest.find_last_not_of(" \t", cut) + 1);
+        std::istringstream value(rest.substr(cut + 1));
+        if (!(value >> e.value) || !(value >> std::ws).eof()) e.name.clear();
+      }
+      if (e.name.empty()) fail("'axis' needs a name and a value");
     } else if (action == "keydown" || action == "keyup" || action == "key") {
       e.action = action == "keydown" ? ScriptedInput::Action::KeyDown
                  : action == "keyup" ? ScriptedInput::Action::KeyUp

@@ -29,7 +29,7 @@ class InputSystem : public WorldSystem {
   /// Format, one event a line ("#" starts a comment):
   ///   <seconds> click <object name>      click the active button on that object
   ///   <seconds> press|release <button>   hold or let go of a named button ("Jump")
-  ///   <seconds> axis <name> <value>      set an axis ("Horizontal" 1)
+  ///   <seconds> axis <name> <value>      set an axis ("Horizontal" 1, "Look X" -0.5)
   ///   <seconds> keydown|keyup|key <key>  hold, let go, or tap a key ("Space", "C", "Escape")
   static std::vector<std::string> parse(const std::string& text, std::vector<ScriptedInput>& out);
   /// Loads a script file; false (with messages logged) when it cannot be read or parsed.

@@ -16,7 +16,7 @@ class WebPlatform : public Platform {
   int systemMemoryMB() const override;
   /// Opens an http, https or mailto address, or a shipped page, in a new tab.
   void openURL(const std::string& url) override;
-  /// A page cannot close itself; the game stops its frames instead.
+  /// A page cannot close its tab; the game stops its frames and the page shows its goodbye.
   void quit() override { quitAsked_ = true; }
   bool quitRequested() const override { return quitAsked_; }
   const std::vector<std::string>& openedURLs() const { return opened_; }

@@ -11,10 +11,12 @@ namespace engine {
 /// A device event of the window, already free of SDL types.
 struct DeviceEvent {
   enum class Kind { Key, PointerDown, PointerMove, PointerUp, PadAxis, PadButton, ReleaseAll };
-  /// The left stick's axes, then the pad's buttons.
+  /// The sticks' axes, then the pad's buttons.
   enum class Pad {
     LeftX,
     LeftY,
+    RightX,
+    RightY,
     A,
     B,
     Start,

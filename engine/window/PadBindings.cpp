@@ -68,12 +68,47 @@ bool readBinding(const std::string& where, const nlohmann::json& value, PadBindi
   return true;
 }
 
-bool readBindings(const nlohmann::json& doc, PadBindings& out, std::string& error) {
-  for (auto& [field, item] : doc.items())
-    if (field != "buttons") {
-      error = "/" + field + ": unknown field (the file has \"buttons\")";
+bool readStick(const std::string& where, const nlohmann::json& value, StickBinding& out, std::string& error) {
+  if (!value.is_object()) {
+    error = where + ": expected an object with \"x\" and/or \"y\"";
+    return false;
+  }
+  for (auto& [field, item] : value.items()) {
+    if (field != "x" && field != "y") {
+      error = where + "/" + field + ": unknown field (a stick has \"x\" and \"y\")";
       return false;
     }
+    if (!item.is_string()) {
+      error = where + "/" + field + ": expected the name of an axis";
+      return false;
+    }
+    (field == "x" ? out.x : out.y) = item.get<std::string>();
+  }
+  return true;
+}
+
+bool readSticks(const nlohmann::json& sticks, PadBindings& out, std::string& error) {
+  if (!sticks.is_object()) {
+    error = "/sticks: expected an object of stick: axes";
+    return false;
+  }
+  for (auto& [name, value] : sticks.items()) {
+    if (name != "Left" && name != "Right") {
+      error = "/sticks/" + name + ": no stick of that name (Left, Right)";
+      return false;
+    }
+    if (!readStick("/sticks/" + name, value, name == "Left" ? out.left : out.right, error)) return false;
+  }
+  return true;
+}
+
+bool readBindings(const nlohmann::json& doc, PadBindings& out, std::string& error) {
+  for (auto& [field, item] : doc.items())
+    if (field != "buttons" && field != "sticks") {
+      error = "/" + field + ": unknown field (the file has \"buttons\" and \"sticks\")";
+      return false;
+    }
+  if (doc.contains("sticks") && !readSticks(doc["sticks"], out, error)) return false;
   if (!doc.contains("buttons")) return true;
   const nlohmann::json& buttons = doc["buttons"];
   if (!buttons.is_object()) {

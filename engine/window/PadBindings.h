@@ -19,13 +19,23 @@ struct PadBinding {
   bool empty() const { return button.empty() && key == KeyCode::None; }
 };
 
-/// The game's meaning for each button of a game controller; a button it does not bind does
-/// nothing. The game ships them as a file (assets/config/pad.json):
-///   {"buttons": {"A": {"button": "Jump"}, "B": {"key": "C"}, "Start": {"key": "Escape"}}}
+/// The named axes a stick drives: x to the right and y away from the player, -1..1. An empty
+/// name drives nothing.
+struct StickBinding {
+  std::string x, y;
+};
+
+/// The game's meaning for each button and stick of a game controller; a button it does not
+/// bind does nothing. The left stick drives "Horizontal"/"Vertical" and the right stick nothing
+/// unless the file says otherwise. The game ships them as a file (assets/config/pad.json):
+///   {"buttons": {"A": {"button": "Jump"}, "B": {"key": "C"}, "Start": {"key": "Escape"}},
+///    "sticks": {"Right": {"x": "Look X", "y": "Look Y"}}}
 /// Button names: A, B, X, Y, Start, Back, LeftShoulder, RightShoulder, DPadUp, DPadDown,
-/// DPadLeft, DPadRight. Key names are those of `InputState::keyFromName`.
+/// DPadLeft, DPadRight; sticks: Left, Right. Key names are those of `InputState::keyFromName`.
 struct PadBindings {
   std::array<PadBinding, DeviceEvent::kPadCount> bindings{};
+  StickBinding left{"Horizontal", "Vertical"};
+  StickBinding right;
 
   const PadBinding& of(DeviceEvent::Pad pad) const { return bindings[static_cast<size_t>(pad)]; }
   PadBinding& of(DeviceEvent::Pad pad) { return bindings[static_cast<size_t>(pad)]; }

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
 #include "engine/ui/UiHitTest.h"
@@ -21,11 +22,29 @@ PointerInput::Held* PointerInput::find(int64_t pointer) {
   return nullptr;
 }
 
+void PointerInput::startLook(int64_t pointer, Vector2 screen) {
+  if (looking_) return;
+  looking_ = true;
+  lookPointer_ = pointer;
+  lookAt_ = screen;
+}
+
+Vector2 PointerInput::takeDrag() {
+  const Vector2 d = drag_;
+  drag_ = {};
+  return d;
+}
+
 void PointerInput::down(World& world, int64_t pointer, Vector2 screen) {
   // A second down without an up (a lost event) starts over rather than sticking.
-  if (find(pointer)) up(pointer, screen);
+  if (find(pointer) || (looking_ && lookPointer_ == pointer)) up(pointer, screen);
+  if (pointer == kMouseLook) return startLook(pointer, screen);
   UiTarget target = UiHitTest::pick(world, screen);
-  if (!target) return;
+  if (!target) {
+    // Free screen: nothing drawn there takes presses (a panel or a bar does, and keeps it).
+    if (!UiHitTest::topAt(world, screen)) startLook(pointer, screen);
+    return;
+  }
   Held h{pointer, target.button, target.joystick, target.touchButton};
   if (target.button) target.button->pointerDown();
   if (target.joystick) target.joystick->pointerDown(screen);
@@ -34,11 +53,21 @@ void PointerInput::down(World& world, int64_t pointer, Vector2 screen) {
 }
 
 void PointerInput::move(int64_t pointer, Vector2 screen) {
+  if (looking_ && pointer == lookPointer_) {
+    drag_ = drag_ + (screen - lookAt_);
+    lookAt_ = screen;
+    return;
+  }
   if (Held* h = find(pointer))
     if (auto* j = h->joystick.get()) j->drag(screen);
 }
 
 void PointerInput::up(int64_t pointer, Vector2 screen) {
+  if (looking_ && pointer == lookPointer_) {
+    move(pointer, screen);
+    looking_ = false;
+    return;
+  }
   Held* h = find(pointer);
   if (!h) return;
   Held released = *h;
@@ -49,6 +78,8 @@ void PointerInput::up(int64_t pointer, Vector2 screen) {
 }
 
 void PointerInput::cancelAll() {
+  looking_ = false;
+  drag_ = {};
   std::vector<Held> all;
   all.swap(held_);
   for (Held& h : all) {
@@ -100,6 +131,12 @@ void TouchControls::publish() {
   for (const auto& name : now.buttons) InputState::setButton(InputSource::Touch, name, true);
   for (KeyCode k : now.keys) InputState::setKey(InputSource::Touch, k, true);
   before = std::move(now);
+}
+
+void LookDrag::publish(Vector2 pixels) {
+  const float height = Screen::height() > 0 ? static_cast<float>(Screen::height()) : 1.0f;
+  InputState::setAxis(InputSource::Touch, kX, pixels.x / height);
+  InputState::setAxis(InputSource::Touch, kY, -pixels.y / height);  // the screen's y runs down
 }
 
 }  // namespace engine

@@ -47,6 +47,25 @@ KeyCode keyOf(SDL_Keycode k) {
   }
 }
 
+bool padAxis(Uint8 axis, DeviceEvent::Pad& out) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = DeviceEvent::Pad::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = DeviceEvent::Pad::LeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = DeviceEvent::Pad::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = DeviceEvent::Pad::RightY;
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool padButton(Uint8 b, DeviceEvent::Pad& out) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A: out = DeviceEvent::Pad::A; return true;
@@ -175,10 +194,13 @@ bool Window::translate(const SDL_Event& e, DeviceEvent& d) const {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       d.kind = e.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::Kind::PointerDown : DeviceEvent::Kind::PointerUp;
-      d.pointer = PointerInput::kMouse;
+      d.pointer = e.button.button == SDL_BUTTON_RIGHT ? PointerInput::kMouseLook : PointerInput::kMouse;
       d.position = toPixels(e.button.x, e.button.y);
-      return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+      return e.button.which != SDL_TOUCH_MOUSEID &&
+             (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT);
     case SDL_MOUSEMOTION:
+      // Held with the left button it drags what it pressed; the right button's drag is queued
+      // on its own (pumpEvents).
       d.kind = DeviceEvent::Kind::PointerMove;
       d.pointer = PointerInput::kMouse;
       d.position = toPixels(e.motion.x, e.motion.y);
@@ -194,9 +216,8 @@ bool Window::translate(const SDL_Event& e, DeviceEvent& d) const {
       return true;
     case SDL_CONTROLLERAXISMOTION:
       d.kind = DeviceEvent::Kind::PadAxis;
-      d.pad = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? DeviceEvent::Pad::LeftX : DeviceEvent::Pad::LeftY;
       d.value = static_cast<float>(e.caxis.value) / 32767.0f;
-      return e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+      return padAxis(e.caxis.axis, d.pad);
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       d.kind = DeviceEvent::Kind::PadButton;
@@ -223,6 +244,13 @@ bool Window::pumpEvents(World& world) {
         break;
       default:
         if (translate(e, d)) input.queue(d);
+        if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_RMASK)) {
+          DeviceEvent look;
+          look.kind = DeviceEvent::Kind::PointerMove;
+          look.pointer = PointerInput::kMouseLook;
+          look.position = toPixels(e.motion.x, e.motion.y);
+          input.queue(look);
+        }
         break;
     }
   }

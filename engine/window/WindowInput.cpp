@@ -17,6 +17,7 @@ void WindowInput::beginFrame(World& world) {
   events.swap(pending_);
   for (const DeviceEvent& e : events) apply(world, e);
   TouchControls::publish();
+  LookDrag::publish(pointers_.takeDrag());
 }
 
 void WindowInput::apply(World& world, const DeviceEvent& e) {
@@ -66,8 +67,9 @@ void WindowInput::publishKeyboardAxes() {
 }
 
 void WindowInput::releasePad() {
-  InputState::setAxis(InputSource::Gamepad, "Horizontal", 0);
-  InputState::setAxis(InputSource::Gamepad, "Vertical", 0);
+  for (const StickBinding* stick : {&pads_.left, &pads_.right})
+    for (const std::string* axis : {&stick->x, &stick->y})
+      if (!axis->empty()) InputState::setAxis(InputSource::Gamepad, *axis, 0);
   for (const PadBinding& binding : pads_.bindings) {
     if (!binding.button.empty()) InputState::setButton(InputSource::Gamepad, binding.button, false);
     if (binding.key != KeyCode::None) InputState::setKey(InputSource::Gamepad, binding.key, false);
@@ -77,10 +79,16 @@ void WindowInput::releasePad() {
 void WindowInput::applyPad(const DeviceEvent& e) {
   switch (e.pad) {
     case DeviceEvent::Pad::LeftX:
-    case DeviceEvent::Pad::LeftY: {
-      float v = std::fabs(e.value) < kDeadZone ? 0.0f : e.value;
-      if (e.pad == DeviceEvent::Pad::LeftX) InputState::setAxis(InputSource::Gamepad, "Horizontal", v);
-      else InputState::setAxis(InputSource::Gamepad, "Vertical", -v);  // sticks report down as positive
+    case DeviceEvent::Pad::LeftY:
+    case DeviceEvent::Pad::RightX:
+    case DeviceEvent::Pad::RightY: {
+      const bool left = e.pad == DeviceEvent::Pad::LeftX || e.pad == DeviceEvent::Pad::LeftY;
+      const bool across = e.pad == DeviceEvent::Pad::LeftX || e.pad == DeviceEvent::Pad::RightX;
+      const StickBinding& stick = left ? pads_.left : pads_.right;
+      const std::string& axis = across ? stick.x : stick.y;
+      if (axis.empty()) break;
+      const float v = std::fabs(e.value) < kDeadZone ? 0.0f : e.value;
+      InputState::setAxis(InputSource::Gamepad, axis, across ? v : -v);  // sticks report down as positive
       break;
     }
     default: {

@@ -9,6 +9,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/player/CameraClearance.h"
 
 using namespace engine;
 
@@ -17,12 +18,25 @@ void setActive(const Ref<GameObject>& object, bool active) {
   if (auto* go = object.get()) go->setActive(active);
 }
 constexpr float kFlightLift = 10;
-constexpr float kApproachRate = 2;  // share of the remaining way per second
+constexpr float kApproachRate = 2;          // share of the remaining way per second
+constexpr float kCameraPivotHeight = 1.2f;  // the hero's chest, kept in the flight camera's sight
+constexpr float kCameraClearance = 0.3f;
 }  // namespace
 
 void RaycastHitting::Start() {
   if (auto* hero = player.get()) rb = hero->getComponent<RigidBody>();
+  if (auto* cam = cameraNew.get()) cameraPlace_ = cam->transform().localPosition();
   a = false;
+}
+
+void RaycastHitting::LateUpdate() {
+  auto* cam = cameraNew.get();
+  auto* hero = player.get();
+  if (!cam || !hero || !cam->activeInHierarchy()) return;
+  Transform& t = cam->transform();
+  const Vector3 wanted = t.parent() ? t.parent()->transformPoint(cameraPlace_) : cameraPlace_;
+  const Vector3 pivot = hero->transform().position() + Vector3::up() * kCameraPivotHeight;
+  t.setPosition(clearCameraSpot(pivot, wanted, kCameraClearance, kCameraObstacles, kCameraNearest));
 }
 
 void RaycastHitting::Shoot() {

@@ -11,7 +11,8 @@ class RigidBody;
 }  // namespace engine
 
 /// The flight to a point: aims along its own object's forward at layer 9 and glides the hero
-/// towards the spot hit, with its own camera, for at most three seconds.
+/// towards the spot hit, with its own camera, for at most three seconds. That camera keeps to
+/// its place behind the hero unless a building stands between them; then it comes in front of it.
 class RaycastHitting : public engine::Behaviour {
  public:
   /// Only colliders on layer 9 (rooftops and walls) can be flown to.
@@ -25,6 +26,8 @@ class RaycastHitting : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  /// While `cameraNew` shows, keeps it out of the walls between it and the hero.
+  void LateUpdate() override;
   /// Aims; a hit on layer 9 starts a flight, a miss does nothing.
   void Shoot();
   void Shootit() { Shoot(); }
@@ -36,4 +39,5 @@ class RaycastHitting : public engine::Behaviour {
  private:
   engine::RaycastHit hit;
   engine::Vector3 PositionRaycast;
+  engine::Vector3 cameraPlace_;  // where cameraNew stands on its parent when nothing is in the way
 };

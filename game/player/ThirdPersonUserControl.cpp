@@ -1,5 +1,7 @@
 #include "game/player/ThirdPersonUserControl.h"
 
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
@@ -7,6 +9,31 @@
 #include "game/player/ThirdPersonCharacter.h"
 
 using namespace engine;
+
+namespace {
+
+// Straight down, the top of the screen is the way ahead.
+Vector3 groundForward(const Transform& t) {
+  const Vector3 f = t.forward();
+  Vector3 ahead{f.x, 0, f.z};
+  if (ahead.sqrMagnitude() < 1e-8f) {
+    const Vector3 u = t.up();
+    ahead = {u.x, 0, u.z};
+  }
+  return ahead.normalized();
+}
+
+// A level camera's right lies on the ground and goes in as it is. A rolled camera's would
+// lift part of a sideways push off the ground (all of it at a quarter turn), so it is put back
+// square to the way ahead, on the side the screen's right is.
+Vector3 groundRight(const Transform& t, Vector3 ahead) {
+  const Vector3 r = t.right();
+  if (std::fabs(r.y) < 1e-4f) return r;
+  const Vector3 square = Vector3::cross(Vector3::up(), ahead);
+  return Vector3::dot(square, r) < 0 ? -square : square;
+}
+
+}  // namespace
 
 void ThirdPersonUserControl::Start() {
   if (auto* cam = Camera::main()) {
@@ -30,10 +57,8 @@ void ThirdPersonUserControl::FixedUpdate() {
   const bool crouch = Input::getKey(KeyCode::C);
   if (auto* cam = m_Cam.get()) {
     const Transform& t = cam->transform();
-    const Vector3 f = t.forward();
-    m_CamForward = Vector3{f.x, 0, f.z}.normalized();
-    // The right vector goes in as it is, not flattened.
-    m_Move = m_CamForward * v + t.right() * h;
+    m_CamForward = groundForward(t);
+    m_Move = m_CamForward * v + groundRight(t, m_CamForward) * h;
   } else {
     m_Move = Vector3::forward() * v + Vector3::right() * h;
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into DIR/site (DIR: build-web unless told): the third-party libraries
 # once into the cache (scripts/web/thirdparty.sh), the navigation meshes with the desktop build
-# (build/, or the folder SC_NAVMESH_DIR names), then the game with emcc. Prints the sizes.
+# (build/, or the folder SC_NAVMESH_DIR names), then the game with emcc, then the site's service
+# worker, manifest and compressed copies (scripts/web/site.py). Prints the sizes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$root/scripts/web/env.sh"
@@ -14,6 +15,8 @@ if [ -z "$navmesh" ]; then
   if [ ! -f "$host/build.ninja" ]; then
     cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
+  echo "web: the desktop build (in $host) bakes the navigation meshes the site ships, so the page never"
+  echo "web: bakes one itself; the first time this compiles the desktop game too (a few minutes)"
   cmake --build "$host" --target navmesh --parallel "$(sc_web_jobs)"
   navmesh="$host/app/navmesh"
 fi
@@ -22,8 +25,5 @@ if [ ! -f "$dir/build.ninja" ]; then
 else
   cmake "$dir" -DSC_NAVMESH_DIR="$navmesh" >/dev/null
 fi
+echo "web: compiling the game with emcc into $dir"
 cmake --build "$dir" --parallel "$(sc_web_jobs)"
-wasm="$dir/site/index.wasm"
-raw=$(stat -c %s "$wasm")
-packed=$(gzip -9 -c "$wasm" | wc -c)
-echo "web: built $dir/site; index.wasm $((raw / 1024)) KiB, $((packed / 1024)) KiB gzipped"

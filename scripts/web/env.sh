@@ -10,15 +10,18 @@ export NODE_PATH=/usr/share/nodejs
 export EM_CACHE="$SC_WEB_CACHE/emcache"
 export EM_FROZEN_CACHE=""
 
-sc_web_jobs() { nproc; }
+# SC_WEB_JOBS: how many compilers run at once (default: one per core).
+sc_web_jobs() { echo "${SC_WEB_JOBS:-$(nproc)}"; }
 
 # Makes the writable copy of emscripten's cache once.
 sc_web_cache_copy() {
   if [ ! -f "$EM_CACHE/.copied" ]; then
     echo "web: copying emscripten's cache to $EM_CACHE"
-    rm -rf "$EM_CACHE"
+    # Copied beside it and then moved in place, so no emcc ever sees half a cache.
+    rm -rf "$EM_CACHE" "$EM_CACHE.partial"
     mkdir -p "$(dirname "$EM_CACHE")"
-    cp -a /usr/share/emscripten/cache "$EM_CACHE"
-    touch "$EM_CACHE/.copied"
+    cp -a /usr/share/emscripten/cache "$EM_CACHE.partial"
+    touch "$EM_CACHE.partial/.copied"
+    mv "$EM_CACHE.partial" "$EM_CACHE"
   fi
 }

@@ -49,6 +49,9 @@ TEST_F(InputTest, ScriptErrorsNameTheLineAndKeepNothing) {
       {"0.5 axis Horizontal 1\n2 fly away\n", "line 2: unknown action 'fly'"},
       {"soon click Play\n", "line 1: expected a time in seconds"},
       {"1 key Banana\n", "line 1: unknown key 'Banana'"},
+      {"1 axis Look X\n", "line 1: 'axis' needs a name and a value"},
+      {"1 axis 0.5\n", "line 1: 'axis' needs a name and a value"},
+      {"1 axis Look X 0.5 fast\n", "line 1: 'axis' needs a name and a value"},
   };
   for (auto& c : cases) {
     std::vector<ScriptedInput> events;
@@ -56,6 +59,26 @@ TEST_F(InputTest, ScriptErrorsNameTheLineAndKeepNothing) {
     ASSERT_EQ(errors.size(), 1u) << c.text;
     EXPECT_EQ(errors[0], c.error);
     EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(InputTest, AnAxisNameMayHaveSpaces) {
+  struct Case {
+    const char* text;
+    const char* name;
+    float value;
+  };
+  const Case cases[] = {
+      {"1 axis Look X -0.5\n", "Look X", -0.5f},
+      {"1 axis Look Drag Y   0.25 \n", "Look Drag Y", 0.25f},
+      {"1 axis Horizontal 1\n", "Horizontal", 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptedInput> events;
+    ASSERT_TRUE(InputSystem::parse(c.text, events).empty()) << c.text;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, c.name);
+    EXPECT_FLOAT_EQ(events[0].value, c.value);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Objects.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/player/ZoomMap.h"
 #include "game/player/arrowFollow.h"
@@ -50,6 +51,23 @@ TEST_F(CameraFollowTest, FollowKeepsTheOffsetMeasuredBeforeTheFirstFrameAndNever
     expectNear(cam.transform().position(), p + Vector3{2, 6, -7});
     expectNear(cam.transform().eulerAngles(), {20, 0, 0}, 1e-3f);
   }
+}
+
+TEST_F(CameraFollowTest, AMarkerThatFollowsNeverTurnsWithThePlayersLook) {
+  auto& hero = at("Hero", {0, 0, 0});
+  auto& marker = at("Marker", {0, 30, 0});
+  marker.transform().setEulerAngles({90, 0, 0});
+  auto& f = marker.addComponent<follow>();
+  f.player = &hero;
+  InputState::setAxis(InputSource::Script, "Look X", 1);
+  InputState::setAxis(InputSource::Script, "Look Drag Y", 0.3f);
+  for (int i = 0; i < 30; ++i) world.runFrame(kFrame);
+  hero.transform().setPosition({4, 0, -2});
+  world.runFrame(kFrame);
+  expectNear(marker.transform().position(), {4, 30, -2});
+  expectNear(marker.transform().eulerAngles(), {90, 0, 0}, 1e-3f);
+  EXPECT_EQ(f.yaw(), 0);
+  EXPECT_EQ(f.tilt(), 0);
 }
 
 TEST_F(CameraFollowTest, FollowWithoutAPlayerStaysPut) {

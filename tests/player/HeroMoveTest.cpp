@@ -245,6 +245,44 @@ TEST_F(HeroCameraTest, WithoutACameraMovesAlongTheWorldAxesAndWarnsOnce) {
   EXPECT_NEAR(rig.control->move().z, 1, 1e-5);
 }
 
+TEST_F(HeroCameraTest, TheStickMovesOverTheGroundAsTheTurnedCameraSeesIt) {
+  struct Case {
+    const char* what;
+    Vector3 euler;
+    Vector3 up, right;  // where the stick's up and right go on the ground
+  };
+  const float s = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"level, turned a quarter right", {30, 90, 0}, {1, 0, 0}, {0, 0, -1}},
+      {"turned 45 degrees left", {20, -45, 0}, {-s, 0, s}, {s, 0, s}},
+      {"rolled 40 degrees", {25, 90, 40}, {1, 0, 0}, {0, 0, -1}},
+      {"upside down", {25, 0, 180}, {0, 0, 1}, {-1, 0, 0}},
+      {"looking straight down, top of the screen north-east", {90, 45, 0}, {s, 0, s}, {s, 0, -s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    leveltest::CaseLaunch launch(store);
+    World world;
+    auto& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.transform().setEulerAngles(c.euler);
+    HeroRig rig(world);
+    rig.axis("Vertical", 1);
+    rig.run(0.05);
+    const Vector3 up = rig.control->move();
+    rig.axis("Vertical", 0);
+    rig.axis("Horizontal", 1);
+    rig.run(0.05);
+    const Vector3 right = rig.control->move();
+    for (auto [got, want] : {std::pair{up, c.up}, std::pair{right, c.right}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-4f);
+      EXPECT_NEAR(got.y, want.y, 1e-4f);
+      EXPECT_NEAR(got.z, want.z, 1e-4f);
+    }
+  }
+}
+
 TEST_F(HeroCameraTest, TheStickFollowsTheCamerasFlattenedForward) {
   World world;
   auto& cam = world.createObject("Main Camera");

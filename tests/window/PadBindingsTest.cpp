@@ -58,6 +58,30 @@ TEST_F(PadBindingsTest, TheShippedFileBindsEveryButtonItNamesAndNoOther) {
     EXPECT_TRUE(pad.of(unbound).empty()) << static_cast<int>(unbound);
 }
 
+TEST_F(PadBindingsTest, SticksDriveTheAxesTheFileNames) {
+  DeviceEvent stick;
+  stick.kind = DeviceEvent::Kind::PadAxis;
+  stick.pad = DeviceEvent::Pad::RightX;
+  stick.value = 1.0f;
+  world.service<WindowInput>().queue(stick);
+  press(DeviceEvent::Pad::A, false);
+  EXPECT_EQ(Input::getAxis("Look X"), 0.0f) << "the engine alone gives the right stick no meaning";
+
+  testsupport::writeFile(dir / "pad.json", R"({"sticks": {"Left": {"x": "Steer"}, "Right": {"y": "Zoom"}}})");
+  ASSERT_TRUE(installPadBindings(world, dir / "pad.json"));
+  for (auto [pad, value] : {std::pair{DeviceEvent::Pad::LeftX, 0.5f}, std::pair{DeviceEvent::Pad::LeftY, 0.8f},
+                            std::pair{DeviceEvent::Pad::RightX, 1.0f}, std::pair{DeviceEvent::Pad::RightY, 0.6f}}) {
+    stick.pad = pad;
+    stick.value = value;
+    world.service<WindowInput>().queue(stick);
+  }
+  press(DeviceEvent::Pad::A, false);
+  EXPECT_FLOAT_EQ(Input::getAxis("Steer"), 0.5f);
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f) << "the left stick's x now steers";
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), -0.8f) << "its y is still the move, pulled back";
+  EXPECT_FLOAT_EQ(Input::getAxis("Zoom"), -0.6f);
+}
+
 TEST_F(PadBindingsTest, ABindingHoldsItsButtonAndItsKeyTogether) {
   testsupport::writeFile(dir / "pad.json", R"({"buttons": {"DPadLeft": {"button": "Fire", "key": "E"}}})");
   ASSERT_TRUE(installPadBindings(world, dir / "pad.json"));
@@ -106,6 +130,11 @@ TEST_F(PadBindingsTest, ABrokenFileIsNamedWithWhereItWentWrong) {
       {R"({"buttons": {"A": {"key": "Tab"}}})", ": /buttons/A/key: no key named 'Tab'"},
       {R"({"buttons": {"A": {"keys": "C"}}})", ": /buttons/A/keys: unknown field"},
       {R"({"buttons": {"A": {}}})", ": /buttons/A: binds nothing"},
+      {R"({"sticks": ["Right"]})", ": /sticks: expected an object"},
+      {R"({"sticks": {"Middle": {"x": "Look X"}}})", ": /sticks/Middle: no stick of that name (Left, Right)"},
+      {R"({"sticks": {"Right": "Look"}})", ": /sticks/Right: expected an object with \"x\" and/or \"y\""},
+      {R"({"sticks": {"Right": {"x": 1}}})", ": /sticks/Right/x: expected the name of an axis"},
+      {R"({"sticks": {"Right": {"z": "Look Z"}}})", ": /sticks/Right/z: unknown field"},
   };
   for (const Case& c : cases) {
     testsupport::writeFile(dir / "pad.json", c.text);

@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchJoystick.h"
 #include "engine/window/PadBindings.h"
@@ -64,8 +66,9 @@ class TouchInputTest : public testing::Test {
   }
   void pad(DeviceEvent::Pad which, float value, bool down = false) {
     DeviceEvent e;
-    e.kind = which == DeviceEvent::Pad::LeftX || which == DeviceEvent::Pad::LeftY ? DeviceEvent::Kind::PadAxis
-                                                                                  : DeviceEvent::Kind::PadButton;
+    const bool stick = which == DeviceEvent::Pad::LeftX || which == DeviceEvent::Pad::LeftY ||
+                       which == DeviceEvent::Pad::RightX || which == DeviceEvent::Pad::RightY;
+    e.kind = stick ? DeviceEvent::Kind::PadAxis : DeviceEvent::Kind::PadButton;
     e.pad = which;
     e.value = value;
     e.down = down;
@@ -225,6 +228,86 @@ TEST_F(TouchInputTest, GamepadStickAndButtons) {
   frame();
   EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f) << "inside the dead zone";
   EXPECT_TRUE(Input::getKey(KeyCode::C));
+}
+
+TEST_F(TouchInputTest, GamepadRightStickLooksAndLeavesTheMoveAlone) {
+  pad(DeviceEvent::Pad::RightX, 0.7f);
+  pad(DeviceEvent::Pad::RightY, -1.0f);  // pushed away: looking up
+  frame();
+  EXPECT_FLOAT_EQ(Input::getAxis("Look X"), 0.7f);
+  EXPECT_FLOAT_EQ(Input::getAxis("Look Y"), 1.0f);
+  EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(Input::getAxis("Vertical"), 0.0f);
+  pad(DeviceEvent::Pad::RightX, -0.15f);
+  frame();
+  EXPECT_EQ(Input::getAxis("Look X"), 0.0f) << "inside the dead zone";
+  DeviceEvent release;
+  release.kind = DeviceEvent::Kind::ReleaseAll;
+  input->queue(release);
+  frame();
+  EXPECT_EQ(Input::getAxis("Look Y"), 0.0f) << "let go with the window's focus";
+}
+
+// Screen heights moved in the frame, upwards positive.
+Vector2 lookDrag() { return {Input::getAxis("Look Drag X"), Input::getAxis("Look Drag Y")}; }
+
+TEST_F(TouchInputTest, ADragOnFreeScreenLooksAndOneThatStartsOnAControlDoesNot) {
+  Button& punch =
+      cityscene::button(world, canvas->transform(), "Punch", {1, 0}, {-200, 260}, {230, 230}, Color::white(), "P");
+  bind(punch.onClick, "Clicked");
+  auto& stick = cityscene::uiElement(world, "Joystick", canvas->transform(), {0, 0}, {260, 300}, {400, 400})
+                    .addComponent<TouchJoystick>();
+  auto& bar = cityscene::uiElement(world, "Health Bar", canvas->transform(), {0.5f, 1}, {0, -100}, {600, 80});
+  bar.addComponent<Image>().raycastTarget = true;
+  struct Case {
+    const char* what;
+    Vector2 from;
+    bool looks;
+  };
+  const Case cases[] = {
+      {"free screen", {540, 900}, true},
+      {"the punch button", centreOf(punch), false},
+      {"the stick", centreOf(stick), false},
+      {"a bar that takes presses", centreOf(*bar.getComponent<RectTransform>()), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    event(DeviceEvent::Kind::PointerDown, c.from);
+    event(DeviceEvent::Kind::PointerMove, c.from + Vector2{192, -96});
+    frame();
+    const Vector2 moved = lookDrag();
+    EXPECT_NEAR(moved.x, c.looks ? 0.1f : 0, 1e-6f);
+    EXPECT_NEAR(moved.y, c.looks ? 0.05f : 0, 1e-6f);
+    event(DeviceEvent::Kind::PointerMove, c.from + Vector2{192 - 384, -96});
+    frame();
+    EXPECT_NEAR(lookDrag().x, c.looks ? -0.2f : 0, 1e-6f) << "each frame its own way";
+    frame();
+    EXPECT_EQ(lookDrag().x, 0.0f) << "a finger held still does not look";
+    event(DeviceEvent::Kind::PointerUp, c.from + Vector2{192 - 384, -96});
+    frame();
+  }
+  EXPECT_TRUE(log->calls.empty()) << "a drag off the button is no click";
+}
+
+TEST_F(TouchInputTest, TheRightMouseButtonLooksOverAButtonAndPressesNothing) {
+  Button& punch =
+      cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {400, 400}, Color::white(), "P");
+  bind(punch.onPointerDown, "Pressed");
+  const Vector2 c = centreOf(punch);
+  event(DeviceEvent::Kind::PointerDown, c, PointerInput::kMouseLook);
+  event(DeviceEvent::Kind::PointerMove, c + Vector2{-96, 0}, PointerInput::kMouseLook);
+  frame();
+  EXPECT_NEAR(lookDrag().x, -0.05f, 1e-6f);
+  EXPECT_FALSE(punch.isPressed());
+  // Focus lost mid-drag: the look ends, the next move is nobody's.
+  DeviceEvent release;
+  release.kind = DeviceEvent::Kind::ReleaseAll;
+  input->queue(release);
+  event(DeviceEvent::Kind::PointerMove, c + Vector2{300, 0}, PointerInput::kMouseLook);
+  frame();
+  EXPECT_EQ(lookDrag().x, 0.0f);
+  EXPECT_FALSE(input->pointers().looking());
+  EXPECT_TRUE(log->calls.empty());
 }
 
 TEST_F(TouchInputTest, GamepadActionButtonsHoldTheHerosKeys) {
