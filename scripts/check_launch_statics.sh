@@ -44,9 +44,6 @@ allowed=(
   'wallNow\(\) const::start$'
   # Declared launch values (LaunchValue sets them back in every new Runtime).
   'MixerVolumes|g_effects$|g_music$'
-  # The mutexes SQLite is given once per process, before its first connection.
-  'g_sqliteStaticMutexes$'
-  'installSpinningSqliteMutexes\(\)::once$'
   # Libraries compiled into the engine.
   ': (stbi|bt[A-Z])|nlohmann::|DW\.ref\.'
 )

@@ -4,13 +4,12 @@
 
 #include <utility>
 
-#include "engine/store/SqliteMutexes.h"
-
 namespace engine {
 
 SqliteConnection::~SqliteConnection() { close(); }
 
-SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)) {}
 
 SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept {
   if (this != &other) {
@@ -20,8 +19,8 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
   return *this;
 }
 
-SqliteConnection SqliteConnection::open(const std::filesystem::path& file, int flags, std::string& error) {
-  installSpinningSqliteMutexes();
+SqliteConnection SqliteConnection::open(const std::filesystem::path& file, int flags,
+                                        std::string& error) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   // SQLite hands back a handle even when opening fails; it carries the reason and must be closed.
@@ -42,7 +41,9 @@ bool SqliteConnection::exec(const char* sql, std::string& error) {
   return false;
 }
 
-std::string SqliteConnection::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "no connection"; }
+std::string SqliteConnection::errorMessage() const {
+  return db_ ? sqlite3_errmsg(db_) : "no connection";
+}
 
 void SqliteConnection::close() {
   if (db_) sqlite3_close_v2(std::exchange(db_, nullptr));
