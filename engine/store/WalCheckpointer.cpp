@@ -37,13 +37,18 @@ void WalCheckpointer::request() {
 }
 
 void WalCheckpointer::run() {
+  // Small, frequent checkpoints while the game writes keep each one's locks and syncs short; an
+  // idle game's thread wakes rarely.
+  auto lastRequest = std::chrono::steady_clock::now() - kBusySpell;
   for (;;) {
+    bool busy = std::chrono::steady_clock::now() - lastRequest < kBusySpell;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, kPollInterval, [this] { return stopping_; });
+      wake_.wait_for(lock, busy ? kPollInterval : kIdlePollInterval, [this] { return stopping_; });
       if (stopping_) return;
       if (!pending_.load(std::memory_order_acquire)) continue;
     }
+    lastRequest = std::chrono::steady_clock::now();
     checkpointNow();
   }
 }

@@ -24,11 +24,13 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  /// How often the thread looks for a request.
-  static constexpr std::chrono::milliseconds kPollInterval{50};
+  /// How often the thread looks for a request within kBusySpell of the last one, and otherwise.
+  static constexpr std::chrono::milliseconds kPollInterval{5};
+  static constexpr std::chrono::milliseconds kIdlePollInterval{250};
+  static constexpr std::chrono::seconds kBusySpell{1};
 
-  /// Asks for a checkpoint within kPollInterval; cheap and safe to call after every commit (it
-  /// wakes nothing).
+  /// Asks for a checkpoint within kIdlePollInterval (kPollInterval while requests keep coming);
+  /// cheap and safe to call after every commit (it wakes nothing).
   void request();
   /// How many checkpoints have completed without error.
   int completed() const { return completed_.load(std::memory_order_acquire); }
