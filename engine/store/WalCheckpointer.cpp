@@ -38,8 +38,8 @@ void WalCheckpointer::request() {
 
 void WalCheckpointer::run() {
   // Small, frequent checkpoints while the game writes keep each one's locks and syncs short; an
-  // idle game's thread wakes rarely.
-  auto lastRequest = std::chrono::steady_clock::now() - kBusySpell;
+  // idle game's thread wakes rarely. A store just opened counts as busy: a launch writes most.
+  auto lastRequest = std::chrono::steady_clock::now();
   for (;;) {
     bool busy = std::chrono::steady_clock::now() - lastRequest < kBusySpell;
     {
