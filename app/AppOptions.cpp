@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/core/OutsideJson.h"
+#include "engine/store/SettingsCommand.h"
+
 namespace app {
 
 namespace {
@@ -31,7 +34,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   int w = 0, h = 0;
-  if (!parseWholeNumber(std::string_view(text).substr(0, x), w) || !parseWholeNumber(std::string_view(text).substr(x + 1), h))
+  if (!parseWholeNumber(std::string_view(text).substr(0, x), w) ||
+      !parseWholeNumber(std::string_view(text).substr(x + 1), h))
     return false;
   if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
   width = w;
@@ -43,8 +47,9 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 
 std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o, std::ostream& outStream,
                                 std::ostream& err) {
-  CLI::App cli{"Stick City: a stickman action game in an open city.\n"
-               "Without a subcommand it plays; in a window when a display is available."};
+  CLI::App cli{
+      "Stick City: a stickman action game in an open city.\n"
+      "Without a subcommand it plays; in a window when a display is available."};
   cli.set_version_flag("--version", "Stick City 0.1");
   cli.footer(
       "In a browser, a phone's or this machine's: ./play --web [--host ADDRESS] [--port N]\n"
@@ -76,13 +81,17 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   cli.add_option("--memory-mb", o.memoryMB, "Report this much device memory (MB)");
   cli.add_option("--ads", adsFile, "Ad network behaviour file (JSON)");
   cli.add_option("--remote-config", o.remoteConfig, "Remote configuration address (http:// or file)");
-  cli.add_option("--consent", o.consent, "Consent service: STATUS[,WORD...] with STATUS 0-3 or unknown|not-required|required|obtained and words ask|consent|close|error (what the player does with the form), update-error, load-error, no-form");
+  cli.add_option(
+      "--consent", o.consent,
+      "Consent service: STATUS[,WORD...] with STATUS 0-3 or unknown|not-required|required|obtained and words "
+      "ask|consent|close|error (what the player does with the form), update-error, load-error, no-form");
   cli.add_option("--level", o.level, "Level index for a run that starts in the level scene");
   cli.add_option("--character", o.character, "Character index for a run that starts in the level scene");
   cli.add_option("--assets", assetsDir, "Folder of the game's assets (default: found next to the program)");
 
   auto* validate = cli.add_subcommand("validate", "Check every shipped scene and prefab; non-zero on the first error");
-  auto* settingsCmd = cli.add_subcommand("settings", "Read or change the settings store: list | get KEY | set KEY VALUE");
+  auto* settingsCmd =
+      cli.add_subcommand("settings", "Read or change the settings store: list | get KEY | set KEY VALUE");
   settingsCmd->fallthrough();
   settingsCmd->add_option("args", o.settingsArgs, "list | get KEY | set KEY VALUE")->required();
   validate->fallthrough();
@@ -102,7 +111,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
       ->check(CLI::PositiveNumber);
   bot->add_option("--jobs", o.bot.jobs, "With --all: worker processes (default: one per core)")
       ->check(CLI::PositiveNumber);
-  auto* bake = cli.add_subcommand("bake-navmesh", "Bake the navigation mesh of every shipped scene (the build does this)");
+  auto* bake =
+      cli.add_subcommand("bake-navmesh", "Bake the navigation mesh of every shipped scene (the build does this)");
   std::string navMeshDir;
   bake->add_option("--out", navMeshDir, "Folder of the baked meshes (default: navmesh next to the program)");
   bake->fallthrough();
@@ -116,7 +126,13 @@ std::optional<int> parseOptions(int argc, const char* const* argv, AppOptions& o
   for (auto& s : sets) {
     std::pair<std::string, int> kv;
     if (!parseSetting(s, kv)) {
-      err << "--set expects KEY=VALUE with a whole number, got '" << s << "'\n";
+      err << "--set expects KEY=VALUE with a whole number, got '" << engine::textExcerpt(s) << "'\n";
+      return 2;
+    }
+    // The same keys the settings command takes: a line break in one would forge a line of
+    // `settings list`.
+    if (auto problem = engine::settingsKeyProblem(kv.first)) {
+      err << "--set: " << *problem << ", got '" << engine::textExcerpt(kv.first) << "'\n";
       return 2;
     }
     o.settings.push_back(kv);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/platform/AppConfig.h"
 #include "engine/window/PadBindings.h"
@@ -21,19 +22,19 @@ std::vector<fs::path> jsonFilesIn(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    // Anything by such a name is one the game would try to load, so its loader has its say on
+    // it here too (a link to a device, a FIFO), rather than it being passed over.
+    if (entry.path().extension() == ".json" && !entry.is_directory(ec)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
 
 // The remote configuration shipped as the offline default: any JSON object.
 std::string remoteConfigProblem(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return file.string() + ": cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
   std::string why;
-  auto doc = engine::parseOutsideJson(text.str(), why);
+  std::optional<std::string> text = engine::readBoundedFile(file, engine::kMaxJsonBytes, why);
+  if (!text) return file.string() + ": " + why;
+  auto doc = engine::parseOutsideJson(*text, why);
   if (!doc) return file.string() + ": not valid JSON (" + why + ")";
   if (!doc->is_object()) return file.string() + ": not a JSON object";
   return {};
@@ -76,8 +77,10 @@ int checkAnimatorsAndConfig(const fs::path& root, std::ostream& out) {
   for (auto& line : problems) out << line << "\n";
   out << "validate: " << animators << (animators == 1 ? " animator" : " animators") << " and " << configs
       << (configs == 1 ? " configuration file" : " configuration files") << " checked, ";
-  if (problems.empty()) out << "no errors\n";
-  else out << problems.size() << (problems.size() == 1 ? " error\n" : " errors\n");
+  if (problems.empty())
+    out << "no errors\n";
+  else
+    out << problems.size() << (problems.size() == 1 ? " error\n" : " errors\n");
   return problems.empty() ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/OutsideJson.h"
 
 namespace engine {
@@ -305,15 +306,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const jso
 
 std::shared_ptr<const AnimatorController> AnimatorController::loadFile(const std::filesystem::path& file,
                                                                        std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  std::string why;
+  std::optional<std::string> text = readBoundedFile(file, kMaxJsonBytes, why);
+  if (!text) {
+    error = file.string() + ": " + why;
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
-  std::optional<json> doc = parseOutsideJson(text.str(), why);
+  std::optional<json> doc = parseOutsideJson(*text, why);
   if (!doc) {
     error = file.string() + ": not valid JSON (" + why + ")";
     return nullptr;

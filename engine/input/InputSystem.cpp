@@ -1,8 +1,9 @@
 #include "engine/input/InputSystem.h"
 
-#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,9 @@
 namespace engine {
 
 namespace {
+
+// The longest shipped script is a few kilobytes; a script is typed or recorded, never this big.
+constexpr std::size_t kMaxScriptBytes = 8u << 20;
 
 // Names the element that took the tap and the top-level object it belongs to (an ad overlay's
 // panel is told by its overlay's name).
@@ -48,8 +52,9 @@ std::vector<std::string> InputSystem::parse(const std::string& text, std::vector
     while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
     auto fail = [&](const std::string& why) { errors.push_back("line " + std::to_string(number) + ": " + why); };
     if (action == "click" || action == "press" || action == "release") {
-      e.action = action == "click" ? ScriptedInput::Action::Click
-                 : action == "press" ? ScriptedInput::Action::Press : ScriptedInput::Action::Release;
+      e.action = action == "click"   ? ScriptedInput::Action::Click
+                 : action == "press" ? ScriptedInput::Action::Press
+                                     : ScriptedInput::Action::Release;
       e.name = rest;
       if (e.name.empty()) fail("'" + action + "' needs a name");
     } else if (action == "axis") {
@@ -64,7 +69,8 @@ std::vector<std::string> InputSystem::parse(const std::string& text, std::vector
       if (e.name.empty()) fail("'axis' needs a name and a value");
     } else if (action == "keydown" || action == "keyup" || action == "key") {
       e.action = action == "keydown" ? ScriptedInput::Action::KeyDown
-                 : action == "keyup" ? ScriptedInput::Action::KeyUp : ScriptedInput::Action::Key;
+                 : action == "keyup" ? ScriptedInput::Action::KeyUp
+                                     : ScriptedInput::Action::Key;
       e.key = InputState::keyFromName(rest);
       if (e.key == KeyCode::None) fail("unknown key '" + rest + "'");
     } else {
@@ -77,15 +83,14 @@ std::vector<std::string> InputSystem::parse(const std::string& text, std::vector
 }
 
 bool InputSystem::loadScript(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Debug::LogError("Input: cannot read script " + file.string());
+  std::string why;
+  std::optional<std::string> text = readBoundedFile(file, kMaxScriptBytes, why);
+  if (!text) {
+    Debug::LogError("Input: cannot read script " + file.string() + ": it " + why);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::vector<ScriptedInput> events;
-  auto errors = parse(ss.str(), events);
+  auto errors = parse(*text, events);
   for (auto& e : errors) Debug::LogError("Input: " + file.string() + ": " + e);
   if (!errors.empty()) return false;
   setScript(std::move(events));
@@ -123,11 +128,21 @@ void InputSystem::apply(World& world, const ScriptedInput& e) {
       b->click();
       return;
     }
-    case ScriptedInput::Action::Press: InputState::setButton(InputSource::Script, e.name, true); return;
-    case ScriptedInput::Action::Release: InputState::setButton(InputSource::Script, e.name, false); return;
-    case ScriptedInput::Action::Axis: InputState::setAxis(InputSource::Script, e.name, e.value); return;
-    case ScriptedInput::Action::KeyDown: InputState::setKey(InputSource::Script, e.key, true); return;
-    case ScriptedInput::Action::KeyUp: InputState::setKey(InputSource::Script, e.key, false); return;
+    case ScriptedInput::Action::Press:
+      InputState::setButton(InputSource::Script, e.name, true);
+      return;
+    case ScriptedInput::Action::Release:
+      InputState::setButton(InputSource::Script, e.name, false);
+      return;
+    case ScriptedInput::Action::Axis:
+      InputState::setAxis(InputSource::Script, e.name, e.value);
+      return;
+    case ScriptedInput::Action::KeyDown:
+      InputState::setKey(InputSource::Script, e.key, true);
+      return;
+    case ScriptedInput::Action::KeyUp:
+      InputState::setKey(InputSource::Script, e.key, false);
+      return;
     case ScriptedInput::Action::Key:
       InputState::setKey(InputSource::Script, e.key, true);
       tapsToRelease_.push_back(e.key);

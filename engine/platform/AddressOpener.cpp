@@ -28,10 +28,48 @@ bool isLocalPage(std::string_view encoded) {
   }
   if (path.find('\0') != std::string::npos) return false;
   const std::filesystem::path file(path);
-  const std::string extension = file.extension().string();
+  auto isPageName = [](const std::filesystem::path& p) {
+    const std::string extension = p.extension().string();
+    return extension == ".html" || extension == ".htm";
+  };
+  if (!file.is_absolute() || !isPageName(file)) return false;
+  // What the browser is handed is what the name leads to: a link named like a page that leads
+  // to another kind of file is no page.
   std::error_code error;
-  return file.is_absolute() && (extension == ".html" || extension == ".htm") &&
-         std::filesystem::is_regular_file(file, error);
+  const std::filesystem::path target = std::filesystem::canonical(file, error);
+  return !error && isPageName(target) && std::filesystem::is_regular_file(target, error);
+}
+
+std::string lowerDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += static_cast<char>(std::tolower(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    }
+  }
+  return out;
+}
+
+// A mail address may carry what a mail program fills in for the user to see and send; fields
+// that make it take files from the disk ("attach", "attachment") or anything else are refused.
+bool isPlainMailAddress(std::string_view url) {
+  size_t query = url.find('?');
+  if (query == std::string_view::npos) return true;
+  std::string_view rest = url.substr(query + 1);
+  while (!rest.empty()) {
+    size_t amp = rest.find('&');
+    std::string_view field = rest.substr(0, amp);
+    std::string name = lowerDecoded(field.substr(0, field.find('=')));
+    if (!name.empty() && name != "subject" && name != "body" && name != "cc" && name != "bcc" && name != "to")
+      return false;
+    if (amp == std::string_view::npos) break;
+    rest = rest.substr(amp + 1);
+  }
+  return true;
 }
 
 bool startsWith(std::string_view s, std::string_view prefix) {
@@ -76,7 +114,8 @@ bool isOpenableAddress(std::string_view url) {
   for (char c : url)
     if (std::iscntrl(static_cast<unsigned char>(c))) return false;
   if (startsWith(url, "file://")) return isLocalPage(url.substr(7));
-  return startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "mailto:");
+  if (startsWith(url, "mailto:")) return isPlainMailAddress(url);
+  return startsWith(url, "https://") || startsWith(url, "http://");
 }
 
 std::string fileAddress(const std::filesystem::path& page) {
@@ -96,7 +135,8 @@ std::string fileAddress(const std::filesystem::path& page) {
 
 bool openAddressWith(const std::string& program, const std::string& url, std::string& error, bool waitForExit) {
   if (!isOpenableAddress(url)) {
-    error = "refused to open '" + url + "': only http, https and mailto addresses are opened";
+    error =
+        "refused to open '" + url + "': only http, https and mailto addresses and the app's own .html pages are opened";
     return false;
   }
   SpawnFileActions actions;

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// True for an address the desktop may be asked to open: http, https or mailto, or a file
-/// address of a page the app ships (an existing .html file, named by its absolute path), with no
+/// True for an address the desktop may be asked to open: http, https or mailto (with at most
+/// subject, body, to, cc and bcc fields), or a file address of a page the app ships (an existing
+/// .html file, named by its absolute path, that is not a link to another kind of file), with no
 /// control characters. Anything else (another file, an option such as "--help", a script
 /// address) is never handed to another program.
 bool isOpenableAddress(std::string_view url);

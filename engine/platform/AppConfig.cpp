@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/core/Runtime.h"
@@ -66,15 +67,13 @@ const std::string& AppConfig::address(std::string_view key) const {
 }
 
 bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  std::string why;
+  std::optional<std::string> text = readBoundedFile(file, kMaxJsonBytes, why);
+  if (!text) {
+    error = file.string() + ": " + why;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
-  std::optional<nlohmann::json> parsed = parseOutsideJson(text.str(), why);
+  std::optional<nlohmann::json> parsed = parseOutsideJson(*text, why);
   if (!parsed || !parsed->is_object()) {
     error = file.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
     return false;

@@ -21,11 +21,12 @@ std::optional<int> parseInt(const std::string& text) {
   return value;
 }
 
+}  // namespace
+
 // `list` prints KEY=VALUE lines, so a key must not hold what would make them ambiguous.
-std::optional<std::string> keyProblem(const std::string& key) {
+std::optional<std::string> settingsKeyProblem(const std::string& key) {
   if (key.empty()) return "a key cannot be empty";
-  if (key.size() > kMaxSettingsKeyBytes)
-    return "a key is at most " + std::to_string(kMaxSettingsKeyBytes) + " bytes";
+  if (key.size() > kMaxSettingsKeyBytes) return "a key is at most " + std::to_string(kMaxSettingsKeyBytes) + " bytes";
   for (unsigned char c : key) {
     if (c == '=') return "a key cannot hold '='";
     if (c < 0x20 || c == 0x7f) return "a key cannot hold control characters or line breaks";
@@ -33,8 +34,10 @@ std::optional<std::string> keyProblem(const std::string& key) {
   return std::nullopt;
 }
 
+namespace {
+
 bool keyAccepted(const std::string& key, std::ostream& err) {
-  auto problem = keyProblem(key);
+  auto problem = settingsKeyProblem(key);
   if (!problem) return true;
   err << "settings: " << *problem << "\n";
   return false;
@@ -44,8 +47,7 @@ bool keyAccepted(const std::string& key, std::ostream& err) {
 // the game to deal with.
 std::optional<StoreSnapshot> read(const std::filesystem::path& file, std::ostream& err) {
   StoreSnapshot snapshot = readStore(file);
-  if (snapshot.status == StoreSnapshot::Status::Ok ||
-      snapshot.status == StoreSnapshot::Status::Missing)
+  if (snapshot.status == StoreSnapshot::Status::Ok || snapshot.status == StoreSnapshot::Status::Missing)
     return snapshot;
   err << "settings: cannot read the store at " << file.string() << " (" << snapshot.reason
       << "); it is left as it is\n";
@@ -61,8 +63,7 @@ int list(const std::filesystem::path& file, std::ostream& out, std::ostream& err
   return kSettingsOk;
 }
 
-int get(const std::filesystem::path& file, const std::string& key, std::ostream& out,
-        std::ostream& err) {
+int get(const std::filesystem::path& file, const std::string& key, std::ostream& out, std::ostream& err) {
   if (!keyAccepted(key, err)) return kSettingsUsage;
   auto snapshot = read(file, err);
   if (!snapshot) return kSettingsStoreFailed;
@@ -74,13 +75,12 @@ int get(const std::filesystem::path& file, const std::string& key, std::ostream&
   return kSettingsOk;
 }
 
-int set(const std::filesystem::path& file, const std::string& key, const std::string& text,
-        std::ostream& err) {
+int set(const std::filesystem::path& file, const std::string& key, const std::string& text, std::ostream& err) {
   if (!keyAccepted(key, err)) return kSettingsUsage;
   std::optional<int> value = parseInt(text);
   if (!value) {
-    err << "settings: \"" << text << "\" is not a whole number from -2147483648 to 2147483647; "
-        << key << " is unchanged\n";
+    err << "settings: \"" << text << "\" is not a whole number from -2147483648 to 2147483647; " << key
+        << " is unchanged\n";
     return kSettingsUsage;
   }
   auto store = SqliteSettingsStore::open(file);
@@ -93,8 +93,8 @@ int set(const std::filesystem::path& file, const std::string& key, const std::st
 
 }  // namespace
 
-int runSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
-                       std::ostream& out, std::ostream& err) {
+int runSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
+                       std::ostream& err) {
   std::filesystem::path file = settingsFilePath(dataDir);
   if (args.size() == 1 && args[0] == "list") return list(file, out, err);
   if (args.size() == 2 && args[0] == "get") return get(file, args[1], out, err);

@@ -8,15 +8,24 @@
 namespace engine {
 namespace {
 
-SchemaCheck failed(sqlite3* db, int rc) {
-  return SchemaCheck{false, false, rc, sqlite3_errmsg(db)};
-}
+SchemaCheck failed(sqlite3* db, int rc) { return SchemaCheck{false, false, rc, sqlite3_errmsg(db)}; }
 
 SchemaCheck refused(std::string reason) { return SchemaCheck{false, false, 0, std::move(reason)}; }
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
   auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text ? text : "";
+}
+
+// N from the first "error code N" or "error code=N" in text, or 0.
+int readErrorCode(const std::string& text) {
+  size_t at = text.find("error code");
+  if (at == std::string::npos) return 0;
+  at += 10;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '=')) ++at;
+  int code = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && code < 100000) code = code * 10 + (text[at++] - '0');
+  return code;
 }
 
 bool sameWord(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
@@ -40,8 +49,7 @@ SchemaCheck inspectColumns(sqlite3* db) {
   }
   if (rc != SQLITE_DONE) return failed(db, rc);
   if (columns != 2 || !keyOk || !valueOk)
-    return refused(
-        "the settings table has other columns than (key TEXT PRIMARY KEY, value INTEGER)");
+    return refused("the settings table has other columns than (key TEXT PRIMARY KEY, value INTEGER)");
   return SchemaCheck{};
 }
 
@@ -54,8 +62,12 @@ SchemaCheck SettingsSchema::quickCheck(sqlite3* db) {
   int rc = sqlite3_step(stmt.get());
   if (rc != SQLITE_ROW) return failed(db, rc);
   std::string first = columnText(stmt.get(), 0);
-  if (first != "ok") return refused("quick_check: " + first);
-  return SchemaCheck{};
+  if (first == "ok") return SchemaCheck{};
+  // The check reports a page it could not read as "... error code N" in its rows; unless N says
+  // the bytes are bad, that is the device or a lock speaking, not damage.
+  if (int code = readErrorCode(first); code != 0 && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB)
+    return SchemaCheck{false, false, code, "quick_check: " + first};
+  return refused("quick_check: " + first);
 }
 
 SchemaCheck SettingsSchema::inspect(sqlite3* db) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <system_error>
@@ -27,7 +28,6 @@ int shortNapBusyHandler(void*, int attempt) {
   return 1;
 }
 
-
 const std::string kPrefix = "settings store: ";
 
 using Kind = SqliteSettingsStore::Failure::Kind;
@@ -36,6 +36,12 @@ Kind kindOf(int rc) {
   int primary = rc & 0xff;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Kind::Busy;
   return meansDamagedFile(rc) ? Kind::Damaged : Kind::Unavailable;
+}
+
+// True when SQLite's last failure on db came from a full disk.
+bool failedOnFullDisk(sqlite3* db) {
+  if (!db) return false;
+  return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC;
 }
 
 bool fileExists(const fs::path& file) {
@@ -77,8 +83,33 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& f
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+  if (!unsaved_.empty()) saveBeforeClosing();
   checkpointer_.reset();
   detach();
+}
+
+void SqliteSettingsStore::saveBeforeClosing() {
+  // The last chance for what this run could not save: another process holding the write lock
+  // for a moment must not cost the player these values, so the wait is longer than a frame's,
+  // but bounded, since the player is leaving.
+  auto deadline = std::chrono::steady_clock::now() + kClosingWait;
+  for (;;) {
+    if (retryNow()) return;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::string keys;
+  for (const auto& [key, value] : unsaved_) {
+    if (keys.size() > 200) {
+      keys += ", ...";
+      break;
+    }
+    keys += (keys.empty() ? "\"" : ", \"") + key + "\" = " + std::to_string(value);
+  }
+  std::string reason = db_ ? db_.errorMessage() : std::string("the file cannot be used");
+  if (failedOnFullDisk(db_.get()) || !diskFullNote(file_).empty()) reason += "; the disk is full";
+  Debug::LogError(kPrefix + "could not save " + std::to_string(unsaved_.size()) + " changed values to " +
+                  file_.string() + " before closing (" + reason + "); they are lost: " + keys);
 }
 
 void SqliteSettingsStore::keepDamagedJournal() {
@@ -89,10 +120,10 @@ void SqliteSettingsStore::keepDamagedJournal() {
   // a copy keeps what was after it for whoever wants to look.
   std::string error;
   fs::path copy = keepDamagedWal(wal, error);
-  Debug::LogError(kPrefix + "the journal " + wal.string() + " is damaged (" + journal.reason +
-                  "); changes saved after that point cannot be read" +
-                  (copy.empty() ? " and no copy could be kept (" + error + ")"
-                                : "; a copy is kept at " + copy.string()));
+  Debug::LogError(
+      kPrefix + "the journal " + wal.string() + " is damaged (" + journal.reason +
+      "); changes saved after that point cannot be read" +
+      (copy.empty() ? " and no copy could be kept (" + error + ")" : "; a copy is kept at " + copy.string()));
 }
 
 void SqliteSettingsStore::openOrRecover() {
@@ -102,6 +133,7 @@ void SqliteSettingsStore::openOrRecover() {
   std::string moveNote;
   if (connect(failure, moveNote)) return;
   readWhatIsThere();
+  if (failure.diskFull || !diskFullNote(file_).empty()) failure.reason += "; the disk is full";
   std::string problem = kPrefix + "cannot use " + file_.string() + " (" + failure.reason + ")";
   if (!moveNote.empty()) {
     problem += moveNote;
@@ -112,8 +144,8 @@ void SqliteSettingsStore::openOrRecover() {
   }
   if (!mirror_.all().empty())
     problem += "; " + std::to_string(mirror_.all().size()) + " saved values were read from it";
-  Debug::LogError(problem + "; settings will not be saved until it can be written, tried again " +
-                  "every " + std::to_string(kRetryInterval.count()) + " s");
+  Debug::LogError(problem + "; settings will not be saved until it can be written, tried again " + "every " +
+                  std::to_string(kRetryInterval.count()) + " s");
   outageReported_ = true;
 }
 
@@ -124,20 +156,26 @@ bool SqliteSettingsStore::connect(Failure& failure, std::string& moveNote) {
     return false;
   }
   if (attach(failure)) return true;
+  if (failure.kind == Kind::Damaged && fileExists(file_)) {
+    // A check disturbed by a failing read or another process's write must not cost the player
+    // the store: only a file that shows the same damage on a second look is moved aside.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (attach(failure)) return true;
+  }
   if (failure.kind != Kind::Damaged || !fileExists(file_)) return false;
   auto moved = moveStoreAside(file_, error);
   if (!moved) {
     moveNote = " and cannot move it aside (" + error + "); it is left untouched";
     return false;
   }
-  std::string kept = moved->kept == QuarantineResult::Kept::AlreadyThere
-                         ? "; an identical copy was already kept at " + moved->path.string() +
-                               ", so this one is removed"
-                         : "; moved it to " + moved->path.string();
+  std::string kept =
+      moved->kept == QuarantineResult::Kept::AlreadyThere
+          ? "; an identical copy was already kept at " + moved->path.string() + ", so this one is removed"
+          : "; moved it to " + moved->path.string();
   Failure fresh;
   if (attach(fresh)) {
-    Debug::LogError(kPrefix + "cannot use " + file_.string() + " (" + failure.reason + ")" +
-                    kept + " and started a fresh store");
+    Debug::LogError(kPrefix + "cannot use " + file_.string() + " (" + failure.reason + ")" + kept +
+                    " and started a fresh store");
     return true;
   }
   moveNote = kept + "; a fresh store cannot be made either (" + fresh.reason + ")";
@@ -153,12 +191,15 @@ void SqliteSettingsStore::readWhatIsThere() {
 }
 
 bool SqliteSettingsStore::attach(Failure& failure) {
+  if (std::string problem = notAStoreFileProblem(file_); !problem.empty()) {
+    failure = Failure{problem, Kind::Unavailable};
+    return false;
+  }
   if (lacksSqliteHeader(file_)) {
     failure = Failure{"not a SQLite database", Kind::Damaged};
     return false;
   }
-  db_ = SqliteConnection::open(
-      file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, failure.reason);
+  db_ = SqliteConnection::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, failure.reason);
   if (!db_) {
     failure.kind = Kind::Unavailable;
     return false;
@@ -169,6 +210,7 @@ bool SqliteSettingsStore::attach(Failure& failure) {
   sqlite3_busy_handler(db_.get(), shortNapBusyHandler, nullptr);
   MemorySettingsStore rows;
   if (!check(failure) || !prepareWrites(failure) || !loadRows(rows, failure)) {
+    failure.diskFull = failedOnFullDisk(db_.get());
     // A half-read file must not leak values into the store that replaces it.
     detach();
     return false;
@@ -216,8 +258,7 @@ bool SqliteSettingsStore::prepareWrites(Failure& failure) {
   int rc = SQLITE_OK;
   std::string mode = pragmaResult(db_.get(), "PRAGMA journal_mode=WAL", rc);
   if (mode != "wal") {
-    failure = Failure{rc != SQLITE_OK ? db_.errorMessage() : "cannot use a WAL journal",
-                      kindOf(rc)};
+    failure = Failure{rc != SQLITE_OK ? db_.errorMessage() : "cannot use a WAL journal", kindOf(rc)};
     return false;
   }
   if (!db_.exec("PRAGMA synchronous=OFF; PRAGMA wal_autocheckpoint=0", failure.reason)) {
@@ -230,8 +271,7 @@ bool SqliteSettingsStore::prepareWrites(Failure& failure) {
 }
 
 bool SqliteSettingsStore::loadRows(MemorySettingsStore& rows, Failure& failure) {
-  auto select =
-      SqliteStatement::prepare(db_.get(), SettingsSchema::kSelectAll, false, failure.reason);
+  auto select = SqliteStatement::prepare(db_.get(), SettingsSchema::kSelectAll, false, failure.reason);
   if (!select) {
     failure.kind = kindOf(sqlite3_errcode(db_.get()));
     return false;
@@ -241,8 +281,7 @@ bool SqliteSettingsStore::loadRows(MemorySettingsStore& rows, Failure& failure) 
     auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
     int bytes = sqlite3_column_bytes(select.get(), 0);
     sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
-    bool integer = sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER &&
-                   value >= std::numeric_limits<int>::min() &&
+    bool integer = sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER && value >= std::numeric_limits<int>::min() &&
                    value <= std::numeric_limits<int>::max();
     std::string_view name(key ? key : "", key ? bytes : 0);
     // Only someone else's hand puts such a row here; the row stays in the file untouched.
@@ -269,9 +308,7 @@ void SqliteSettingsStore::detach() {
   db_.close();
 }
 
-int SqliteSettingsStore::getInt(std::string_view key, int fallback) const {
-  return mirror_.getInt(key, fallback);
-}
+int SqliteSettingsStore::getInt(std::string_view key, int fallback) const { return mirror_.getInt(key, fallback); }
 
 void SqliteSettingsStore::setInt(std::string_view key, int value) { write(key, value); }
 
@@ -329,8 +366,9 @@ void SqliteSettingsStore::reportUnsaved(const std::string& what, const std::stri
   nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
   if (outageReported_) return;
   outageReported_ = true;
+  std::string full = failedOnFullDisk(db_.get()) ? "the disk is full" : diskFullNote(file_);
   Debug::LogError(kPrefix + "could not save " + what + " to " + file_.string() + " (" + reason +
-                  "); changes are kept in memory and saving is tried again every " +
+                  (full.empty() ? "" : "; " + full) + "); changes are kept in memory and saving is tried again every " +
                   std::to_string(kRetryInterval.count()) + " s");
 }
 
@@ -346,7 +384,14 @@ bool SqliteSettingsStore::persist(std::string_view key, int value) {
 
 int SqliteSettingsStore::onWalCommit(void* self, sqlite3*, const char*, int pages) {
   auto* store = static_cast<SqliteSettingsStore*>(self);
-  if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->request();
+  // Once per kCheckpointPages of new journal, not on every commit past it: a journal that cannot
+  // start over yet (the checkpoint has not caught up) would otherwise ask on every write, and
+  // each checkpoint takes the journal index's locks, which the writer then waits for.
+  if (pages < store->requestedAtPages_) store->requestedAtPages_ = 0;  // the journal started over
+  if (pages >= kCheckpointPages && pages - store->requestedAtPages_ >= kCheckpointPages && store->checkpointer_) {
+    store->requestedAtPages_ = pages;
+    store->checkpointer_->request();
+  }
   return SQLITE_OK;
 }
 

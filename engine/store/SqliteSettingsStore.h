@@ -29,6 +29,9 @@ class SqliteSettingsStore final : public SettingsStore {
   /// How long a write waits for another process holding the file's write lock.
   static constexpr int kBusyTimeoutMs = 100;
 
+  /// How long closing the store waits, at most, to save what earlier writes could not.
+  static constexpr std::chrono::milliseconds kClosingWait{1500};
+
   /// How long after a failed save the store waits before it tries the file again.
   static constexpr std::chrono::seconds kRetryInterval{5};
 
@@ -39,7 +42,9 @@ class SqliteSettingsStore final : public SettingsStore {
   /// values it holds are read when possible and the store keeps changes in memory, saving them
   /// later. Each of those cases writes one error line naming the files.
   static std::unique_ptr<SqliteSettingsStore> open(const std::filesystem::path& file);
-  /// Stops the checkpoint thread, then closes the file (which checkpoints what is left).
+  /// Saves what earlier writes could not (waiting at most kClosingWait, saying in one error line
+  /// what stays unsaved), stops the checkpoint thread, then closes the file (which checkpoints
+  /// what is left).
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -69,6 +74,7 @@ class SqliteSettingsStore final : public SettingsStore {
     };
     std::string reason;
     Kind kind = Kind::Unavailable;
+    bool diskFull = false;
   };
 
   /// The file this store was opened for (used or not).
@@ -91,6 +97,7 @@ class SqliteSettingsStore final : public SettingsStore {
   void detach();
   bool persist(std::string_view key, int value);
   bool saveUnsaved();
+  void saveBeforeClosing();
   void reportUnsaved(const std::string& what, const std::string& reason);
   static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
@@ -102,6 +109,7 @@ class SqliteSettingsStore final : public SettingsStore {
   SqliteConnection db_;
   SqliteStatement upsert_;
   std::unique_ptr<WalCheckpointer> checkpointer_;
+  int requestedAtPages_ = 0;  // journal size at the last checkpoint request
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -20,9 +21,24 @@ struct StoreSnapshot {
   std::string reason;
 };
 
-/// Reads a settings file without writing, moving or creating anything beside it, including the
-/// journal files SQLite would otherwise leave behind. Safe while the game has the file open.
+/// Largest store file (and journal) read; the game's store is a few pages.
+inline constexpr std::size_t kMaxStoreBytes = 64u << 20;
+
+/// Reads a settings file without writing, moving, creating or removing anything beside it: the
+/// journal files are the writer's, and a game may open the store at any moment. Safe while the
+/// game has the file open, and while the disk is full.
 StoreSnapshot readStore(const std::filesystem::path& file);
+
+/// Reads the file and its journal into memory and reads the store there, touching nothing on
+/// disk: what SQLite would read when it cannot build the journal's index beside the file.
+StoreSnapshot readStoreInMemory(const std::filesystem::path& file);
+
+/// Why file is there but is no regular file (a FIFO, a device, a folder), or "": SQLite would
+/// wait on a FIFO for ever.
+std::string notAStoreFileProblem(const std::filesystem::path& file);
+
+/// "the disk is full" when the folder of file has no room left, else "".
+std::string diskFullNote(const std::filesystem::path& file);
 
 /// True when file starts with something other than SQLite's header (an empty file does not).
 /// SQLite would treat a file with a journal beside it as a database and rebuild the journal's

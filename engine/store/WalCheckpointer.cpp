@@ -30,19 +30,25 @@ void WalCheckpointer::request() {
     checkpointNow();
     return;
   }
-  if (pending_.exchange(true, std::memory_order_acq_rel)) return;
-  // Taking the lock before notifying closes the gap between the thread's check and its wait.
-  std::lock_guard lock(mutex_);
-  wake_.notify_one();
+  // No wake-up from here: a thread woken by the writer tends to be put on the writer's own
+  // processor and take it over for milliseconds in the middle of the frame. The thread looks for
+  // requests on its own every kPollInterval instead.
+  pending_.store(true, std::memory_order_release);
 }
 
 void WalCheckpointer::run() {
+  // Small, frequent checkpoints while the game writes keep each one's locks and syncs short; an
+  // idle game's thread wakes rarely. A store just opened counts as busy: a launch writes most.
+  auto lastRequest = std::chrono::steady_clock::now();
   for (;;) {
+    bool busy = std::chrono::steady_clock::now() - lastRequest < kBusySpell;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || pending_.load(std::memory_order_acquire); });
+      wake_.wait_for(lock, busy ? kPollInterval : kIdlePollInterval, [this] { return stopping_; });
       if (stopping_) return;
+      if (!pending_.load(std::memory_order_acquire)) continue;
     }
+    lastRequest = std::chrono::steady_clock::now();
     checkpointNow();
   }
 }
@@ -71,13 +77,11 @@ bool WalCheckpointer::checkpoint(SqliteConnection& connection, std::string& erro
     // would quietly do nothing.
     // Its syncs are the ones that make the writer's unsynced commits safe to copy (see the
     // store's prepareWrites), so they are asked for here rather than left to the build default.
-    if (connection && !connection.exec("PRAGMA synchronous=NORMAL; PRAGMA schema_version", error))
-      connection.close();
+    if (connection && !connection.exec("PRAGMA synchronous=NORMAL; PRAGMA schema_version", error)) connection.close();
     if (!connection) return false;
   }
   int logFrames = -1;
-  int rc = sqlite3_wal_checkpoint_v2(connection.get(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                     &logFrames, nullptr);
+  int rc = sqlite3_wal_checkpoint_v2(connection.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
   if (rc == SQLITE_BUSY) return false;  // another checkpoint is running; the next request retries
   if (rc != SQLITE_OK)
     error = connection.errorMessage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -23,14 +24,18 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  /// Asks for a checkpoint soon; cheap and safe to call after every commit.
+  /// How often the thread looks for a request within kBusySpell of the last one, and otherwise.
+  static constexpr std::chrono::milliseconds kPollInterval{5};
+  static constexpr std::chrono::milliseconds kIdlePollInterval{250};
+  static constexpr std::chrono::seconds kBusySpell{1};
+
+  /// Asks for a checkpoint within kIdlePollInterval (kPollInterval while requests keep coming);
+  /// cheap and safe to call after every commit (it wakes nothing).
   void request();
   /// How many checkpoints have completed without error.
   int completed() const { return completed_.load(std::memory_order_acquire); }
   /// True when no checkpoint is asked for or running (the database file is not being written).
-  bool idle() const {
-    return !running_.load(std::memory_order_acquire) && !pending_.load(std::memory_order_acquire);
-  }
+  bool idle() const { return !running_.load(std::memory_order_acquire) && !pending_.load(std::memory_order_acquire); }
 
  private:
   void run();

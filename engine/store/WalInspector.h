@@ -17,6 +17,12 @@ struct WalCheck {
 /// mid-write) is not damaged: what is lost there was never committed. Writes nothing.
 WalCheck inspectWal(const std::filesystem::path& wal);
 
+/// Copies into database (the bytes of a store file) every change the journal's bytes hold up to
+/// its last whole commit, as SQLite would when it reads them, and marks the result as a store
+/// with no journal, so that it can be read from memory alone. False when the journal's header is
+/// not a journal's (nothing is changed then).
+bool applyWal(std::string& database, const std::string& wal);
+
 /// Copies a damaged journal to "<wal>.damaged-<UTC yyyymmdd-hhmmss>" (a "-2", "-3"... suffix
 /// when taken) unless a copy with the same bytes is already there. Returns the copy's path, or ""
 /// with the reason in error.

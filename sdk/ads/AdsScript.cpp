@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/BoundedFile.h"
 #include "engine/core/OutsideJson.h"
 
 namespace sdk {
@@ -68,11 +68,16 @@ std::vector<PlacementShowEvent> PlacementShowStep::timeline() const {
 
 FormatScript& PrimaryScript::format(AdFormat f) {
   switch (f) {
-    case AdFormat::Banner: return banner;
-    case AdFormat::Interstitial: return interstitial;
-    case AdFormat::Rewarded: return rewarded;
-    case AdFormat::RewardedInterstitial: return rewardedInterstitial;
-    case AdFormat::AppOpen: break;
+    case AdFormat::Banner:
+      return banner;
+    case AdFormat::Interstitial:
+      return interstitial;
+    case AdFormat::Rewarded:
+      return rewarded;
+    case AdFormat::RewardedInterstitial:
+      return rewardedInterstitial;
+    case AdFormat::AppOpen:
+      break;
   }
   return appOpen;
 }
@@ -193,10 +198,10 @@ constexpr std::array<std::pair<const char*, ShowCompletionState>, 3> kStates{{
 
 void readLoad(Reader& r, const json& j, const std::string& path, LoadStep& s) {
   if (!r.object(j, path, {"result", "error", "latency"})) return;
-  r.choice(j, "result", path, s.result,
-           std::array<std::pair<const char*, LoadStep::Result>, 3>{{{"ad", LoadStep::Result::Ad},
-                                                                    {"noFill", LoadStep::Result::NoFill},
-                                                                    {"error", LoadStep::Result::Error}}});
+  r.choice(
+      j, "result", path, s.result,
+      std::array<std::pair<const char*, LoadStep::Result>, 3>{
+          {{"ad", LoadStep::Result::Ad}, {"noFill", LoadStep::Result::NoFill}, {"error", LoadStep::Result::Error}}});
   r.text(j, "error", path, s.error);
   r.number(j, "latency", path, s.latency);
 }
@@ -245,13 +250,16 @@ void readShow(Reader& r, const json& j, const std::string& path, ShowStep& s) {
 
 void readFormat(Reader& r, const json& j, const std::string& path, FormatScript& f, bool banner) {
   if (banner ? !r.object(j, path, {"loads", "refreshSeconds"}) : !r.object(j, path, {"loads", "shows"})) return;
-  r.steps(j, "loads", path, f.loads, [&](const json& s, const std::string& p, LoadStep& out) { readLoad(r, s, p, out); });
-  r.steps(j, "shows", path, f.shows, [&](const json& s, const std::string& p, ShowStep& out) { readShow(r, s, p, out); });
+  r.steps(j, "loads", path, f.loads,
+          [&](const json& s, const std::string& p, LoadStep& out) { readLoad(r, s, p, out); });
+  r.steps(j, "shows", path, f.shows,
+          [&](const json& s, const std::string& p, ShowStep& out) { readShow(r, s, p, out); });
   r.number(j, "refreshSeconds", path, f.refreshSeconds);
 }
 
 void readPrimary(Reader& r, const json& j, const std::string& path, PrimaryScript& p) {
-  if (!r.object(j, path, {"initializeLatency", "banner", "interstitial", "rewarded", "rewardedInterstitial", "appOpen"}))
+  if (!r.object(j, path,
+                {"initializeLatency", "banner", "interstitial", "rewarded", "rewardedInterstitial", "appOpen"}))
     return;
   r.number(j, "initializeLatency", path, p.initializeLatency);
   const std::pair<const char*, FormatScript*> formats[] = {{"banner", &p.banner},
@@ -279,11 +287,10 @@ void readPlacementShowEvent(Reader& r, const json& j, const std::string& path, P
 void readPlacementShow(Reader& r, const json& j, const std::string& path, PlacementShowStep& s) {
   using O = PlacementShowStep::Outcome;
   if (!r.object(j, path, {"outcome", "startAfter", "duration", "error", "message", "events"})) return;
-  r.choice(j, "outcome", path, s.outcome,
-           std::array<std::pair<const char*, O>, 4>{{{"completed", O::Completed},
-                                                     {"skipped", O::Skipped},
-                                                     {"unknown", O::Unknown},
-                                                     {"failure", O::Failure}}});
+  r.choice(
+      j, "outcome", path, s.outcome,
+      std::array<std::pair<const char*, O>, 4>{
+          {{"completed", O::Completed}, {"skipped", O::Skipped}, {"unknown", O::Unknown}, {"failure", O::Failure}}});
   r.number(j, "startAfter", path, s.startAfter);
   r.number(j, "duration", path, s.duration);
   r.choice(j, "error", path, s.error, kShowErrors);
@@ -356,15 +363,13 @@ std::optional<AdsScript> parseAdsScript(const json& document, std::string& error
 }
 
 std::optional<AdsScript> loadAdsScript(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "ads behaviour file '" + file.string() + "' cannot be read";
+  std::string why;
+  std::optional<std::string> text = engine::readBoundedFile(file, engine::kMaxJsonBytes, why);
+  if (!text) {
+    error = "ads behaviour file '" + file.string() + "' " + why;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
-  std::optional<json> document = engine::parseOutsideJson(text.str(), why);
+  std::optional<json> document = engine::parseOutsideJson(*text, why);
   if (!document) {
     error = "ads behaviour file '" + file.string() + "' is not valid JSON: " + why;
     return std::nullopt;

@@ -1,11 +1,9 @@
 #include "sdk/remoteconfig/ConfigFetch.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include <httplib.h>
-
+#include "engine/core/BoundedFile.h"
 #include "engine/core/OutsideJson.h"
 
 namespace sdk {
@@ -14,9 +12,6 @@ using json = nlohmann::json;
 
 namespace {
 
-// Short enough that a missing server never holds up a launch for long.
-constexpr int kConnectTimeoutSeconds = 3;
-constexpr int kReadTimeoutSeconds = 5;
 // A configuration is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxDocumentBytes = 1u << 20;
 
@@ -39,74 +34,67 @@ FetchResult parse(const std::string& text, const std::string& address) {
 }
 
 FetchResult fetchFile(const std::filesystem::path& path, const std::string& address) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string error;
+  std::optional<std::string> text = engine::readBoundedFile(path, kMaxDocumentBytes, error);
+  if (!text) {
     FetchResult r;
-    r.message = "cannot read '" + path.string() + "'";
+    r.message = "'" + path.string() + "' " + error;
     return r;
   }
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxDocumentBytes) {
-    FetchResult r;
-    r.message = "'" + path.string() + "' is larger than " + std::to_string(kMaxDocumentBytes) +
-                " bytes and was not read";
-    return r;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), address);
+  return parse(*text, address);
 }
 
-FetchResult fetchHttp(const std::string& address) {
+FetchResult fetchHttp(const std::string& address, const HttpLimits& limits, const std::atomic<bool>* cancel) {
   FetchResult r;
   std::string rest = address.substr(7);  // after "http://"
   size_t slash = rest.find('/');
-  std::string host = rest.substr(0, slash);
+  std::string authority = rest.substr(0, slash);
   std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+  std::string host = authority;
+  std::string port = "80";
+  if (!authority.empty() && authority.front() == '[') {
+    size_t close = authority.find(']');
+    host = authority.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    if (close != std::string::npos && close + 1 < authority.size() && authority[close + 1] == ':')
+      port = authority.substr(close + 2);
+  } else if (size_t colon = authority.rfind(':'); colon != std::string::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+  }
   if (host.empty()) {
     r.message = "no host in '" + address + "'";
     return r;
   }
-  httplib::Client client("http://" + host);
-  client.set_connection_timeout(kConnectTimeoutSeconds, 0);
-  client.set_read_timeout(kReadTimeoutSeconds, 0);
-  // The body is collected by hand so that a server sending without end is cut off at the limit
-  // instead of filling memory.
-  std::string body;
-  bool tooLarge = false;
-  auto res = client.Get(path, [&](const char* data, size_t length) {
-    if (body.size() + length > kMaxDocumentBytes) {
-      tooLarge = true;
-      return false;
-    }
-    body.append(data, length);
-    return true;
-  });
-  if (tooLarge) {
-    r.message = "the document from '" + address + "' is larger than " +
-                std::to_string(kMaxDocumentBytes) + " bytes and was not read";
+  bool portOk = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+  if (!portOk) {
+    r.message = "no valid port in '" + address + "'";
     return r;
   }
-  if (!res) {
-    r.message = "no answer from '" + address + "' (" + httplib::to_string(res.error()) + ")";
+  HttpAnswer answer = httpGet(host, port, path, limits, cancel);
+  if (answer.bodyTooLarge) {
+    r.message = "the document from '" + address + "' is larger than " + std::to_string(limits.maxBodyBytes) +
+                " bytes and was not read";
     return r;
   }
-  if (res->status != 200) {
-    r.message = "'" + address + "' answered HTTP " + std::to_string(res->status);
+  if (!answer.complete) {
+    r.message = "no answer from '" + address + "' (" + answer.error + ")";
     return r;
   }
-  return parse(body, address);
+  if (answer.status != 200) {
+    r.message = "'" + address + "' answered HTTP " + std::to_string(answer.status);
+    return r;
+  }
+  return parse(answer.body, address);
 }
 
 }  // namespace
 
-FetchResult fetchDocument(const std::string& address) {
+FetchResult fetchDocument(const std::string& address, const HttpLimits& limits, const std::atomic<bool>* cancel) {
   if (address.empty()) return {false, {}, "no remote configuration address is set"};
   if (address == kOfflineAddress) return {false, {}, "the device is offline"};
   if (address.starts_with("https://"))
     return {false, {}, "'" + address + "' needs https, which this build does not support"};
-  if (address.starts_with("http://")) return fetchHttp(address);
+  if (address.starts_with("http://")) return fetchHttp(address, limits, cancel);
   if (address.starts_with("file://")) return fetchFile(address.substr(7), address);
   if (address.starts_with("file:")) return fetchFile(address.substr(5), address);
   return fetchFile(address, address);
@@ -135,13 +123,12 @@ std::string writeCache(const std::filesystem::path& file, const json& document) 
 std::optional<json> readCache(const std::filesystem::path& file, std::string& problem) {
   problem.clear();
   std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
+  if (file.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::nullopt;
   std::string why;
-  std::optional<json> doc = engine::parseOutsideJson(text.str(), why, kMaxDocumentBytes);
-  if (!in || !doc || !doc->is_object()) {
+  std::optional<std::string> text = engine::readBoundedFile(file, kMaxDocumentBytes, why);
+  std::optional<json> doc;
+  if (text) doc = engine::parseOutsideJson(*text, why, kMaxDocumentBytes);
+  if (!doc || !doc->is_object()) {
     problem = "the configuration kept in '" + file.string() + "' is unreadable and was ignored";
     return std::nullopt;
   }

@@ -16,9 +16,9 @@ using json = nlohmann::json;
 RemoteConfig& RemoteConfig::instance() { return engine::Runtime::current().service<RemoteConfig>(); }
 
 // The runtime built its queue first, so the queue outlives this object and its workers.
-RemoteConfig::RemoteConfig() : queue_(engine::MainThreadQueue::instance()) {}
+RemoteConfig::RemoteConfig() : queue_(engine::MainThreadQueue::instance()), channel_(std::make_shared<Channel>(this)) {}
 
-RemoteConfig::~RemoteConfig() { joinWorkers(false); }
+RemoteConfig::~RemoteConfig() { abandonFetches(); }
 
 void RemoteConfig::setAddress(std::string address) { address_ = std::move(address); }
 
@@ -42,11 +42,22 @@ void RemoteConfig::fetch() {
   bool online = engine::platform().internetReachability() != engine::NetworkReachability::NotReachable;
   std::string address = online ? address_ : std::string(kOfflineAddress);
   std::filesystem::path cache = cacheFile_;
-  auto work = [this, address, cache, generation, done] {
-    Outcome outcome = fetchFrom(address, cache);
-    queue_.post(
-        [this, generation, outcome = std::move(outcome)]() mutable { complete(std::move(outcome), generation); });
-    --pending_;
+  HttpLimits limits;
+  limits.wholeTime = fetchTimeLimit_;
+  std::shared_ptr<Channel> channel = channel_;
+  auto work = [channel, address, cache, limits, generation, done] {
+    Outcome outcome = fetchFrom(address, cache, limits, &channel->abandoned);
+    {
+      // The client may be gone (the game is quitting): then nobody is told, and nothing of it is
+      // touched.
+      std::lock_guard lock(channel->mutex);
+      if (RemoteConfig* owner = channel->owner) {
+        owner->queue_.post([channel, generation, outcome = std::move(outcome)]() mutable {
+          if (RemoteConfig* alive = channel->owner) alive->complete(std::move(outcome), generation);
+        });
+        --owner->pending_;
+      }
+    }
     done->store(true);
   };
   if (onCallingThread_) {
@@ -58,9 +69,29 @@ void RemoteConfig::fetch() {
   workers_.push_back({std::move(worker), done});
 }
 
-RemoteConfig::Outcome RemoteConfig::fetchFrom(const std::string& address, const std::filesystem::path& cache) {
+void RemoteConfig::abandonFetches() {
+  {
+    std::lock_guard lock(channel_->mutex);
+    channel_->owner = nullptr;
+    channel_->abandoned.store(true);
+  }
+  channel_ = std::make_shared<Channel>(this);
+  std::vector<Worker> leaving;
+  {
+    std::lock_guard lock(workersMutex_);
+    leaving.swap(workers_);
+  }
+  // A fetch still running ends at its next look at the abandoned flag, by itself.
+  for (auto& w : leaving)
+    if (w.thread.joinable()) w.done->load() ? w.thread.join() : w.thread.detach();
+  pending_ = 0;
+}
+
+RemoteConfig::Outcome RemoteConfig::fetchFrom(const std::string& address, const std::filesystem::path& cache,
+                                              const HttpLimits& limits, const std::atomic<bool>* abandoned) {
   Outcome out;
-  FetchResult fetched = fetchDocument(address);
+  FetchResult fetched = fetchDocument(address, limits, abandoned);
+  if (abandoned->load()) return out;
   if (fetched.ok) {
     out.ok = true;
     out.document = std::move(fetched.document);
@@ -133,14 +164,17 @@ bool RemoteConfig::getBool(std::string_view key, bool fallback) const {
 int RemoteConfig::getInt(std::string_view key, int fallback) const {
   auto it = document_.find(std::string(key));
   if (it == document_.end() || !it->is_number_integer()) return fallback;
+  // Beyond INT64_MAX the document holds an unsigned number, which get<int64_t> would wrap.
+  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return fallback;
   auto v = it->get<int64_t>();
   if (v < INT32_MIN || v > INT32_MAX) return fallback;
   return static_cast<int>(v);
 }
 
 void RemoteConfig::reset() {
-  joinWorkers(false);
+  abandonFetches();
   ++generation_;
+  fetchTimeLimit_ = kFetchTimeLimit;
   address_.clear();
   cacheFile_.clear();
   document_ = json::object();

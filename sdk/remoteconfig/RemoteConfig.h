@@ -1,17 +1,19 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "sdk/remoteconfig/HttpGet.h"
 
 namespace engine {
 class MainThreadQueue;
@@ -65,10 +67,14 @@ class RemoteConfig {
     fetch();
   }
   void fetch();
+  /// The longest a fetch over http may take, from look-up to the last byte.
+  static constexpr std::chrono::milliseconds kFetchTimeLimit{10000};
+  void setFetchTimeLimit(std::chrono::milliseconds limit) { fetchTimeLimit_ = limit; }
   /// Fetches asked for and not yet reported.
   int pendingFetches() const { return pending_.load(); }
-  /// Blocks until every fetch asked for so far has posted its completion (tests and tools; the
-  /// completion itself still runs at the next drain of the main-thread queue).
+  /// Blocks until every fetch asked for so far has posted its completion (tests and headless
+  /// runs; at most the fetch time limit; the completion itself still runs at the next drain of
+  /// the main-thread queue). Quitting never waits: the client's end abandons running fetches.
   void waitForFetches();
   /// Fetches run inside fetch(), on the calling thread, and still report at the next drain of the
   /// main-thread queue, as where threads are not available. For tools and tests that play
@@ -85,7 +91,8 @@ class RemoteConfig {
   ConfigOrigin origin() const { return origin_; }
   int completedFetches() const { return completed_; }
 
-  /// A fresh launch: no address, no cache, no document, no listeners.
+  /// A fresh launch: no address, no cache, no document, no listeners; fetches still running are
+  /// abandoned, not waited for.
   void reset();
 
  private:
@@ -98,7 +105,17 @@ class RemoteConfig {
 
   friend class engine::Runtime;
   RemoteConfig();
-  static Outcome fetchFrom(const std::string& address, const std::filesystem::path& cache);
+  // What a fetch's worker shares with the client; owner is cleared when the client goes, under
+  // the mutex, so a worker finishing late touches nothing of it.
+  struct Channel {
+    explicit Channel(RemoteConfig* client) : owner(client) {}
+    std::mutex mutex;
+    RemoteConfig* owner;
+    std::atomic<bool> abandoned{false};
+  };
+  static Outcome fetchFrom(const std::string& address, const std::filesystem::path& cache, const HttpLimits& limits,
+                           const std::atomic<bool>* abandoned);
+  void abandonFetches();
   void complete(Outcome outcome, uint64_t generation);
   void joinWorkers(bool finishedOnly);
   struct Worker {
@@ -116,6 +133,8 @@ class RemoteConfig {
   int completed_ = 0;
   uint64_t generation_ = 0;
   std::atomic<int> pending_{0};
+  std::chrono::milliseconds fetchTimeLimit_ = kFetchTimeLimit;
+  std::shared_ptr<Channel> channel_;
   bool onCallingThread_ = false;
   std::mutex workersMutex_;
   std::vector<Worker> workers_;

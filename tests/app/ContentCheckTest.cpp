@@ -36,4 +36,18 @@ TEST(ContentCheckTest, EveryBrokenFileIsListedWithItsName) {
     EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
 }
 
+// The game would try to load anything named like an animator, so validate must not pass over one
+// that is a link to a device or a FIFO.
+TEST(ContentCheckTest, AnAnimatorThatIsNoRegularFileIsReportedNotSkipped) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "animators");
+  fs::create_symlink("/dev/zero", dir / "animators" / "walk.json");
+  std::ostringstream out;
+  EXPECT_EQ(app::checkAnimatorsAndConfig(dir.path(), out), 1);
+  EXPECT_NE(out.str().find((dir / "animators" / "walk.json").string() + ": is not a regular file (a character device)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("validate: 1 animator"), std::string::npos) << out.str();
+}
+
 }  // namespace

@@ -8,7 +8,8 @@ using testsupport::TempDir;
 
 // Runs the built game with arguments we choose (no user input reaches the shell).
 testsupport::CommandResult runGame(const std::string& args) {
-  return testsupport::runCommand("'" + (testsupport::binaryDir() / "app" / "stickcity").string() + "' " + args + " 2>&1");
+  return testsupport::runCommand("'" + (testsupport::binaryDir() / "app" / "stickcity").string() + "' " + args +
+                                 " 2>&1");
 }
 
 TEST(ExecutableTest, SettingsSubcommandWithDataDirBeforeOrAfter) {
@@ -52,10 +53,37 @@ TEST(ExecutableTest, HeadlessRunOfTheSampleSceneExitsCleanlyWithItsLog) {
 
 TEST(ExecutableTest, UnreadableInputScriptStopsWithAMessage) {
   TempDir dir;
-  auto r = runGame("--headless --frames 1 --data-dir '" + dir.path().string() + "' --input '" +
-                   (dir / "missing.txt").string() + "'");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("cannot read script"), std::string::npos) << r.out;
+  std::filesystem::create_directory(dir / "a folder");
+  struct Case {
+    std::string file;
+    std::string says;
+  };
+  for (const Case& c : {Case{(dir / "missing.txt").string(), "cannot be read"},
+                        Case{(dir / "a folder").string(), "is not a regular file (a folder)"},
+                        Case{"/dev/zero", "is not a regular file (a character device)"}}) {
+    auto r = runGame("--headless --frames 1 --data-dir '" + dir.path().string() + "' --input '" + c.file + "'");
+    EXPECT_EQ(r.code, 1) << c.file;
+    EXPECT_NE(r.out.find("cannot read script " + c.file + ": it " + c.says), std::string::npos) << r.out;
+  }
+}
+
+// --set takes the same keys as the settings command: none that would forge or garble a line of
+// `settings list`.
+TEST(ExecutableTest, SetFlagRefusesKeysTheSettingsCommandRefuses) {
+  TempDir dir;
+  std::string d = "'" + dir.path().string() + "'";
+  struct Case {
+    std::string flag;
+    std::string says;
+  };
+  for (const Case& c :
+       {Case{"\"$(printf 'x\\nEvil=5')\"", "line breaks"}, Case{"\"$(printf 'Score\\tx=1')\"", "control characters"},
+        Case{std::string(300, 'k') + "=1", "at most 256 bytes"}, Case{"=5", "KEY=VALUE"}}) {
+    auto r = runGame("--headless --frames 1 --data-dir " + d + " --set " + c.flag);
+    EXPECT_EQ(r.code, 2) << c.flag;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.flag << ": " << r.out;
+  }
+  EXPECT_EQ(runGame("--data-dir " + d + " settings list").out, "");
 }
 
 }  // namespace

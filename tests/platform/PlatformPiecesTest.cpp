@@ -108,7 +108,11 @@ TEST(AddressOpenerTest, OnlyWebAndMailAddressesAreHandedOn) {
   for (Case c : {Case{"https://example.org/privacy", true}, Case{"HTTP://EXAMPLE.ORG", true},
                  Case{"mailto:team@example.org", true}, Case{"", false}, Case{"--help", false},
                  Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false}, Case{"javascript:alert(1)", false},
-                 Case{"https://example.org/\nsecond line", false}, Case{"market://details?id=x", false}}) {
+                 Case{"https://example.org/\nsecond line", false}, Case{"market://details?id=x", false},
+                 Case{"mailto:team@example.org?subject=Hi&body=Stick%20City", true},
+                 Case{"mailto:team@example.org?attach=/etc/passwd", false},
+                 Case{"mailto:team@example.org?subject=x&Attachment=%2Fetc%2Fshadow", false},
+                 Case{"mailto:team@example.org?%61ttach=/etc/passwd", false}}) {
     EXPECT_EQ(isOpenableAddress(c.url), c.ok) << c.url;
   }
 }
@@ -119,16 +123,20 @@ TEST(AddressOpenerTest, OnlyShippedWebPagesOpenFromFiles) {
   std::filesystem::create_directories(folder);
   testsupport::writeFile(folder / "privacy.html", "<p>policy</p>");
   testsupport::writeFile(folder / "run.sh", "#!/bin/sh\n");
+  std::filesystem::create_symlink("/etc/passwd", folder / "passwd.html");
+  std::filesystem::create_symlink(folder / "privacy.html", folder / "linked.html");
   struct Case {
     std::string url;
     bool ok;
   };
   const Case cases[] = {
       {fileAddress(folder / "privacy.html"), true},
-      {fileAddress(folder / "run.sh"), false},          // not a web page
-      {fileAddress(folder / "missing.html"), false},    // nothing there
-      {fileAddress(folder), false},                     // a folder
+      {fileAddress(folder / "run.sh"), false},        // not a web page
+      {fileAddress(folder / "missing.html"), false},  // nothing there
+      {fileAddress(folder), false},                   // a folder
       {"file://relative/privacy.html", false},
+      {fileAddress(folder / "passwd.html"), false},  // a link named like a page
+      {fileAddress(folder / "linked.html"), true},   // a link to a page
   };
   for (const Case& c : cases) EXPECT_EQ(isOpenableAddress(c.url), c.ok) << c.url;
   EXPECT_NE(fileAddress(folder / "privacy.html").find("a%20page%20folder/privacy.html"), std::string::npos);
@@ -167,6 +175,7 @@ TEST(AddressOpenerTest, AnOpenerThatIsMissingOrFailsIsReported) {
   EXPECT_NE(error.find("exited with 3"), std::string::npos) << error;
   EXPECT_FALSE(openAddressWith(failing.string(), "file:///etc/shadow", error, true));
   EXPECT_NE(error.find("refused"), std::string::npos) << error;
+  EXPECT_NE(error.find("the app's own .html pages"), std::string::npos) << error;
 }
 
 TEST(DesktopPlatformTest, OpenURLHandsOnWhatItMayAndLogsWhatFails) {

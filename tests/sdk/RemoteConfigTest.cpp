@@ -1,12 +1,16 @@
+#include <httplib.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdint>
+#include <iostream>
 #include <thread>
 #include <vector>
-
-#include <httplib.h>
 
 #include "engine/platform/Platform.h"
 #include "sdk/ads/StandIns.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
+#include "tests/sdk/HostileHttpServer.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,7 +48,8 @@ struct RemoteConfigTest : SdkTest {
 
 TEST_F(RemoteConfigTest, LookUpsReadTheFetchedDocumentAndFallBackForMissingOrWrongTypes) {
   serve(R"({"On": true, "Off": false, "Count": 12, "Text": "true", "Number": 1, "Fraction": 2.5,
-            "Huge": 99999999999})");
+            "Huge": 99999999999, "AllOnes": 18446744073709551615, "WrapsToMin": 18446744071562067968,
+            "Least": -2147483648})");
   FetchResponse r = fetched();
   EXPECT_EQ(r.status, FetchStatus::Success);
   EXPECT_EQ(r.origin, ConfigOrigin::Remote);
@@ -60,6 +65,9 @@ TEST_F(RemoteConfigTest, LookUpsReadTheFetchedDocumentAndFallBackForMissingOrWro
   EXPECT_EQ(rc.getInt("Fraction", 7), 7);
   EXPECT_EQ(rc.getInt("On", 7), 7);
   EXPECT_EQ(rc.getInt("Huge", 7), 7) << "out of range";
+  EXPECT_EQ(rc.getInt("AllOnes", 7), 7) << "an unsigned number past the range does not wrap to -1";
+  EXPECT_EQ(rc.getInt("WrapsToMin", 7), 7) << "nor to INT_MIN";
+  EXPECT_EQ(rc.getInt("Least", 7), INT32_MIN);
 }
 
 TEST_F(RemoteConfigTest, EveryKindOfFailureStillCompletesWithAMessageNamingTheAddress) {
@@ -178,6 +186,69 @@ TEST_F(RemoteConfigTest, FetchesOverHttpReadTheServedDocument) {
 
   server.stop();
   serving.join();
+}
+
+long peakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Each way a server can misbehave ends the fetch with a message while the memory it may take
+// stays bounded, and the document already in force stays.
+TEST_F(RemoteConfigTest, AHostileServerEndsTheFetchWithAMessageAndBoundedMemory) {
+  using Behaviour = HostileHttpServer::Behaviour;
+  struct Case {
+    const char* name;
+    Behaviour behaviour;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"endless header line", Behaviour::EndlessHeaderLine, "longer than 8192 bytes"},
+      {"endless headers", Behaviour::EndlessHeaders, "more than 100 headers"},
+      {"trickle", Behaviour::Trickle, "no whole answer within 1500 ms"},
+      {"huge body", Behaviour::HugeBody, "larger than 1048576 bytes"},
+      {"reset mid-body", Behaviour::ResetMidBody, "connection"},
+  };
+  serve(R"({"On": true})");
+  fetched();
+  rc.setFetchTimeLimit(std::chrono::milliseconds(1500));
+  for (const Case& c : cases) {
+    HostileHttpServer server(c.behaviour);
+    rc.setAddress(server.address());
+    long before = peakMemoryKb();
+    auto start = std::chrono::steady_clock::now();
+    FetchResponse r = fetched();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long grown = peakMemoryKb() - before;
+    std::cout << "[ hostile ] " << c.name << ": " << seconds << " s, peak memory +" << grown / 1024
+              << " MiB: " << r.message << "\n";
+    EXPECT_EQ(r.status, FetchStatus::Failure) << c.name;
+    EXPECT_NE(r.message.find(c.fragment), std::string::npos) << c.name << ": " << r.message;
+    EXPECT_NE(r.message.find(server.address()), std::string::npos) << c.name << ": " << r.message;
+    EXPECT_LT(grown, 64 * 1024) << c.name << ": memory grew by " << grown << " KiB";
+    EXPECT_TRUE(rc.getBool("On", false)) << c.name << ": the document in force stays";
+  }
+}
+
+// The game quitting (or a fresh launch) abandons a fetch still running instead of waiting for it;
+// the fetch then ends by itself and reports to nobody.
+TEST_F(RemoteConfigTest, QuittingNeverWaitsForAFetchThatIsStillRunning) {
+  HostileHttpServer server(HostileHttpServer::Behaviour::Trickle);
+  rc.setFetchTimeLimit(std::chrono::minutes(10));
+  rc.setAddress(server.address());
+  rc.fetch();
+  for (int i = 0; i < 500 && server.answering() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(server.answering(), 1) << "the fetch reached the server";
+  rc.reset();
+  EXPECT_EQ(server.clientsGone(), 0) << "reset returned while the fetch still ran";
+  EXPECT_EQ(rc.pendingFetches(), 0);
+  for (int i = 0; i < 500 && server.clientsGone() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(server.clientsGone(), 1) << "the abandoned fetch ended by itself";
+  size_t before = responses.size();
+  frame();
+  EXPECT_EQ(responses.size(), before);
+  EXPECT_EQ(rc.completedFetches(), 0);
 }
 
 TEST_F(RemoteConfigTest, ListenersCanUnsubscribeAndSeveralFetchesEachComplete) {

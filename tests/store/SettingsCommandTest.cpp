@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 #include <sstream>
 
@@ -133,6 +136,29 @@ TEST_F(SettingsCommandTest, ReadingAStoreTheGameHasOpenLeavesNoFileBehind) {
   std::set<fs::path> closed{fs::directory_iterator(dataDir), {}};
   EXPECT_EQ(run({"list"}).out, "Score=5100\n");
   EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(dataDir), {}}), closed);
+}
+
+// A game killed mid-run leaves its journal; with the journal's index gone too, the reader reads
+// both into memory rather than make an index beside a file a game may be about to open.
+TEST_F(SettingsCommandTest, AKilledGamesJournalIsReadWithoutMakingOrRemovingAnything) {
+  ASSERT_EQ(run({"set", "Score", "5000"}).code, 0);
+  fs::path file = settingsFilePath(dataDir);
+  pid_t game = fork();
+  if (game == 0) {
+    auto store = SqliteSettingsStore::open(file);
+    store->setInt("Score", 5100);
+    store->setInt("RopeCount", 10);
+    _exit(0);  // no close: the journal stays, uncheckpointed
+  }
+  int status = 0;
+  waitpid(game, &status, 0);
+  ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+  fs::remove(file.string() + "-shm");
+  std::set<fs::path> before{fs::directory_iterator(dataDir), {}};
+  std::string wal = testsupport::readFile(file.string() + "-wal");
+  EXPECT_EQ(run({"list"}).out, "RopeCount=10\nScore=5100\n");
+  EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(dataDir), {}}), before);
+  EXPECT_EQ(testsupport::readFile(file.string() + "-wal"), wal);
 }
 
 TEST_F(SettingsCommandTest, ReadingADamagedStoreReportsItAndMovesNothing) {

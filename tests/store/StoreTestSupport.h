@@ -63,12 +63,37 @@ auto runUnprivileged(Check check) -> std::optional<decltype(check())> {
   return outcome;
 }
 
+/// Runs check in a child process that is killed after seconds, so that a hang fails the test
+/// instead of holding up the suite. Outcome is copied back as bytes; nullopt when the child hung
+/// or died.
+template <class Check>
+auto runWithin(unsigned seconds, Check check) -> std::optional<decltype(check())> {
+  using Outcome = decltype(check());
+  static_assert(std::is_trivially_copyable_v<Outcome>);
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    alarm(seconds);
+    Outcome outcome = check();
+    bool sent = write(fds[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
+    _exit(sent ? 0 : 4);
+  }
+  close(fds[1]);
+  Outcome outcome{};
+  bool got = read(fds[0], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return outcome;
+}
+
 /// Makes a folder read-only (and traversable) while it lives.
 class ReadOnlyFolder {
  public:
-  explicit ReadOnlyFolder(fs::path folder) : folder_(std::move(folder)) {
-    chmod(folder_.c_str(), 0555);
-  }
+  explicit ReadOnlyFolder(fs::path folder) : folder_(std::move(folder)) { chmod(folder_.c_str(), 0555); }
   ~ReadOnlyFolder() { chmod(folder_.c_str(), 0755); }
   ReadOnlyFolder(const ReadOnlyFolder&) = delete;
   ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
