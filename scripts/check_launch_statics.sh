@@ -45,8 +45,10 @@ allowed=(
   'wallNow\(\) const::start$'
   # Declared launch values (LaunchValue sets them back in every new Runtime).
   'MixerVolumes|g_effects$|g_music$'
-  # Libraries compiled into the engine.
-  ': (stbi|bt[A-Z])|nlohmann::|DW\.ref\.'
+  # Libraries compiled into the engine (stb's PNG filter table is a plain static of its own).
+  ': (stbi|bt[A-Z])|nlohmann::|DW\.ref\.|first_row_filter$'
+  # The sanitizer build keeps the GL driver loaded for the whole process (SanitizedDriverPin.cpp).
+  'SanitizedDriverPin\.cpp\.o: \(anonymous namespace\)::pin$'
 )
 pattern=$(IFS='|'; echo "${allowed[*]}")
 

@@ -1,10 +1,9 @@
 #include "engine/window/PadBindings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/core/World.h"
@@ -138,15 +137,13 @@ bool padButtonFromName(std::string_view name, DeviceEvent::Pad& out) {
 }
 
 bool loadPadBindings(const std::filesystem::path& file, PadBindings& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  std::string why;
+  std::optional<std::string> text = readBoundedFile(file, kMaxJsonBytes, why);
+  if (!text) {
+    error = file.string() + ": " + why;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
-  std::optional<nlohmann::json> parsed = parseOutsideJson(text.str(), why);
+  std::optional<nlohmann::json> parsed = parseOutsideJson(*text, why);
   if (!parsed || !parsed->is_object()) {
     error = file.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
     return false;
