@@ -21,7 +21,8 @@ void show(const Ref<Text>& text, const std::string& value) {
   if (auto* t = text.get()) t->text = value;
 }
 
-std::string signedFigure(int value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
+// Figures in 64 bits: a balance near the top of the stored range plus a reward is past an int.
+std::string signedFigure(long long value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
 
 const Color kStarLit{1.0f, 0.824f, 0.247f, 1.0f};
 const Color kStarDim{1.0f, 1.0f, 1.0f, 0.18f};
@@ -61,11 +62,11 @@ void ResultSheet::recordWin() {
 void ResultSheet::fill() {
   auto* controller = levelControl.get();
   shownBalance = balance();
-  const int beforeReward = static_cast<int>(std::lround(controller->currentScore));
-  const int bonus = shownBalance - atOpening;
+  const long long beforeReward = std::llround(controller->currentScore);
+  const long long bonus = static_cast<long long>(shownBalance) - atOpening;
   show(beforeText, std::to_string(atStart));
   show(pickedText, signedFigure(beforeReward - atStart));
-  show(rewardText, signedFigure(atOpening - beforeReward));
+  show(rewardText, signedFigure(static_cast<long long>(atOpening) - beforeReward));
   show(bonusText, signedFigure(bonus));
   if (auto* row = bonusRow.get()) row->setActive(bonus != 0);
   for (size_t i = 0; i < stars.size(); ++i)

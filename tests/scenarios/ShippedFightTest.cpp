@@ -281,11 +281,12 @@ TEST_F(ShippedFightTest, AStickmanAsTheLastTargetCompletesTheLevelTwoSecondsAfte
   }
   ASSERT_EQ(blows, 5) << "five blows of 20 end a stickman of 100";
   // The lethal blow landed within the last 0.3 s; the stickman goes 2 s after it.
+  const ObjectHandle lastHandle = last->handle();  // last itself is gone once destroyed
   runSeconds(world, 1.4);
   EXPECT_FALSE(session().completeTimer);
-  EXPECT_TRUE(Object::alive(last->handle()));
+  EXPECT_TRUE(Object::alive(lastHandle));
   runSeconds(world, 0.6);
-  EXPECT_FALSE(Object::alive(last->handle()));
+  EXPECT_FALSE(Object::alive(lastHandle));
   EXPECT_TRUE(session().completeTimer);
 }
 
