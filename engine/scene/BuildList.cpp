@@ -34,6 +34,8 @@ bool readEntry(const json& j, const std::string& display, const std::string& pat
   out.index = j["index"].get<int>();
   out.name = j["name"].get<std::string>();
   out.file = j["file"].get<std::string>();
+  // A NUL would cut the path where the file system reads it: a different file than the one named.
+  if (out.file.find('\0') != std::string::npos) return fail(path + "/file", "scene file holds a NUL character");
   if (!staysInside(out.file)) return fail(path + "/file", "scene file '" + out.file + "' must stay inside assets/scenes");
   return true;
 }

@@ -274,6 +274,8 @@ TEST(BuildListTest, BrokenBuildListsAreEmptyWithAReason) {
       {"no file", R"({"scenes": [{"index": 0, "name": "A"}]})", "build.json: /scenes/0/file: expected a file (a non-empty text)"},
       {"file outside", R"({"scenes": [{"index": 0, "name": "A", "file": "/etc/passwd"}]})",
        "build.json: /scenes/0/file: scene file '/etc/passwd' must stay inside assets/scenes"},
+      {"NUL in the file", R"({"scenes": [{"index": 0, "name": "A", "file": "a.json\u0000.txt"}]})",
+       "build.json: /scenes/0/file: scene file holds a NUL character"},
       {"not a list", R"({"scenes": 3})", "build.json: expected {\"scenes\": [...]}"},
       {"malformed", "{\"scenes\": [", "build.json: line 1, column 13: malformed JSON: syntax error while parsing value - "
                                      "unexpected end of input; expected '[', '{', or a literal"},
