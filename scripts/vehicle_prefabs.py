@@ -1,35 +1,21 @@
 #!/usr/bin/env python3
 """Writes the vehicle and pickup prefabs to assets/prefabs: Car.json, Bike.json, TrafficCar.json,
 Coin.json and the props PropCone.json, PropBin.json, PropBench.json. Edit here, run it, commit."""
-import json
 import os
+
+from scene_writer import SceneWriter
 
 # SC_ASSETS_DIR lets a check write a fresh copy elsewhere and compare it with the committed one.
 OUT = os.path.join(os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"),
                    "prefabs")
 
 
-class Prefab:
-    def __init__(self):
-        self.objs = []
-
-    def obj(self, name, parent=None, tag=None, active=True, pos=None, rot=None, scale=None, comps=None):
-        o = {"id": len(self.objs) + 1, "name": name}
-        if tag: o["tag"] = tag
-        if not active: o["active"] = False
-        if pos is not None: o["position"] = pos
-        if rot is not None: o["rotation"] = rot
-        if scale is not None: o["scale"] = scale
-        if parent is not None: o["parent"] = parent
-        if comps: o["components"] = comps
-        self.objs.append(o)
-        return o["id"]
+class Prefab(SceneWriter):
+    """One prefab file: the scene writer's objects, written under assets/prefabs."""
+    obj = SceneWriter.add_object
 
     def write(self, name):
-        with open(os.path.join(OUT, name), "w") as f:
-            f.write('{\n  "objects": [\n')
-            f.write(",\n".join("    " + json.dumps(o, separators=(", ", ": ")) for o in self.objs))
-            f.write("\n  ]\n}\n")
+        SceneWriter.write(self, os.path.join(OUT, name))
 
 
 def c(type_, enabled=True, **fields):
@@ -66,10 +52,9 @@ def car(colour):
         wheels.append(p.obj("Wheel %d" % (i + 1), parent=root, pos=[x, -0.35, z], comps=[]))
         p.obj("Tyre", parent=wheels[-1], rot=[0, 0, 90], scale=[0.8, 0.25, 0.8],
               comps=[c("MeshRenderer", mesh=3, color="#141414ff")])
-    p.objs[0]["components"] += [
-        c("RaycastVehicle", wheelBase=2.6, trackWidth=1.6, mountHeight=0.0, wheelRadius=0.4,
-          suspensionRestLength=0.35, wheelVisuals=wheels),
-        c("CarController", enabled=False, maxSpeed=20, drivingOnly=killer)]
+    p.add_component(1, c("RaycastVehicle", wheelBase=2.6, trackWidth=1.6, mountHeight=0.0, wheelRadius=0.4,
+                         suspensionRestLength=0.35, wheelVisuals=wheels))
+    p.add_component(1, c("CarController", enabled=False, maxSpeed=20, drivingOnly=killer))
     return p
 
 
@@ -91,7 +76,7 @@ def bike():
               comps=[c("MeshRenderer", mesh=3, color="#141414ff")])
     p.obj("humantorch_2099", parent=lean, pos=[0, 0.45, -0.15],
           comps=[c("StickmanRenderer", enabled=False, color="#1b1b22ff")])
-    p.objs[0]["components"].append(c("BikeController", leanPivot=lean))
+    p.add_component(1, c("BikeController", leanPivot=lean))
     return p
 
 

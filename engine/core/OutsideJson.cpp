@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/core/BoundedFile.h"
+
 namespace engine {
 
 int jsonNestingDepth(std::string_view text) {
@@ -32,18 +34,16 @@ int jsonNestingDepth(std::string_view text) {
 
 std::string jsonBoundsProblem(std::string_view text, std::size_t maxBytes) {
   if (text.size() > maxBytes)
-    return "it is " + std::to_string(text.size()) + " bytes, more than the " +
-           std::to_string(maxBytes) + " allowed";
+    return "it is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
   // The parser itself copes with any depth, but everything that walks the value afterwards
   // (printing, reading fields, freeing) recurses, so depth is refused before parsing.
   if (int depth = jsonNestingDepth(text); depth > kMaxJsonDepth)
-    return "it nests " + std::to_string(depth) + " levels deep, more than the " +
-           std::to_string(kMaxJsonDepth) + " allowed";
+    return "it nests " + std::to_string(depth) + " levels deep, more than the " + std::to_string(kMaxJsonDepth) +
+           " allowed";
   return {};
 }
 
-std::optional<nlohmann::json> parseOutsideJson(std::string_view text, std::string& error,
-                                               std::size_t maxBytes) {
+std::optional<nlohmann::json> parseOutsideJson(std::string_view text, std::string& error, std::size_t maxBytes) {
   error = jsonBoundsProblem(text, maxBytes);
   if (!error.empty()) return std::nullopt;
   try {
@@ -80,8 +80,22 @@ std::string jsonExcerpt(const nlohmann::json& value, std::size_t maxChars) {
     text += value.is_array() ? ']' : '}';
     return textExcerpt(text, maxChars);
   }
-  return textExcerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                     maxChars);
+  return textExcerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), maxChars);
+}
+
+std::optional<nlohmann::json> readOutsideJsonObject(const std::filesystem::path& file, std::string& error) {
+  std::string why;
+  std::optional<std::string> text = readBoundedFile(file, kMaxJsonBytes, why);
+  if (!text) {
+    error = file.string() + ": " + why;
+    return std::nullopt;
+  }
+  std::optional<nlohmann::json> parsed = parseOutsideJson(*text, why);
+  if (!parsed || !parsed->is_object()) {
+    error = file.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
+    return std::nullopt;
+  }
+  return parsed;
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxExcerptChars = 80;
 /// hold, or not JSON at all gives nullopt with a one-line reason in error.
 std::optional<nlohmann::json> parseOutsideJson(std::string_view text, std::string& error,
                                                std::size_t maxBytes = kMaxJsonBytes);
+
+/// Reads file through the bounded reader and parses it as a JSON object. On failure gives nullopt
+/// with "<file>: <why>" in error (unreadable, not a regular file, too big, not a JSON object).
+std::optional<nlohmann::json> readOutsideJsonObject(const std::filesystem::path& file, std::string& error);
 
 /// Why text is too big or too deeply nested to parse, or "" when it is within the bounds.
 std::string jsonBoundsProblem(std::string_view text, std::size_t maxBytes = kMaxJsonBytes);

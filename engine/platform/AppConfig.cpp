@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/BoundedFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/core/Runtime.h"
@@ -67,17 +66,8 @@ const std::string& AppConfig::address(std::string_view key) const {
 }
 
 bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::string& error) {
-  std::string why;
-  std::optional<std::string> text = readBoundedFile(file, kMaxJsonBytes, why);
-  if (!text) {
-    error = file.string() + ": " + why;
-    return false;
-  }
-  std::optional<nlohmann::json> parsed = parseOutsideJson(*text, why);
-  if (!parsed || !parsed->is_object()) {
-    error = file.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
-    return false;
-  }
+  std::optional<nlohmann::json> parsed = readOutsideJsonObject(file, error);
+  if (!parsed) return false;
   const nlohmann::json& doc = *parsed;
   AppConfig config;
   std::string where;

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/core/BoundedFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/OutsideJson.h"
 #include "engine/core/World.h"
@@ -137,17 +136,8 @@ bool padButtonFromName(std::string_view name, DeviceEvent::Pad& out) {
 }
 
 bool loadPadBindings(const std::filesystem::path& file, PadBindings& out, std::string& error) {
-  std::string why;
-  std::optional<std::string> text = readBoundedFile(file, kMaxJsonBytes, why);
-  if (!text) {
-    error = file.string() + ": " + why;
-    return false;
-  }
-  std::optional<nlohmann::json> parsed = parseOutsideJson(*text, why);
-  if (!parsed || !parsed->is_object()) {
-    error = file.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
-    return false;
-  }
+  std::optional<nlohmann::json> parsed = readOutsideJsonObject(file, error);
+  if (!parsed) return false;
   PadBindings bindings;
   std::string where;
   if (!readBindings(*parsed, bindings, where)) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
@@ -90,11 +90,30 @@ void PointerInput::cancelAll() {
 }
 
 namespace {
+// What the on-screen controls hold in one frame. Two of them live for the launch and swap each
+// frame, so publishing reuses their storage instead of building new containers every frame; a
+// screen has a handful of controls, so plain lists searched in place are enough.
+struct Held {
+  std::vector<std::string> axes;
+  std::vector<float> axisValues;  // one per axes entry: the strongest push on it
+  std::vector<std::string> buttons;
+  std::vector<KeyCode> keys;
+  void clear() {
+    axes.clear();
+    axisValues.clear();
+    buttons.clear();
+    keys.clear();
+  }
+};
 struct Published {
-  std::set<std::string> axes, buttons;
-  std::set<KeyCode> keys;
+  Held before, now;
 };
 Published& published() { return Runtime::current().service<Published>(); }
+
+template <class List, class T>
+bool holds(const List& list, const T& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 void keep(float& slot, float v) {
   if (std::fabs(v) > std::fabs(slot)) slot = v;
@@ -102,35 +121,37 @@ void keep(float& slot, float v) {
 }  // namespace
 
 void TouchControls::publish() {
-  Published now;
-  std::vector<std::pair<std::string, float>> axisValues;
+  Published& p = published();
+  Held& now = p.now;
+  now.clear();
   auto axis = [&](const std::string& name, float v) {
     if (name.empty()) return;
-    now.axes.insert(name);
-    for (auto& [n, value] : axisValues)
-      if (n == name) return keep(value, v);
-    axisValues.emplace_back(name, v);
+    for (size_t i = 0; i < now.axes.size(); ++i)
+      if (now.axes[i] == name) return keep(now.axisValues[i], v);
+    now.axes.push_back(name);
+    now.axisValues.push_back(v);
   };
   for (TouchJoystick* j : TouchJoystick::all()) {
     axis(j->horizontalAxis, j->value().x);
     axis(j->verticalAxis, j->value().y);
   }
-  for (auto& [name, value] : axisValues) InputState::setAxis(InputSource::Touch, name, value);
+  for (size_t i = 0; i < now.axes.size(); ++i) InputState::setAxis(InputSource::Touch, now.axes[i], now.axisValues[i]);
   for (TouchButton* b : TouchButton::all()) {
     if (!b->isHeld()) continue;
-    if (!b->buttonName.empty()) now.buttons.insert(b->buttonName);
-    if (KeyCode k = InputState::keyFromName(b->keyName); k != KeyCode::None) now.keys.insert(k);
+    if (!b->buttonName.empty() && !holds(now.buttons, b->buttonName)) now.buttons.push_back(b->buttonName);
+    if (KeyCode k = InputState::keyFromName(b->keyName); k != KeyCode::None && !holds(now.keys, k))
+      now.keys.push_back(k);
   }
-  Published& before = published();
+  const Held& before = p.before;
   for (const auto& a : before.axes)
-    if (!now.axes.count(a)) InputState::setAxis(InputSource::Touch, a, 0);
+    if (!holds(now.axes, a)) InputState::setAxis(InputSource::Touch, a, 0);
   for (const auto& name : before.buttons)
-    if (!now.buttons.count(name)) InputState::setButton(InputSource::Touch, name, false);
+    if (!holds(now.buttons, name)) InputState::setButton(InputSource::Touch, name, false);
   for (KeyCode k : before.keys)
-    if (!now.keys.count(k)) InputState::setKey(InputSource::Touch, k, false);
+    if (!holds(now.keys, k)) InputState::setKey(InputSource::Touch, k, false);
   for (const auto& name : now.buttons) InputState::setButton(InputSource::Touch, name, true);
   for (KeyCode k : now.keys) InputState::setKey(InputSource::Touch, k, true);
-  before = std::move(now);
+  std::swap(p.before, p.now);
 }
 
 void LookDrag::publish(Vector2 pixels) {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "game/enemies/BehindHero.h"
 #include "game/enemies/DetectCollision.h"
 #include "game/session/Session.h"
 
@@ -19,9 +20,8 @@ constexpr float kPunchReach = 2;
 constexpr float kFitToPunch = 2;
 constexpr float kTurnRate = 5;
 constexpr float kParkedSpeed = -1;
-// Behind the hero, further round than this from where it looks (the cosine), a punch winds up
-// at this share of its pace, and each one afresh: a player who turns sees it coming.
-constexpr float kAtTheBack = -0.5f;
+// Behind the hero (behindHero) a punch winds up at this share of its pace, and each one afresh:
+// a player who turns sees it coming.
 constexpr float kBackWindUpPace = 0.5f;
 }  // namespace
 
@@ -92,15 +92,7 @@ void EnemyController::pursue() {
   }
 }
 
-bool EnemyController::atHerosBack() const {
-  const GameObject* hero = target.get();
-  if (!hero) return false;
-  Vector3 to = transform().position() - hero->transform().position();
-  Vector3 looks = hero->transform().forward();
-  to.y = looks.y = 0;
-  if (to.sqrMagnitude() < 1e-6f || looks.sqrMagnitude() < 1e-6f) return false;
-  return Vector3::dot(to.normalized(), looks.normalized()) < kAtTheBack;
-}
+bool EnemyController::atHerosBack() const { return behindHero(transform().position(), target.get()); }
 
 void EnemyController::FaceTarget() {
   GameObject* hero = target.get();

@@ -10,13 +10,13 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/combat/Health.h"
+#include "game/enemies/BehindHero.h"
 #include "game/enemies/stickmananimation.h"
 
 using namespace engine;
 
 namespace {
-// Further round the hero than this from where it looks (the cosine) is at its back.
-constexpr float kAtTheBack = -0.5f;
+// Behind the hero (behindHero) the wait between strikes runs at this share of its pace.
 constexpr float kBackStrikePace = 0.5f;
 }  // namespace
 
@@ -125,15 +125,7 @@ Vector3 StickmanController::surroundPoint(Vector3 hero) const {
   return hero + Vector3{std::sin(surroundAngle_), 0, std::cos(surroundAngle_)} * surround_Radius;
 }
 
-bool StickmanController::atHerosBack() const {
-  const GameObject* hero = target.get();
-  if (!hero) return false;
-  Vector3 to = transform().position() - hero->transform().position();
-  Vector3 looks = hero->transform().forward();
-  to.y = looks.y = 0;
-  if (to.sqrMagnitude() < 1e-6f || looks.sqrMagnitude() < 1e-6f) return false;
-  return Vector3::dot(to.normalized(), looks.normalized()) < kAtTheBack;
-}
+bool StickmanController::atHerosBack() const { return behindHero(transform().position(), target.get()); }
 
 // A standing striker keeps its face to the hero, so its fist meets the hero and not the air.
 void StickmanController::faceTarget() {
