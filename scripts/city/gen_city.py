@@ -194,10 +194,19 @@ def _furniture(obj, c, parent):
 
 def _plazas(obj, c, parent):
     """Trees in planters, benches facing each other and kiosks with striped awnings on the open
-    squares: still shapes without colliders, like the lamps, batched into the city's draws."""
+    squares. The shapes are drawn without colliders, batched into the city's draws; each piece
+    stands in one plain box collider (a bench is one block, seat to back, so a foot never catches
+    between its legs) on the flight layer, like everything solid in the city, whose footprint
+    goes into the navigation mesh. Returns those footprints as (x, z, width, depth, height)."""
+    out = []
+
     def deco(name, group, pos, scale, colour, mesh=0):
         return obj(name, parent=group, pos=pos, scale=scale,
                    comps=[c("MeshRenderer", mesh=mesh, color=colour, castShadows=mesh != 0)])
+
+    def block(name, group, origin, x, z, w, d, h):
+        obj(name, parent=group, pos=[x, h / 2.0, z], scale=[w, h, d], layer=FLIGHT_LAYER, comps=[c("BoxCollider")])
+        out.append((origin[0] + x, origin[1] + z, w, d, h))
 
     for n, ((x, z), kinds) in enumerate(desc.PLAZAS):
         group = obj("Plaza %d" % (n + 1), parent=parent, pos=[x, 0, z])
@@ -208,18 +217,27 @@ def _plazas(obj, c, parent):
                     deco("Plaza Planter", group, [ox, 0.25, dz], [1.6, 0.5, 1.6], "#7d6f5e")
                     deco("Plaza Trunk", group, [ox, 1.5, dz], [0.35, 2.2, 0.35], "#6b4a2f")
                     deco("Plaza Crown", group, [ox, 3.3, dz], [2.6, 2.6, 2.6], "#3f8a3a", mesh=1)
+                    # Up to the crown's underside: the planter and the trunk as one.
+                    block("Plaza Planter Block", group, (x, z), ox, dz, 1.6, 1.6, 2.0)
             elif kind == "benches":
                 for dz, back in ((-1.4, -0.3), (1.4, 0.3)):
                     deco("Plaza Bench Seat", group, [ox, 0.45, dz], [2.0, 0.12, 0.6], "#8a5a2f")
                     deco("Plaza Bench Back", group, [ox, 0.8, dz + back], [2.0, 0.5, 0.1], "#8a5a2f")
                     for lx in (-0.8, 0.8):
                         deco("Plaza Bench Leg", group, [ox + lx, 0.2, dz], [0.1, 0.4, 0.5], "#3a3f46")
+                    # From the seat's front edge to the back's outer face, as high as the back.
+                    front, rear = dz - 0.3 * (1 if back > 0 else -1), dz + back + 0.05 * (1 if back > 0 else -1)
+                    block("Plaza Bench Block", group, (x, z), ox, round((front + rear) / 2.0, 3), 2.0,
+                          round(abs(rear - front), 3), 1.05)
             elif kind == "kiosk":
                 deco("Kiosk", group, [ox, 1.3, 0], [2.4, 2.6, 2.0], "#e8e1d2")
                 deco("Kiosk Counter", group, [ox, 1.0, 1.05], [2.0, 0.1, 0.3], "#5a4a3a")
                 for i in range(4):
                     deco("Kiosk Awning", group, [ox - 0.9 + 0.6 * i, 2.75, 1.2], [0.6, 0.1, 0.8],
                          "#d64541" if i % 2 == 0 else "#f4f1ea")
+                # The counter sticks out in front; the awning is over head height.
+                block("Kiosk Block", group, (x, z), ox, 0.1, 2.4, 2.2, 2.6)
+    return out
 
 
 def add(writer):
@@ -239,7 +257,7 @@ def add(writer):
     footprints += _pits(obj, c, city)
     _harbour(obj, c, city)
     _furniture(obj, c, city)
-    _plazas(obj, c, city)
+    footprints += _plazas(obj, c, city)
     q1 = desc.HARBOUR["quay"][1]
     floor = {"pos": [0, -0.5, (q1 - h) / 2.0], "size": [2 * h, 1, q1 + h]}
     taken = pickups.coins() + list(desc.FIRST_AID)

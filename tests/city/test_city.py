@@ -252,6 +252,34 @@ class TheCity(unittest.TestCase):
         for b in bodies:
             self.assertIn((tuple(b["position"][::2]), tuple(b["scale"][::2])), src, b["name"])
 
+    def test_every_piece_of_plaza_furniture_is_solid_and_a_navigation_obstacle(self):
+        """Each shape on a square (planter, trunk, bench seat, back and legs, kiosk and its counter)
+        stands on the ground inside a solid block's footprint, and each block is a source the
+        navigation mesh is cut by."""
+        plazas = [o for o in self.objs if o.get("parent") == self.city and o["name"].startswith("Plaza ")]
+        self.assertEqual(len(plazas), len(desc.PLAZAS))
+        sources = {(tuple(o["position"][::2]), tuple(o["components"][0]["fields"]["size"]))
+                   for o in self.objs if o["name"].startswith("NavMesh ")}
+        for plaza in plazas:
+            px, _, pz = plaza["position"]
+            kids = [o for o in self.objs if o.get("parent") == plaza["id"]]
+            blocks = [o for o in kids if any(c["type"] == "BoxCollider" and not c.get("fields", {}).get("isTrigger")
+                                             for c in o.get("components", []))]
+            shapes = [o for o in kids if o not in blocks and not o["name"].endswith(("Crown", "Awning"))]
+            self.assertGreater(len(blocks), 1, plaza["name"])
+            for s in shapes:
+                (x, y, z), (w, h, d) = s["position"], s["scale"]
+                inside = [b for b in blocks if y - h / 2 < b["position"][1] + b["scale"][1] / 2 and all(
+                    abs(c - bc) + e / 2 <= be / 2 + 1e-6
+                    for c, e, bc, be in zip((x, z), (w, d), b["position"][::2], b["scale"][::2]))]
+                self.assertTrue(inside, "%s's %s at %s stands in no solid block" % (plaza["name"], s["name"], s["position"]))
+            for b in blocks:
+                (x, y, z), size = b["position"], b["scale"]
+                self.assertEqual(b.get("layer"), 9, b["name"])
+                self.assertIn(((round(px + x, 6), round(pz + z, 6)), tuple(size)),
+                              {((round(a, 6), round(c, 6)), s) for (a, c), s in sources},
+                              "%s of %s is not cut out of the navigation mesh" % (b["name"], plaza["name"]))
+
     def test_each_level_is_fought_on_open_ground_in_its_own_part_of_the_city(self):
         blocked = [footprint(o) for o in self.objs if o.get("scale") and (
             o.get("parent") == self.city and o["name"].startswith("Building ")
