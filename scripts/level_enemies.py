@@ -1,6 +1,7 @@
 """The level scene's enemies: the enemy prefabs in their tiers, the enemies of each layout, the
 navigation sources of the city and the one stickman health bar. How many enemies a layout has
 is its level's row of scripts/levels.py. Called by gen_level_scene.py."""
+import math
 import os
 
 from scene_writer import component, dump_objects
@@ -12,8 +13,8 @@ PREFABS = os.path.join(ASSETS, "prefabs")
 # enemy's wind-up longer than the hero's punch cycle means a hero who keeps punching it keeps it
 # from landing its own; the tough one's shorter wind-up breaks through now and then.
 STICKMAN_TIERS = {
-    "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=10, run=4, wait=2),
-    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=14, run=5, wait=1.5),
+    "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=10, run=4, wait=2, call=0, staggered=True),
+    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=14, run=5, wait=1.5, call=5, staggered=False),
 }
 MELEE_TIERS = {
     "MeleeEnemy.json": dict(color="#8e44adff", points=10, look=12, windup=0.6),
@@ -44,7 +45,9 @@ def stickman_prefab(t):
             _comp("stickmananimation", Anim=1),
             # It stops to strike within the reach of its fist and of the hero's blows.
             _comp("StickmanController", enemy_Anim=1, navAgent=1, chase_Distance=t["chase"],
-                  attack_Distance=1.5, run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2),
+                  attack_Distance=1.5, run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2,
+                  patrol_Radius_Min=2, patrol_Radius_Max=5, call_Radius=t["call"],
+                  staggered_By_Blows=t["staggered"]),
             _comp("StickmanDie", maxHealth=t["health"], health=t["health"]),
             _comp("HitReaction", sound=1),
             _comp("HitPoints", lookRadius=t["chase"])]},
@@ -92,10 +95,11 @@ def write_prefabs():
         _write(name, melee_prefab(tier))
 
 
-def enemy_prefab(level, mode, index, count):
-    """Every other enemy is a melee one, never the first; the tough share grows with the level
-    and the mode."""
-    melee = index % 2 == 1
+def enemy_prefab(level, mode, index, count, before_pack=False):
+    """Every other enemy is a melee one, never the first, or, in a line that leads to a pack, never
+    the last: the first aid a melee enemy drops is then a long way back from the pack. The tough
+    share grows with the level and the mode."""
+    melee = (count - 1 - index if before_pack else index) % 2 == 1
     tough = index >= count - (level * (mode + 1)) // 6
     if melee:
         return "MeleeEnemyTough.json" if tough else "MeleeEnemy.json"
@@ -124,17 +128,78 @@ def _on_street(footprints, x, z, cx, cz):
     return cx, cz
 
 
+def pack_size(level, mode):
+    """Hard ends on a pack of tough stickmen standing together: they notice the hero at once and
+    strike from several sides, and a stickman drops no first aid, so what the pack takes off the
+    hero stays off. Two in the first levels, three from level 6 (level from 0)."""
+    if mode < 2:
+        return 0
+    return 3 if level >= 5 else 2
+
+
+# Metres from the pack's centre to each of its stickmen: close enough that one notices the hero
+# when all do, far enough apart that each comes at the hero from its own side.
+PACK_RADIUS = 1.8
+# Steps along the line, past the last of it, where the pack may wait: out of sight of the fight
+# before it, and the nearest of these that leaves PACK_ROOM metres to the first aid of the streets
+# and of the level's place (which lies within KITS_AROUND_PLACE of it), so that a hero the pack
+# has worn down has no quick way to be healed; the roomiest when none does.
+PACK_BEYOND = (2.0, 2.5, 3.0)
+PACK_ROOM = 40
+KITS_AROUND_PLACE = 18
+
+
+def _pack_place(row, slots, mode, end):
+    """Metres along the line from the level's place to the pack's centre."""
+    import sys
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
+    import city
+
+    (cx, cz), best, far = row.fight, -1, 0
+    for beyond in PACK_BEYOND:
+        along = end * ((slots - 1) / 2.0 + beyond) * spacing(mode)
+        x, z = (cx + along, cz) if row.axis == "x" else (cx, cz + along)
+        room = min([math.hypot(x - kx, z - kz) for kx, kz in city.FIRST_AID] + [abs(along) - KITS_AROUND_PLACE])
+        if room >= PACK_ROOM:
+            return along
+        if room > best:
+            best, far = room, along
+    return far
+
+
+def _far_end(row):
+    """+1 or -1: the end of the level's street line farther from the hero's start, met last."""
+    (cx, cz), (sx, sz) = row.fight, row.start
+    start_along = (sx - cx) if row.axis == "x" else (sz - cz)
+    return -1 if start_along > 0 else 1
+
+
 def place_layout(w, layout, row, level, mode, footprints=()):
     """The enemies of one layout (level from 0), in two staggered rows along the level's street,
-    each moved in towards the middle when it would stand in a building. Returns their ids."""
+    each moved in towards the middle when it would stand in a building; on Hard the end of the
+    line met last holds the pack instead. Returns their ids."""
     (cx, cz), axis, count = row.fight, row.axis, row.enemies[mode]
+    pack = min(pack_size(level, mode), count - 1)
+    line = count - pack
+    slots = line + (1 if pack else 0)
+    end = _far_end(row)
     out = []
-    for t in range(count):
-        along, across = (t - (count - 1) / 2.0) * spacing(mode), 3.0 * (t % 2) - 1.5
+
+    def put(name, along, across, prefab):
         x, z = (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
         x, z = _on_street(footprints, x, z, cx, cz)
-        out.append(w.add_object("Enemy %d" % (t + 1), parent=layout, tag="Target", pos=[x, 0, z],
-                                prefab=enemy_prefab(level, mode, t, count)))
+        out.append(w.add_object(name, parent=layout, tag="Target", pos=[x, 0, z], prefab=prefab))
+
+    for t in range(line):
+        # Walked from the start's end, so that the pack's slot is the last one reached.
+        slot = t if end > 0 else slots - 1 - t
+        along, across = (slot - (slots - 1) / 2.0) * spacing(mode), 3.0 * (t % 2) - 1.5
+        put("Enemy %d" % (t + 1), along, across, enemy_prefab(level, mode, t, line))
+    far = _pack_place(row, slots, mode, end) if pack else 0
+    for k in range(pack):
+        a = 2 * math.pi * k / pack
+        put("Enemy %d" % (line + k + 1), far + PACK_RADIUS * math.cos(a), PACK_RADIUS * math.sin(a),
+            "StickmanEnemyTough.json" if k < 2 else "StickmanEnemy.json")
     return out
 
 

@@ -19,16 +19,16 @@ MODES = ("Easy", "Normal", "Hard")
 Level = namedtuple("Level", "place fight axis start countdown enemies")
 
 LEVELS = [
-    Level("on Main Street", (0, 22), "x", (0, 0), 35, (3, 4, 4)),
-    Level("on Cross Street east", (40, 0), "x", (7.5, -36), 38, (3, 4, 5)),
+    Level("on Main Street", (0, 22), "x", (0, 0), 37, (3, 4, 5)),
+    Level("on Cross Street east", (40, 0), "x", (7.5, -36), 40, (3, 4, 5)),
     Level("on Cross Street west", (-46, 0), "x", (-7.5, 40), 42, (3, 4, 5)),
     Level("in Central Park", (57, -70), "x", (107.5, 0), 56, (4, 5, 6)),
     Level("on North Avenue", (0, 100), "x", (-25, -7.5), 60, (4, 5, 7)),
     Level("on East Avenue", (100, 40), "z", (92.5, -60), 58, (4, 5, 7)),
     Level("on West Avenue", (-100, -40), "z", (-107.5, -140), 70, (5, 6, 9)),
-    Level("on South Avenue", (30, -100), "x", (-75, -107.5), 72, (5, 6, 9)),
-    Level("at the harbour", (-60, 162), "x", (107.5, 107.5), 82, (5, 7, 9)),
-    Level("in West Park", (-178, 0), "z", (-157.5, -176), 86, (6, 8, 9)),
+    Level("on South Avenue", (30, -100), "x", (-75, -107.5), 68, (5, 6, 9)),
+    Level("at the harbour", (-60, 162), "x", (107.5, 107.5), 72, (5, 7, 9)),
+    Level("in West Park", (-178, 0), "z", (-157.5, -176), 74, (6, 7, 9)),
 ]
 
 
