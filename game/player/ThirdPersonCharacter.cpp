@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/combat/Health.h"
 #include "game/player/AimAssist.h"
+#include "game/player/PlayerHealht.h"
 
 using namespace engine;
 
@@ -40,6 +41,7 @@ void ThirdPersonCharacter::Start() {
   if (auto* body = Tornado_Object.get())
     if (body->transform().parent()) body->transform().setParent(nullptr, true);
   m_Animator = gameObject().getComponent<Animator>();
+  m_Health = gameObject().getComponent<PlayerHealht>();
   m_Rigidbody = gameObject().getComponent<RigidBody>();
   m_Capsule = gameObject().getComponent<CapsuleCollider>();
   if (auto* capsule = m_Capsule.get()) {
@@ -178,6 +180,8 @@ void ThirdPersonCharacter::OnAnimatorMove() {
 
 void ThirdPersonCharacter::Update() {
   showRopeCount();
+  // A fallen hero throws no more blows: the fight it lost is not won behind the "Wasted" panel.
+  if (const PlayerHealht* health = m_Health.get(); health && health->dying()) punch = kick = false;
   if (auto* animator = m_Animator.get()) animator->setBool("kick1", kick);
   setActive(legSword, kick);
   setActive(sword, punch);
@@ -218,8 +222,8 @@ void ThirdPersonCharacter::aimAtNearestEnemy() {
     at.push_back(go->transform().position());
     alive.push_back(go);
   }
-  const int pick =
-      pickAimTarget(transform().position(), transform().forward(), at, AimCone{aimAssistRange, aimAssistAngle, 2, aimAssistCloseRange});
+  const int pick = pickAimTarget(transform().position(), transform().forward(), at,
+                                 AimCone{aimAssistRange, aimAssistAngle, 2, aimAssistCloseRange});
   if (pick < 0) return;
   Vector3 to = at[static_cast<size_t>(pick)] - transform().position();
   to.y = 0;

@@ -250,6 +250,25 @@ TEST_F(ShippedFightTest, TouchingAnEnemyFlashesTheBloodOverlayWithThePointItCost
 
 // --- Deaths ---------------------------------------------------------------------------------------
 
+// Once the hero has fallen, a held punch throws no blow: the enemies it fought are not beaten
+// behind the "Wasted" panel.
+TEST_F(ShippedFightTest, AFallenHeroThrowsNoMoreBlows) {
+  start();
+  GameObject* enemy = standingEnemy(Kind::Melee);
+  ASSERT_NE(enemy, nullptr);
+  auto* health = enemy->getComponent<DetectCollision>();
+  placeBeforeHero(*enemy, 1.4f);
+  level->health->playerHealth = 1;
+  session().damagePlayer = true;
+  runSeconds(world, 0.1);
+  ASSERT_TRUE(level->health->dying());
+  const float before = health->healthPoints;
+  character->PunchButtonDown();
+  runSeconds(world, 1.1);
+  character->PunchButtonUp();
+  EXPECT_FLOAT_EQ(health->healthPoints, before);
+}
+
 TEST_F(ShippedFightTest, TheShippedMeleeEnemyDiesOnceHoweverOftenItIsHitAfterwards) {
   start();
   GameObject* enemy = standingEnemy(Kind::Melee);
