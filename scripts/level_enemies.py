@@ -11,7 +11,9 @@ PREFABS = os.path.join(ASSETS, "prefabs")
 
 # Tiers: the tough ones take more hits, notice the hero from farther and strike sooner. A melee
 # enemy's wind-up longer than the hero's punch cycle means a hero who keeps punching it keeps it
-# from landing its own; the tough one's shorter wind-up breaks through now and then.
+# from landing its own; the tough one's shorter wind-up breaks through now and then. A tough
+# stickman's strike goes through the hero's blows (a plain one's is broken off by them), and it
+# calls in the stickmen standing within `call` metres of it: on Hard that is its pack.
 STICKMAN_TIERS = {
     "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=10, run=4, wait=2, call=0, staggered=True),
     "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=14, run=5, wait=1.5, call=5, staggered=False),
@@ -43,7 +45,8 @@ def stickman_prefab(t):
             # Traffic stops for a figure standing in the road, as it does for the hero.
             _comp("TrafficCollilsionDetection"),
             _comp("stickmananimation", Anim=1),
-            # It stops to strike within the reach of its fist and of the hero's blows.
+            # It stops to strike within the reach of its fist and of the hero's blows. It patrols a
+            # few steps at a time, so that a level's enemy stays where the level's place is.
             _comp("StickmanController", enemy_Anim=1, navAgent=1, chase_Distance=t["chase"],
                   attack_Distance=1.5, run_Speed=t["run"], wait_Before_Attack=t["wait"], attack_Point=2,
                   patrol_Radius_Min=2, patrol_Radius_Max=5, call_Radius=t["call"],
@@ -128,15 +131,11 @@ def _on_street(footprints, x, z, cx, cz):
     return cx, cz
 
 
-def pack_size(level, mode):
-    """Hard ends on a pack of tough stickmen standing together: they notice the hero at once and
-    strike from several sides, and a stickman drops no first aid, so what the pack takes off the
-    hero stays off. Two in the first levels, three from level 6 (level from 0)."""
-    if mode < 2:
-        return 0
-    return 3 if level >= 5 else 2
-
-
+# Hard ends on a pack of stickmen standing together (its size is the level's row of
+# scripts/levels.py): they notice the hero at once, the tough ones call the rest in, and they strike
+# from several sides; a stickman drops no first aid, so what the pack takes off the hero stays off.
+# This many of a pack are tough, the rest plain.
+PACK_TOUGH = 2
 # Metres from the pack's centre to each of its stickmen: close enough that one notices the hero
 # when all do, far enough apart that each comes at the hero from its own side.
 PACK_RADIUS = 1.8
@@ -179,27 +178,32 @@ def place_layout(w, layout, row, level, mode, footprints=()):
     each moved in towards the middle when it would stand in a building; on Hard the end of the
     line met last holds the pack instead. Returns their ids."""
     (cx, cz), axis, count = row.fight, row.axis, row.enemies[mode]
-    pack = min(pack_size(level, mode), count - 1)
+    pack = row.pack if mode == len(row.enemies) - 1 else 0
     line = count - pack
     slots = line + (1 if pack else 0)
     end = _far_end(row)
     out = []
 
-    def put(name, along, across, prefab):
-        x, z = (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
-        x, z = _on_street(footprints, x, z, cx, cz)
+    def at(along, across):
+        return (cx + along, cz + across) if axis == "x" else (cx + across, cz + along)
+
+    def put(name, x, z, prefab, back_to):
+        x, z = _on_street(footprints, x, z, *back_to)
         out.append(w.add_object(name, parent=layout, tag="Target", pos=[x, 0, z], prefab=prefab))
 
     for t in range(line):
         # Walked from the start's end, so that the pack's slot is the last one reached.
         slot = t if end > 0 else slots - 1 - t
-        along, across = (slot - (slots - 1) / 2.0) * spacing(mode), 3.0 * (t % 2) - 1.5
-        put("Enemy %d" % (t + 1), along, across, enemy_prefab(level, mode, t, line))
-    far = _pack_place(row, slots, mode, end) if pack else 0
-    for k in range(pack):
-        a = 2 * math.pi * k / pack
-        put("Enemy %d" % (line + k + 1), far + PACK_RADIUS * math.cos(a), PACK_RADIUS * math.sin(a),
-            "StickmanEnemyTough.json" if k < 2 else "StickmanEnemy.json")
+        x, z = at((slot - (slots - 1) / 2.0) * spacing(mode), 3.0 * (t % 2) - 1.5)
+        put("Enemy %d" % (t + 1), x, z, enemy_prefab(level, mode, t, line), (cx, cz))
+    if pack:
+        # The pack's middle on open ground first, then each of it round that middle.
+        middle = _on_street(footprints, *at(_pack_place(row, slots, mode, end), 0), cx, cz)
+        for k in range(pack):
+            a = 2 * math.pi * k / pack
+            x, z = middle[0] + PACK_RADIUS * math.cos(a), middle[1] + PACK_RADIUS * math.sin(a)
+            put("Enemy %d" % (line + k + 1), x, z, "StickmanEnemyTough.json" if k < PACK_TOUGH else "StickmanEnemy.json",
+                middle)
     return out
 
 

@@ -75,6 +75,12 @@ void ThirdPersonCharacter::checkGroundStatus() {
   RaycastHit hit;
   const Vector3 origin = transform().position() + Vector3::up() * 0.1f;
   if (Physics::raycast(origin, Vector3::down(), hit, m_GroundCheckDistance)) {
+    if (const Transform* under = hit.transform(); under && under->gameObject().compareTag("Target")) {
+      slideOff(under->position());
+      m_IsGrounded = false;
+      m_GroundNormal = Vector3::up();
+      return;
+    }
     m_GroundNormal = hit.normal;
     m_IsGrounded = true;
     if (auto* animator = m_Animator.get()) animator->applyRootMotion = true;
@@ -82,6 +88,22 @@ void ThirdPersonCharacter::checkGroundStatus() {
     m_IsGrounded = false;
     m_GroundNormal = Vector3::up();
   }
+}
+
+// An enemy's head is no floor: a hero who lands on one (jumping out of a car's way, say) would
+// stand there out of its blows' reach while it punches back. It slides off, away from its middle.
+void ThirdPersonCharacter::slideOff(Vector3 enemyAt) {
+  constexpr float kSlideOffSpeed = 3;
+  auto* body = m_Rigidbody.get();
+  if (!body) return;
+  Vector3 away = transform().position() - enemyAt;
+  away.y = 0;
+  if (away.sqrMagnitude() < 1e-6f) away = -transform().forward();
+  away.y = 0;
+  if (away.sqrMagnitude() < 1e-6f) return;
+  Vector3 v = away.normalized() * kSlideOffSpeed;
+  v.y = body->velocity().y;
+  body->setVelocity(v);
 }
 
 // Comes on top of whatever turning the animation itself contains.

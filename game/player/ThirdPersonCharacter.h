@@ -106,6 +106,7 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
 
  private:
   void checkGroundStatus();
+  void slideOff(engine::Vector3 enemyAt);
   void applyExtraTurnRotation();
   void handleGroundedMovement(bool crouch, bool jump);
   void handleAirborneMovement();
