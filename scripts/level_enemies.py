@@ -3,8 +3,11 @@ navigation sources of the city and the one stickman health bar. How many enemies
 is its level's row of scripts/levels.py. Called by gen_level_scene.py."""
 import math
 import os
+import sys
 
-from scene_writer import component, dump_objects
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
+import city  # noqa: E402
+from scene_writer import component, dump_objects  # noqa: E402
 
 ASSETS = os.environ.get("SC_ASSETS_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFABS = os.path.join(ASSETS, "prefabs")
@@ -98,11 +101,10 @@ def write_prefabs():
         _write(name, melee_prefab(tier))
 
 
-def enemy_prefab(level, mode, index, count, before_pack=False):
-    """Every other enemy is a melee one, never the first, or, in a line that leads to a pack, never
-    the last: the first aid a melee enemy drops is then a long way back from the pack. The tough
-    share grows with the level and the mode."""
-    melee = (count - 1 - index if before_pack else index) % 2 == 1
+def enemy_prefab(level, mode, index, count):
+    """Every other enemy is a melee one, never the first met; the tough share grows with the level
+    and the mode, and the tough ones are met last."""
+    melee = index % 2 == 1
     tough = index >= count - (level * (mode + 1)) // 6
     if melee:
         return "MeleeEnemyTough.json" if tough else "MeleeEnemy.json"
@@ -150,10 +152,6 @@ KITS_AROUND_PLACE = 18
 
 def _pack_place(row, slots, mode, end):
     """Metres along the line from the level's place to the pack's centre."""
-    import sys
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "city"))
-    import city
-
     (cx, cz), best, far = row.fight, -1, 0
     for beyond in PACK_BEYOND:
         along = end * ((slots - 1) / 2.0 + beyond) * spacing(mode)
