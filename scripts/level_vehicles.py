@@ -17,6 +17,32 @@ import streets  # noqa: E402
 from scene_writer import call, component  # noqa: E402
 
 
+# What the enemies walk round, in metres: a parked car's or the bike's body with a little room,
+# so a figure brushing past stays outside the body rather than half inside it.
+CAR_OBSTACLE = (2.0, 1.6, 4.4)
+BIKE_OBSTACLE = (0.8, 1.2, 2.2)
+
+
+def parked_spots():
+    """(x, z, yaw, size) of every vehicle standing in the street when the level starts."""
+    out = []
+    for street, side, along, _ in city.PARKED_CARS:
+        x, z, yaw = streets.parking(street, side, along)
+        out.append((x, z, yaw, CAR_OBSTACLE))
+    out.append((city.BIKE[0], city.BIKE[1], 0, BIKE_OBSTACLE))
+    return out
+
+
+def add_parked_obstacles(w):
+    """The parked cars and the bike are cut out of the enemies' walking mesh where they stand: they
+    are bodies the physics does not push aside, so a figure steered through one would stand inside
+    it. A vehicle driven away leaves its gap in the mesh until the next bake."""
+    group = w.add_object("Parked Vehicles NavMesh")
+    for i, (x, z, yaw, (sw, sh, sd)) in enumerate(parked_spots()):
+        w.add_object("NavMesh Parked %d" % (i + 1), parent=group, pos=[x, sh / 2.0, z], rot=[0, yaw, 0] if yaw else None,
+                     comps=[component("NavMeshSource", size=[sw, sh, sd])])
+
+
 def add(w, ui, scene):
     """Returns the ids of the buttons for getting in and out of the car and on and off the bike."""
     obj, c, rect, button, panel = w.add_object, component, ui.rect, ui.button, ui.panel
@@ -29,6 +55,7 @@ def add(w, ui, scene):
         x, z, yaw = streets.parking(street, side, along)
         obj("Parked Car %d" % (i + 1), pos=[x, 0.75, z], rot=[0, yaw, 0] if yaw else None, prefab=prefab)
     bike = obj("Bike", pos=[city.BIKE[0], 0.05, city.BIKE[1]], prefab="Bike.json")
+    add_parked_obstacles(w)
 
     # --- traffic: looped routes along the lanes, turning at the junctions ----------------------
     traffic_colours = ["TrafficCar.json", "TrafficCarYellow.json"]

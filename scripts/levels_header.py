@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes tests/support/ShippedLevels.h from the level table (scripts/levels.py): what the C++
-tests need to know of the shipped levels (how many, their countdowns and enemy counts), so no
+tests need to know of the shipped levels (how many, their countdowns, enemy counts and Hard packs), so no
 test has them written in by hand."""
 import os
 import sys
@@ -15,7 +15,8 @@ OUT = os.path.join("tests", "support", "ShippedLevels.h")
 def text():
     # One level to a line, so a new level shows as a line of its own.
     # Each row's place as a comment, lined up as clang-format lines them up.
-    cells = ["{%rf, {%s}}," % (float(row.countdown), ", ".join(str(n) for n in row.enemies)) for row in LEVELS]
+    cells = ["{%rf, {%s}, %d}," % (float(row.countdown), ", ".join(str(n) for n in row.enemies), row.pack)
+             for row in LEVELS]
     width = max(len(cell) for cell in cells) + 2
     rows = "".join("\n    %s// %s" % (cell.ljust(width), row.place) for cell, row in zip(cells, LEVELS))
     return """#pragma once
@@ -33,6 +34,7 @@ inline constexpr int kModeCount = %d;
 struct Level {
   float countdown;                      // seconds on the Timer
   std::array<int, kModeCount> enemies;  // targets of the level's layout in each mode
+  int pack;                             // of the Hard targets, how many wait together, met last
 };
 
 /// Levels of the shipped level scene and of the menu's level grid, level 1 first.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/nav/NavMesh.h"
@@ -46,6 +47,7 @@ void StickmanController::Start() {
   attack_Timer = wait_Before_Attack;
   current_Chase_Distance = chase_Distance;
   traffic_.find();
+  findPack();
   if (!findTarget()) {
     if (auto* agent = navAgent.get()) agent->isStopped = true;
     if (auto* anim = enemy_Anim.get()) anim->Walk(false);
@@ -89,7 +91,31 @@ void StickmanController::Patrol() {
   if (distanceToTarget() <= chase_Distance) {
     if (anim) anim->Walk(false);
     enemy_State = CHASE;
+    callPack();
   }
+}
+
+// Once, when the layout starts: the pack is who stands near now, not who wanders by later.
+void StickmanController::findPack() {
+  pack_.clear();
+  if (call_Radius <= 0) return;
+  const Vector3 at = transform().position();
+  for (StickmanController* other : findObjectsOfType<StickmanController>())
+    if (other != this && Vector3::distance(at, other->transform().position()) <= call_Radius) pack_.emplace_back(other);
+}
+
+void StickmanController::callPack() {
+  for (const Ref<StickmanController>& fellow : pack_)
+    if (StickmanController* other = fellow.get()) other->called();
+}
+
+void StickmanController::called() {
+  if (enemy_State != PATROL || !target.get()) return;
+  if (const auto* health = getComponent<Health>(); health && !health->alive()) return;
+  // A little beyond where the hero stands, so a step back does not end the chase at once.
+  chase_Distance = std::max(chase_Distance, distanceToTarget() + chase_After_Attack_Distance);
+  if (auto* anim = enemy_Anim.get()) anim->Walk(false);
+  enemy_State = CHASE;
 }
 
 void StickmanController::Chase() {
@@ -205,6 +231,8 @@ SC_COMPONENT(StickmanController) {
   t.field("strike_Delay", &StickmanController::strike_Delay);
   t.field("strike_Length", &StickmanController::strike_Length);
   t.field("surround_Radius", &StickmanController::surround_Radius);
+  t.field("staggered_By_Blows", &StickmanController::staggered_By_Blows);
+  t.field("call_Radius", &StickmanController::call_Radius);
   t.method("Patrol", &StickmanController::Patrol);
   t.method("Chase", &StickmanController::Chase);
   t.method("Attack", &StickmanController::Attack);

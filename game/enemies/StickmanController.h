@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/EnemyState.h"
@@ -35,6 +37,11 @@ class StickmanController : public engine::Behaviour {
   /// How far from the hero a chaser makes for, each on its own side of the hero, so that a
   /// group surrounds the hero instead of queueing behind one another.
   float surround_Radius = 1.2f;
+  /// Whether a blow that lands breaks off a strike on its way; a tough stickman's goes through.
+  bool staggered_By_Blows = true;
+  /// Stickmen standing within this many metres of one another when the level starts are a pack:
+  /// the one that notices the hero calls the others, who run in with it. 0: it fights alone.
+  float call_Radius = 0;
 
   /// Finds the animation wrapper, the agent and the hero (tagged "Player").
   void Awake() override;
@@ -53,6 +60,12 @@ class StickmanController : public engine::Behaviour {
   /// Shows the fist (a strike lands on what it touches) and hides it again.
   void strike();
   void sheathe();
+  /// Called by a fellow of its pack that noticed the hero: a patrolling stickman runs in, its
+  /// chase reaching as far as the hero stands now (the chase distance is its own again once the
+  /// chase ends).
+  void called();
+  /// The fellows it calls, found once when the level starts.
+  size_t packSize() const { return pack_.size(); }
   /// Where this chaser makes for around a hero standing at `hero`.
   engine::Vector3 surroundPoint(engine::Vector3 hero) const;
 
@@ -70,6 +83,8 @@ class StickmanController : public engine::Behaviour {
   float distanceToTarget() const;
   bool agentMoving() const;
   void faceTarget();
+  void findPack();
+  void callPack();
 
   float current_Chase_Distance = 0;
   float patrol_Timer = 0;
@@ -78,4 +93,5 @@ class StickmanController : public engine::Behaviour {
   PatrolDice dice_;
   TrafficLanes traffic_;
   float surroundAngle_ = 0;  // radians about the hero, fixed for this enemy
+  std::vector<engine::Ref<StickmanController>> pack_;
 };

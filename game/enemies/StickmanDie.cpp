@@ -29,8 +29,9 @@ void StickmanDie::onContact(GameObject& other) {
     if (auto* anim = enemy_Anim.get()) anim->Hit(true);
     Invoke("endHit", 0.25f);
     if (auto* reaction = getComponent<HitReaction>()) reaction->react(other.transform().position());
-    // The flinch breaks off a strike on its way.
-    if (auto* controller = getComponent<StickmanController>()) controller->CancelInvoke("strike");
+    // The flinch breaks off a strike on its way, unless the stickman is tough enough to ignore it.
+    if (auto* controller = getComponent<StickmanController>(); controller && controller->staggered_By_Blows)
+      controller->CancelInvoke("strike");
   }
   TakeDamage(kSwordDamage);
   health -= kSwordDamage;

@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/combat/Health.h"
 #include "game/player/AimAssist.h"
+#include "game/player/PlayerHealht.h"
 
 using namespace engine;
 
@@ -40,6 +41,7 @@ void ThirdPersonCharacter::Start() {
   if (auto* body = Tornado_Object.get())
     if (body->transform().parent()) body->transform().setParent(nullptr, true);
   m_Animator = gameObject().getComponent<Animator>();
+  m_Health = gameObject().getComponent<PlayerHealht>();
   m_Rigidbody = gameObject().getComponent<RigidBody>();
   m_Capsule = gameObject().getComponent<CapsuleCollider>();
   if (auto* capsule = m_Capsule.get()) {
@@ -73,6 +75,12 @@ void ThirdPersonCharacter::checkGroundStatus() {
   RaycastHit hit;
   const Vector3 origin = transform().position() + Vector3::up() * 0.1f;
   if (Physics::raycast(origin, Vector3::down(), hit, m_GroundCheckDistance)) {
+    if (const Transform* under = hit.transform(); under && under->gameObject().compareTag("Target")) {
+      slideOff(under->position());
+      m_IsGrounded = false;
+      m_GroundNormal = Vector3::up();
+      return;
+    }
     m_GroundNormal = hit.normal;
     m_IsGrounded = true;
     if (auto* animator = m_Animator.get()) animator->applyRootMotion = true;
@@ -80,6 +88,22 @@ void ThirdPersonCharacter::checkGroundStatus() {
     m_IsGrounded = false;
     m_GroundNormal = Vector3::up();
   }
+}
+
+// An enemy's head is no floor: a hero who lands on one (jumping out of a car's way, say) would
+// stand there out of its blows' reach while it punches back. It slides off, away from its middle.
+void ThirdPersonCharacter::slideOff(Vector3 enemyAt) {
+  constexpr float kSlideOffSpeed = 3;
+  auto* body = m_Rigidbody.get();
+  if (!body) return;
+  Vector3 away = transform().position() - enemyAt;
+  away.y = 0;
+  if (away.sqrMagnitude() < 1e-6f) away = -transform().forward();
+  away.y = 0;
+  if (away.sqrMagnitude() < 1e-6f) return;
+  Vector3 v = away.normalized() * kSlideOffSpeed;
+  v.y = body->velocity().y;
+  body->setVelocity(v);
 }
 
 // Comes on top of whatever turning the animation itself contains.
@@ -178,6 +202,8 @@ void ThirdPersonCharacter::OnAnimatorMove() {
 
 void ThirdPersonCharacter::Update() {
   showRopeCount();
+  // A fallen hero throws no more blows: the fight it lost is not won behind the "Wasted" panel.
+  if (const PlayerHealht* health = m_Health.get(); health && health->dying()) punch = kick = false;
   if (auto* animator = m_Animator.get()) animator->setBool("kick1", kick);
   setActive(legSword, kick);
   setActive(sword, punch);
@@ -218,8 +244,8 @@ void ThirdPersonCharacter::aimAtNearestEnemy() {
     at.push_back(go->transform().position());
     alive.push_back(go);
   }
-  const int pick =
-      pickAimTarget(transform().position(), transform().forward(), at, AimCone{aimAssistRange, aimAssistAngle, 2, aimAssistCloseRange});
+  const int pick = pickAimTarget(transform().position(), transform().forward(), at,
+                                 AimCone{aimAssistRange, aimAssistAngle, 2, aimAssistCloseRange});
   if (pick < 0) return;
   Vector3 to = at[static_cast<size_t>(pick)] - transform().position();
   to.y = 0;

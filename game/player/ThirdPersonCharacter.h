@@ -13,6 +13,7 @@ class ParticleSystem;
 class RigidBody;
 class Text;
 }  // namespace engine
+class PlayerHealht;
 
 /// The hero's body: turns a movement request into turning, jumping, falling, crouching and
 /// animator parameters, scales the animation's ground speed, and carries the melee attacks, the
@@ -105,6 +106,7 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
 
  private:
   void checkGroundStatus();
+  void slideOff(engine::Vector3 enemyAt);
   void applyExtraTurnRotation();
   void handleGroundedMovement(bool crouch, bool jump);
   void handleAirborneMovement();
@@ -118,6 +120,7 @@ class ThirdPersonCharacter : public engine::Behaviour, public engine::AnimatorMo
   void aimAtNearestEnemy();
   void turnTowardsAim();
 
+  engine::Ref<PlayerHealht> m_Health;  // the hero's own, when it has one
   float punchClock_ = 0;
   float kickClock_ = 0;
   float aimTurnLeft_ = 0;

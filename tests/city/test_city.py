@@ -73,6 +73,8 @@ class TheLevelTable(unittest.TestCase):
             ([good._replace(enemies=(3, 4))], "level 1: enemies needs one count"),
             ([good, good, good._replace(enemies=(3, 0, 4))], "level 3: enemies needs one count of at least 1"),
             ([good._replace(countdown=0)], "level 1: the countdown must be positive"),
+            ([good._replace(pack=good.enemies[-1])], "level 1: the pack must leave at least one Hard target"),
+            ([good._replace(pack=-1)], "level 1: the pack must leave"),
             ([], "no level"),
         ]
         for rows, message in cases:

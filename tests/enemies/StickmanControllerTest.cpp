@@ -287,4 +287,61 @@ TEST_F(StickmanControllerTest, HitPointsOnlyDescribeAGreenSphere) {
   EXPECT_NEAR(Vector3::distance(go.transform().position(), {2, 0, 5}), 0, 1e-6f) << "nothing happens in play";
 }
 
+// A pack is who stands within the call radius when the level starts: the one that notices the
+// hero calls the others in from beyond their own chase distance; one farther off, or one that
+// fights alone, keeps its patrol. A called chase reaches the hero, and the chase distance is the
+// stickman's own again once that chase ends.
+TEST_F(StickmanControllerTest, TheOneThatNoticesTheHeroCallsItsPackIn) {
+  struct Case {
+    const char* what;
+    float callRadius;
+    EnemyState fellow, farOne;
+  };
+  for (const Case c : {Case{"a pack", 5, CHASE, PATROL}, Case{"each alone", 0, PATROL, PATROL}}) {
+    SCOPED_TRACE(c.what);
+    Stickman noticing = stickman({0, 0, 0}, false, false);
+    Stickman fellow = stickman({3, 0, 0}, false, false);
+    Stickman farOne = stickman({12, 0, 0}, false, false);
+    for (Stickman* s : {&noticing, &fellow, &farOne}) s->controller->call_Radius = c.callRadius;
+    heroAt(*noticing.body, -6);  // within its chase distance of 7; 9 m from the fellow
+    world.runFrame(kFrame);
+    EXPECT_EQ(noticing.controller->enemy_State, CHASE);
+    EXPECT_EQ(fellow.controller->enemy_State, c.fellow);
+    EXPECT_EQ(farOne.controller->enemy_State, c.farOne);
+    EXPECT_EQ(fellow.controller->packSize(), c.callRadius > 0 ? 1u : 0u);
+    world.runFrame(kFrame);
+    EXPECT_EQ(fellow.controller->enemy_State, c.fellow) << "the called chase does not give up at once";
+    heroAt(*noticing.body, -60);
+    world.runFrame(kFrame);
+    EXPECT_EQ(fellow.controller->enemy_State, PATROL);
+    EXPECT_FLOAT_EQ(fellow.controller->chase_Distance, 7);
+    for (Stickman* s : {&noticing, &fellow, &farOne}) world.destroy(*s->body);
+    frames(1);
+  }
+}
+
+// A blow that lands breaks off a strike on its way; a stickman that is not staggered by blows
+// strikes through it.
+TEST_F(StickmanControllerTest, ABlowBreaksOffAStrikeUnlessTheStickmanIgnoresBlows) {
+  for (const bool staggered : {true, false}) {
+    SCOPED_TRACE(staggered ? "staggered by blows" : "not staggered");
+    Stickman s = stickman({0, 0, 0}, false, true);
+    heroAt(*s.body, 50);
+    auto& fist = world.createObject("AttackPoint");
+    fist.transform().setParent(&s.body->transform());
+    fist.setActive(false);
+    s.controller->attack_Point = &fist;
+    s.controller->staggered_By_Blows = staggered;
+    heroAt(*s.body, 1);
+    world.runFrame(kFrame);  // the first attack frame swings at once; the fist follows 0.3 s on
+    ASSERT_EQ(s.controller->enemy_State, ATTACK);
+    seconds(0.1);
+    s.health->onContact(toucher("Fist", "sword"));
+    seconds(0.25);
+    EXPECT_EQ(fist.activeSelf(), !staggered);
+    world.destroy(*s.body);
+    frames(1);
+  }
+}
+
 }  // namespace

@@ -248,7 +248,47 @@ TEST_F(ShippedFightTest, TouchingAnEnemyFlashesTheBloodOverlayWithThePointItCost
   EXPECT_FALSE(level->blood->activeSelf());
 }
 
+// A hero who lands on an enemy's head does not stand there out of reach of its own blows: it
+// slides off to the ground beside it.
+TEST_F(ShippedFightTest, AHeroLandingOnAnEnemysHeadSlidesOffIt) {
+  start();
+  for (const Kind kind : {Kind::Melee, Kind::Stickman}) {
+    SCOPED_TRACE(kind == Kind::Melee ? "melee enemy" : "stickman");
+    GameObject* enemy = standingEnemy(kind);
+    ASSERT_NE(enemy, nullptr);
+    const Vector3 ground = hero->transform().position();
+    enemy->transform().setPosition(ground);
+    hero->transform().setPosition(ground + Vector3{0.03f, 2.0f, 0});
+    runSeconds(world, 1.5);
+    const Vector3 at = hero->transform().position();
+    EXPECT_LT(at.y - ground.y, 0.3f) << "the hero still stands on the enemy";
+    EXPECT_GT(std::hypot(at.x - ground.x, at.z - ground.z), 0.5f);
+    enemy->transform().setPosition(ground + Vector3{0, -80, 0});
+    hero->transform().setPosition(ground);
+    runSeconds(world, 0.5);
+  }
+}
+
 // --- Deaths ---------------------------------------------------------------------------------------
+
+// Once the hero has fallen, a held punch throws no blow: the enemies it fought are not beaten
+// behind the "Wasted" panel.
+TEST_F(ShippedFightTest, AFallenHeroThrowsNoMoreBlows) {
+  start();
+  GameObject* enemy = standingEnemy(Kind::Melee);
+  ASSERT_NE(enemy, nullptr);
+  auto* health = enemy->getComponent<DetectCollision>();
+  placeBeforeHero(*enemy, 1.4f);
+  level->health->playerHealth = 1;
+  session().damagePlayer = true;
+  runSeconds(world, 0.1);
+  ASSERT_TRUE(level->health->dying());
+  const float before = health->healthPoints;
+  character->PunchButtonDown();
+  runSeconds(world, 1.1);
+  character->PunchButtonUp();
+  EXPECT_FLOAT_EQ(health->healthPoints, before);
+}
 
 TEST_F(ShippedFightTest, TheShippedMeleeEnemyDiesOnceHoweverOftenItIsHitAfterwards) {
   start();

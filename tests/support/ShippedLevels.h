@@ -13,21 +13,22 @@ inline constexpr int kModeCount = 3;
 struct Level {
   float countdown;                      // seconds on the Timer
   std::array<int, kModeCount> enemies;  // targets of the level's layout in each mode
+  int pack;                             // of the Hard targets, how many wait together, met last
 };
 
 /// Levels of the shipped level scene and of the menu's level grid, level 1 first.
 inline constexpr int kLevelCount = 10;
 inline constexpr std::array<Level, kLevelCount> kLevels = {{
-    {35.0f, {3, 4, 4}},  // on Main Street
-    {38.0f, {3, 4, 5}},  // on Cross Street east
-    {42.0f, {3, 4, 5}},  // on Cross Street west
-    {56.0f, {4, 5, 6}},  // in Central Park
-    {60.0f, {4, 5, 7}},  // on North Avenue
-    {58.0f, {4, 5, 7}},  // on East Avenue
-    {70.0f, {5, 6, 9}},  // on West Avenue
-    {72.0f, {5, 6, 9}},  // on South Avenue
-    {82.0f, {5, 7, 9}},  // at the harbour
-    {86.0f, {6, 8, 9}},  // in West Park
+    {35.0f, {3, 4, 5}, 2},   // on Main Street
+    {40.0f, {3, 4, 5}, 2},   // on Cross Street east
+    {42.0f, {3, 4, 5}, 2},   // on Cross Street west
+    {56.0f, {4, 5, 6}, 2},   // in Central Park
+    {60.0f, {4, 5, 7}, 2},   // on North Avenue
+    {58.0f, {4, 5, 7}, 3},   // on East Avenue
+    {70.0f, {5, 6, 9}, 3},   // on West Avenue
+    {72.0f, {5, 6, 10}, 4},  // on South Avenue
+    {70.0f, {5, 7, 9}, 3},   // at the harbour
+    {74.0f, {6, 7, 9}, 4},   // in West Park
 }};
 
 }  // namespace shipped
