@@ -202,6 +202,34 @@ TEST_F(LevelLayersTest, TheHintKeepsOffTheControls) {
   }
 }
 
+// The hint sends the player to the enemies: it never covers the hero, and once an enemy is near
+// (the fight about to start) it goes and does not come back when the hero steps away again.
+TEST_F(LevelLayersTest, TheHintGoesForGoodOnceAnEnemyIsNear) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(sizeText(size));
+    play(size);
+    GameObject* hint = find("Hint");
+    ASSERT_NE(hint, nullptr) << "the hint shows while the enemies are far";
+    EXPECT_FALSE(overlaps(hint->getComponent<RectTransform>()->screenRect(), heroOnScreen()))
+        << "the hint covers the hero";
+    GameObject* hero = find("Player");
+    const std::vector<GameObject*>& targets = world->findGameObjectsWithTag("Target");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_FALSE(targets.empty());
+    const Vector3 home = hero->transform().position();
+    const Vector3 enemy = targets.front()->transform().position();
+    hero->transform().setPosition(enemy + (home - enemy).normalized() * 25.0f);
+    frame();
+    EXPECT_TRUE(shown("Hint")) << "25 m away the enemy is not near yet";
+    hero->transform().setPosition(enemy + (home - enemy).normalized() * 10.0f);
+    frame();
+    EXPECT_FALSE(shown("Hint")) << "10 m away it is";
+    hero->transform().setPosition(home);
+    frame();
+    EXPECT_FALSE(shown("Hint")) << "found once, the hint stays gone";
+  }
+}
+
 TEST_F(LevelLayersTest, ButtonsBesideAVehicleNeverCoverTheHero) {
   for (ScreenSize size : kSizes) {
     SCOPED_TRACE(sizeText(size));
