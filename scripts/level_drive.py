@@ -5,6 +5,7 @@ buttons that appear beside a vehicle sit low at the right, under where the follo
 the hero, so they never cover him. Called by level_fit.add_fit after the vehicles' part has made
 the canvases."""
 
+import level_cameras
 from scene_writer import component as c
 
 DARK = "#14181fff"
@@ -64,6 +65,10 @@ def restyle(w, ui, scene):
             out.setdefault(w.name(canvas), {})[name] = button
     for key, (anchor, pos, size, colour, icon) in CONTEXT.items():
         _restyle(w, ui, scene.vehicle_buttons[key], anchor, pos, size, "circle", colour, icon)
+    # The map's markers hang high over the city on the minimap's layer: the vehicles' cameras,
+    # like the hero's, leave that layer out, or red discs float in the sky while driving.
+    for cam in list(script["carcamera"]) + [script["bikeCame"]]:
+        w.fields(cam, "Camera")["cullingMask"] = ~(1 << level_cameras.MINIMAP_LAYER)
     # The hand beside a vehicle (shown while riding too): a finger pressing, above the stick,
     # away from the hero and from every button.
     hand = script["Hand"]

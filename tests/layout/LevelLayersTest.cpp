@@ -230,6 +230,31 @@ TEST_F(LevelLayersTest, TheHintGoesForGoodOnceAnEnemyIsNear) {
   }
 }
 
+// The map's markers hang over the city on the minimap's layer; every camera that draws to the
+// screen (on foot, in the car, on the bike, in flight) leaves that layer out, and the map's own
+// camera draws it.
+TEST_F(LevelLayersTest, OnlyTheMapsCameraSeesTheMapsMarkers) {
+  play(kSizes[0]);
+  GameObject* marker = findAny("Minimap Target Marker");
+  ASSERT_NE(marker, nullptr);
+  const int mapLayer = marker->layer();
+  int screens = 0, maps = 0;
+  for (const auto& go : world->objects()) {
+    auto* cam = go->getComponent<Camera>();
+    if (!cam) continue;
+    const bool seesMarkers = cam->drawsLayer(mapLayer);
+    if (cam->drawsToTexture()) {
+      ++maps;
+      EXPECT_TRUE(seesMarkers) << "'" << go->name() << "' draws the map without its markers";
+    } else {
+      ++screens;
+      EXPECT_FALSE(seesMarkers) << "'" << go->name() << "' shows the map's markers in the city";
+    }
+  }
+  EXPECT_GE(screens, 4) << "the follow, car, bike and flight cameras";
+  EXPECT_GE(maps, 1);
+}
+
 TEST_F(LevelLayersTest, ButtonsBesideAVehicleNeverCoverTheHero) {
   for (ScreenSize size : kSizes) {
     SCOPED_TRACE(sizeText(size));
