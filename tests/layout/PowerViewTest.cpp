@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/CameraClearance.h"
 #include "game/player/RaycastHitting.h"
+#include "game/player/ScreenIndicator.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "tests/frontend/FrontendTestSupport.h"
 
@@ -159,6 +160,9 @@ TEST_F(PowerViewTest, AFlightToAWallEndsWithTheWallBesideTheHeroNotFillingTheVie
     }
     ASSERT_TRUE(near) << "the hero reached the wall during the flight";
 
+    // The edge icons are placed by the follow camera, which the flight camera hides: none shows.
+    for (ScreenIndicator* ind : world->findObjectsOfType<ScreenIndicator>())
+      EXPECT_FALSE(ind->drawsEdgeIcon()) << "an edge icon placed by the hidden view";
     const int walls = wallRays(*cam);
     EXPECT_LT(walls, kRays / 2) << "a building front fills " << walls << " of " << kRays << " rays";
     const Vector3 seen = cam->worldToViewportPoint(hero->transform().position() + Vector3{0, 1, 0});
@@ -177,6 +181,12 @@ TEST_F(PowerViewTest, AFlightToAWallEndsWithTheWallBesideTheHeroNotFillingTheVie
     const Vector3 now = Camera::main()->transform().forward();
     const Vector3 a = Vector3{last.x, 0, last.z}.normalized(), b = Vector3{now.x, 0, now.z}.normalized();
     EXPECT_GT(Vector3::dot(a, b), 0.98f) << "the view's heading carries over from the flight";
+    int offScreen = 0;
+    for (ScreenIndicator* ind : world->findObjectsOfType<ScreenIndicator>()) {
+      EXPECT_EQ(ind->drawsEdgeIcon(), !ind->onScreen()) << "the edge icons are back with the follow camera";
+      offScreen += ind->onScreen() ? 0 : 1;
+    }
+    EXPECT_GT(offScreen, 0);
     runFor(1.5);
     const int after = wallRays(*Camera::main());
     EXPECT_LT(after, kRays / 2) << "after the flight a building front fills " << after << " of " << kRays << " rays";
