@@ -77,7 +77,9 @@ bool ScreenIndicator::edgePoint(Vector3 world, Vector2& centre, float& angleDegr
 bool ScreenIndicator::drawsEdgeIcon() const {
   if (visible) return false;
   const Camera* camera = cam.get();
-  if (!camera) return false;
+  // Switched off (the hero in a car or on the bike) its view is stale: no icon rather than one
+  // pointing where the hero no longer looks.
+  if (!camera || !camera->isActiveAndEnabled()) return false;
   for (const Camera* other : gameObject().world().service<RenderScene>().cameras())
     if (other != camera && !other->drawsToTexture() && other->depth > camera->depth && other->isActiveAndEnabled() &&
         other->rect.width >= 1 && other->rect.height >= 1)

@@ -32,9 +32,9 @@ class Camera;
 /// read-outs), the ellipse is the one inscribed in that rectangle, less the turned icon's reach, instead
 /// of the whole screen's: on a phone the screen's edges are where the thumbs' buttons are.
 ///
-/// While another camera draws over the whole of the main camera's view (the hero's flight
-/// camera), no icon is drawn: placed by a view the player does not see, it would point the
-/// wrong way from the middle of the screen.
+/// While the main camera is switched off (driving, riding) or another camera draws over its
+/// view (the hero's flight camera), no icon is drawn: placed by a view the player does not see,
+/// it would point the wrong way from the middle of the screen.
 class ScreenIndicator : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> Arrow;

@@ -255,6 +255,27 @@ TEST_F(LevelLayersTest, OnlyTheMapsCameraSeesTheMapsMarkers) {
   EXPECT_GE(maps, 1);
 }
 
+// The edge icons are placed by the hero's follow camera: while it is switched off (the hero in
+// a car or on the bike, with the vehicle's camera on screen) none is drawn; back on foot they are.
+TEST_F(LevelLayersTest, NoEdgeIconIsPlacedByASwitchedOffCamera) {
+  play(kSizes[0]);
+  ASSERT_NE(view, nullptr);
+  GameObject& followCamera = view->gameObject();
+  followCamera.setActive(false);
+  frame();
+  const std::vector<ScreenIndicator*> icons = world->findObjectsOfType<ScreenIndicator>();
+  ASSERT_FALSE(icons.empty());
+  int offScreen = 0;
+  for (ScreenIndicator* ind : icons) {
+    offScreen += ind->onScreen() ? 0 : 1;
+    EXPECT_FALSE(ind->drawsEdgeIcon());
+  }
+  EXPECT_GT(offScreen, 0) << "some targets are off screen";
+  followCamera.setActive(true);
+  frame();
+  for (ScreenIndicator* ind : icons) EXPECT_EQ(ind->drawsEdgeIcon(), !ind->onScreen());
+}
+
 TEST_F(LevelLayersTest, ButtonsBesideAVehicleNeverCoverTheHero) {
   for (ScreenSize size : kSizes) {
     SCOPED_TRACE(sizeText(size));
