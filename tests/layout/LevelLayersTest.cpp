@@ -276,6 +276,47 @@ TEST_F(LevelLayersTest, NoEdgeIconIsPlacedByASwitchedOffCamera) {
   for (ScreenIndicator* ind : icons) EXPECT_EQ(ind->drawsEdgeIcon(), !ind->onScreen());
 }
 
+// Got into the parked car by the start, as a player does: no driving control lies over the car
+// the car's camera follows.
+TEST_F(LevelLayersTest, DrivingControlsNeverCoverTheCar) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(sizeText(size));
+    play(size);
+    GameObject* car = find("Parked Car 1");
+    GameObject* hero = find("Player");
+    ASSERT_TRUE(car && hero);
+    hero->transform().setPosition(car->transform().position() + Vector3{-2, -0.7f, 0});
+    runFor(0.3);
+    ASSERT_TRUE(shown("GetInCarButton"));
+    click("GetInCarButton");
+    runFor(0.5);
+    GameObject* carCamera = find("Car Camera");
+    ASSERT_NE(carCamera, nullptr);
+    auto* cam = carCamera->getComponent<Camera>();
+    // The car's body from the ground to its roof, its width and length.
+    Transform* solid = car->transform().find("Solid");
+    ASSERT_NE(solid, nullptr);
+    const Vector3 centre = solid->position();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-0.9f, 0.9f})
+      for (float sy : {-0.35f, 1.0f})
+        for (float sz : {-2.1f, 2.1f}) {
+          const Vector3 corner =
+              centre + car->transform().right() * sx + Vector3{0, sy, 0} + car->transform().forward() * sz;
+          const Vector3 s = cam->worldToScreenPoint(corner);
+          x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    const Rect body{x0, y0, x1 - x0, y1 - y0};
+    ASSERT_GT(body.height, 10) << "the car is in view";
+    for (const Part& p : parts(true)) {
+      bool drivingControl = false;
+      for (Transform* t = &p.object->transform(); t; t = t->parent())
+        drivingControl |= t->gameObject().name() == "Car Controls";
+      if (drivingControl) EXPECT_FALSE(overlaps(p.rect, body)) << "'" << p.object->name() << "' covers the car";
+    }
+  }
+}
+
 TEST_F(LevelLayersTest, ButtonsBesideAVehicleNeverCoverTheHero) {
   for (ScreenSize size : kSizes) {
     SCOPED_TRACE(sizeText(size));
