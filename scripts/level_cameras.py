@@ -81,12 +81,14 @@ def add(w, ui, scene):
         obj("Minimap Target Marker", parent=tid, pos=[0, 25, 0], scale=[3, 0.2, 3], layer=MINIMAP_LAYER,
             comps=[c("MeshRenderer", mesh=3, color="#ff3b3bff", castShadows=False)])
 
-    # --- who is playing, and a hint that types itself out and goes ----------------------------
+    # --- who is playing, and a hint that types itself out and goes: after a few seconds, or as
+    # soon as an enemy is near, so it never lies over the fight -------------------------------
     obj("Playermanagers", comps=[c("Playermanagers", players=heroes)])
     hint = obj("Hint", parent=hud, layer=UI,
                comps=[rect([0.5, 0], [0.5, 0], [0, 560], [900, 100]),
                       c("Text", text="Follow the arrow to the enemies", fontSize=48, bold=True),
                       c("UITextTypeWriter"), c("DisableGameObject", wait=6),
+                      c("SearchHint", heroes=heroes, foundWithin=15),
                       c("LandscapeLayout", anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 200],
                         sizeDelta=[900, 100])])
 

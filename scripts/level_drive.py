@@ -1,10 +1,11 @@
 """The car and bike controls drawn like the on-foot ones: round buttons with an arrow for each
-way to steer under the left thumb, a gas and a brake pedal under the right, the handbrake above
-the brake, and getting in, out, on and off as round buttons at the right thumb's reach. The
+way to steer under the left thumb, a gas and a brake pedal under the right, the handbrake at the
+top of the right thumb's column (over the brake it lay on the car's back), and getting in, out, on and off as round buttons at the right thumb's reach. The
 buttons that appear beside a vehicle sit low at the right, under where the follow camera shows
 the hero, so they never cover him. Called by level_fit.add_fit after the vehicles' part has made
 the canvases."""
 
+import level_cameras
 from scene_writer import component as c
 
 DARK = "#14181fff"
@@ -15,7 +16,7 @@ DRIVE = [
     ("SteerRight", [0, 0], [420, 250], [230, 230], "circle", "#ffffff66", "icon-steer-right"),
     ("Accelerate", [1, 0], [-150, 290], [200, 320], "icon-pedal", "#2fdc5add", "icon-gas"),
     ("Brake", [1, 0], [-390, 240], [190, 250], "icon-pedal", "#dc2f2fdd", "icon-brake"),
-    ("Handbrake", [1, 0], [-390, 510], [170, 170], "circle", "#ffd23fcc", "icon-handbrake"),
+    ("Handbrake", [1, 0], [-130, 820], [150, 150], "circle", "#ffd23fcc", "icon-handbrake"),
 ]
 # Context buttons (on the HUD): anchor, position, size, colour, icon. Getting out shares the
 # right thumb's column above the gas pedal; getting in is left of the fight column, low.
@@ -64,6 +65,10 @@ def restyle(w, ui, scene):
             out.setdefault(w.name(canvas), {})[name] = button
     for key, (anchor, pos, size, colour, icon) in CONTEXT.items():
         _restyle(w, ui, scene.vehicle_buttons[key], anchor, pos, size, "circle", colour, icon)
+    # The map's markers hang high over the city on the minimap's layer: the vehicles' cameras,
+    # like the hero's, leave that layer out, or red discs float in the sky while driving.
+    for cam in list(script["carcamera"]) + [script["bikeCame"]]:
+        w.fields(cam, "Camera")["cullingMask"] = ~(1 << level_cameras.MINIMAP_LAYER)
     # The hand beside a vehicle (shown while riding too): a finger pressing, above the stick,
     # away from the hero and from every button.
     hand = script["Hand"]

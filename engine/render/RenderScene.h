@@ -47,6 +47,8 @@ class RenderScene : public WorldSystem {
 
   /// Enabled cameras on active objects, in drawing order (rising depth, then enabling order).
   std::vector<Camera*> camerasByDepth() const;
+  /// The same cameras in enabling order, without building a list (for per-frame questions).
+  const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 

@@ -138,8 +138,10 @@ void PlayerSelection::Update_Locks(int choice) {
     return;
   }
   if (bought(choice)) {
-    setLock(choice, false);
-    if (choice < kLast) setLock(choice + 1, false);
+    // Every look's lock and buy button goes, not only this one's and the next's: paged on from a
+    // locked look, its "Buy" would otherwise stay up beside the bought one, over its confirm
+    // button.
+    for (int k = 1; k <= kLast; ++k) setLock(k, false);
     setActive(PlayerButton, true);
     return;
   }

@@ -9,21 +9,47 @@ namespace engine {
 class LineRenderer;
 }
 
-/// The rope's anchor: a hook that rides the end of the rope in play as the rope grows, so the eye
-/// follows the throw from the hand to where it holds. Looks only: the rope's timeline and line
-/// are the hero's own.
+/// The rope as the player sees it: a thin cord thrown from the hero's hand that whips straight
+/// as it flies and holds at a hook where the rope's anchor was when it came out. The hook stays
+/// put in the world for the whole swing, so the eye sees the hero rise towards it and the cord
+/// slacken and sag as the hand comes near. Looks only: the rope's timeline and its line (drawn
+/// as a faint streak along the fling) are the hero's own.
 class RopeLook : public engine::Behaviour {
  public:
   /// The heroes, whose child "Rope" carries the rope line.
   std::vector<engine::Ref<engine::GameObject>> heroes;
   /// Shown at the rope's end while a rope is out.
   engine::Ref<engine::GameObject> hook;
+  /// The cord: a line renderer whose points are laid along the rope every frame.
+  engine::Ref<engine::GameObject> cord;
+  /// Seconds the hook takes from the hand to its hold.
+  float throwTime = 0.3f;
+  /// How far the cord bows sideways at the start of the throw (metres).
+  float whip = 0.9f;
 
   void Start() override;
   void LateUpdate() override;
 
+  /// Where cord point s (0 at the hand, 1 at the hook) lies `age` seconds into a swing: the
+  /// hand, the hold, the cord's length once held and the sideways and down directions.
+  struct Shape {
+    engine::Vector3 hand, hold, side, down;
+    float length = 0;
+  };
+  static engine::Vector3 cordPoint(const Shape& shape, float s, float age, float throwTime, float whip);
+  /// The hook's end of the cord at `age`: on its way from the hand, then at the hold.
+  static engine::Vector3 hookAt(const Shape& shape, float age, float throwTime);
+
  private:
-  std::vector<engine::Ref<engine::LineRenderer>> lines;
+  struct Rope {
+    engine::Ref<engine::GameObject> object, hand, anchor;
+  };
+  std::vector<Rope> ropes;
+  engine::Ref<engine::LineRenderer> cordLine;
+  int out_ = -1;  // the rope now out, or -1
+  float age_ = 0;
+  Shape shape_;
+  engine::Vector3 hookScale_ = engine::Vector3::one();
 };
 
 /// The tornado's funnel: rings widening upwards that turn and sway about the tornado body while

@@ -25,7 +25,10 @@ constexpr float kCameraClearance = 0.3f;
 
 void RaycastHitting::Start() {
   if (auto* hero = player.get()) rb = hero->getComponent<RigidBody>();
-  if (auto* cam = cameraNew.get()) cameraPlace_ = cam->transform().localPosition();
+  if (auto* cam = cameraNew.get()) {
+    cameraPlace_ = cam->transform().localPosition();
+    cameraTurn_ = cam->transform().localRotation();
+  }
   a = false;
 }
 
@@ -36,7 +39,11 @@ void RaycastHitting::LateUpdate() {
   Transform& t = cam->transform();
   const Vector3 wanted = t.parent() ? t.parent()->transformPoint(cameraPlace_) : cameraPlace_;
   const Vector3 pivot = hero->transform().position() + Vector3::up() * kCameraPivotHeight;
-  t.setPosition(clearCameraSpot(pivot, wanted, kCameraClearance, kCameraObstacles, kCameraNearest));
+  const Quaternion turn = t.parent() ? t.parent()->rotation() * cameraTurn_ : cameraTurn_;
+  const CameraPose pose =
+      flightCameraPose(pivot, wanted, turn, PositionRaycast, kCameraClearance, kCameraObstacles, kCameraNearest);
+  t.setPosition(pose.position);
+  t.setRotation(pose.rotation);
 }
 
 void RaycastHitting::Shoot() {

@@ -39,5 +39,6 @@ class RaycastHitting : public engine::Behaviour {
  private:
   engine::RaycastHit hit;
   engine::Vector3 PositionRaycast;
-  engine::Vector3 cameraPlace_;  // where cameraNew stands on its parent when nothing is in the way
+  engine::Vector3 cameraPlace_;    // where cameraNew stands on its parent when nothing is in the way
+  engine::Quaternion cameraTurn_;  // and how it is turned there
 };

@@ -5,7 +5,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
@@ -72,8 +74,21 @@ bool ScreenIndicator::edgePoint(Vector3 world, Vector2& centre, float& angleDegr
   return true;
 }
 
+bool ScreenIndicator::drawsEdgeIcon() const {
+  if (visible) return false;
+  const Camera* camera = cam.get();
+  // Switched off (the hero in a car or on the bike) its view is stale: no icon rather than one
+  // pointing where the hero no longer looks.
+  if (!camera || !camera->isActiveAndEnabled()) return false;
+  for (const Camera* other : gameObject().world().service<RenderScene>().cameras())
+    if (other != camera && !other->drawsToTexture() && other->depth > camera->depth && other->isActiveAndEnabled() &&
+        other->rect.width >= 1 && other->rect.height >= 1)
+      return false;
+  return true;
+}
+
 void ScreenIndicator::OnGUI() {
-  if (visible) return;
+  if (!drawsEdgeIcon()) return;
   Vector2 at;
   float angle = 0;
   if (!edgePoint(transform().position(), at, angle)) return;

@@ -31,6 +31,10 @@ class Camera;
 /// With a `safeFrame` (a rectangle of the HUD kept clear of the controls and the HUD's own
 /// read-outs), the ellipse is the one inscribed in that rectangle, less the turned icon's reach, instead
 /// of the whole screen's: on a phone the screen's edges are where the thumbs' buttons are.
+///
+/// While the main camera is switched off (driving, riding) or another camera draws over its
+/// view (the hero's flight camera), no icon is drawn: placed by a view the player does not see,
+/// it would point the wrong way from the middle of the screen.
 class ScreenIndicator : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> Arrow;
@@ -54,6 +58,9 @@ class ScreenIndicator : public engine::Behaviour {
   float iconScale() const { return scaleRes; }
   engine::Vector2 range() const { return indRange; }
   bool onScreen() const { return visible; }
+  /// Whether the edge icon is drawn this frame: off screen, and the main camera's view is the
+  /// one on the screen.
+  bool drawsEdgeIcon() const;
   /// The normal text colour of `gooey` (the box shows only its icon).
   engine::Color styleTextColor() const { return style.textColor; }
 

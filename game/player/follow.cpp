@@ -26,6 +26,23 @@ void follow::Start() {
   const Vector3 r = transform().right();
   const Vector3 level{r.x, 0, r.z};
   if (level.sqrMagnitude() > 1e-6f) tiltAxis_ = level.normalized();
+  if (auto* p = player.get())
+    if (Transform* flight = p->transform().find("FlightCamera")) flightCamera_ = &flight->gameObject();
+}
+
+void follow::faceHeading(Vector3 forward) {
+  const Vector3 base = startRotation_ * Vector3::forward();
+  const Vector3 from{base.x, 0, base.z}, to{forward.x, 0, forward.z};
+  if (from.sqrMagnitude() < 1e-6f || to.sqrMagnitude() < 1e-6f) return;
+  const Vector3 a = from.normalized(), b = to.normalized();
+  yaw_ = std::remainder(std::atan2(Vector3::cross(a, b).y, Vector3::dot(a, b)) * kDegrees, 360.0f);
+}
+
+void follow::takeOverFromFlight() {
+  auto* flight = flightCamera_.get();
+  const bool out = flight && flight->activeInHierarchy();
+  if (flightOut_ && !out) faceHeading(flight->transform().forward());
+  flightOut_ = out;
 }
 
 void follow::turn(float yawDegrees, float tiltDegrees) {
@@ -66,6 +83,7 @@ void follow::LateUpdate() {
     transform().setPosition(hero + offset);
     return;
   }
+  takeOverFromFlight();
   readLook();
   const Vector3 back = offset - Vector3::up() * pivotHeight;
   const float open = back.magnitude();

@@ -12,7 +12,10 @@
 /// look (axes "Look X"/"Look Y" at `turnSpeed`, drags "Look Drag X"/"Look Drag Y" at
 /// `dragTurn`), comes in front of a building that would stand between it and the hero and rises
 /// to look over an enemy that would, so the hero stays in sight; untouched and with nothing in
-/// the way it is exactly at the offset.
+/// the way it is exactly at the offset. When the hero's flight camera (its child "FlightCamera")
+/// goes in at a flight's end, the camera takes over the heading it looked along, as if the player
+/// had turned it there: the view goes on where the flight left it (swung clear of the wall the
+/// hero flew at) instead of jumping back behind the hero, facing that wall.
 class follow : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> player;
@@ -48,12 +51,15 @@ class follow : public engine::Behaviour {
   float lift() const { return lift_; }
   /// Adds to the turn, keeping the tilt in its range.
   void turn(float yawDegrees, float tiltDegrees);
+  /// Turns round the hero until the camera looks along `forward` seen from above.
+  void faceHeading(engine::Vector3 forward);
   /// How far the camera now stands from the hero's pivot, and how far it would in the open.
   float distance() const { return distance_; }
   float openDistance() const;
 
  private:
   void readLook();
+  void takeOverFromFlight();
   /// The lift that would show the hero's hips over the first enemy on the line `dir` from them.
   float liftOver(engine::Vector3 hero, engine::Vector3 dir);
 
@@ -65,4 +71,6 @@ class follow : public engine::Behaviour {
   float yaw_ = 0, tilt_ = 0, lift_ = 0;
   float distance_ = -1;  // below 0 until the first frame places it
   std::vector<engine::RaycastHit> hits_;
+  engine::Ref<engine::GameObject> flightCamera_;
+  bool flightOut_ = false;
 };

@@ -20,11 +20,24 @@ void lineRanderer::Start() {
   // The widths are the line's own: a rope whose ends are not set yet still has them.
   line->startWidth = kRopeWidth;
   line->endWidth = kRopeWidth;
+  started_ = true;
   if (!from || !to) return;
-  if (line->positionCount() < 2) line->setPositionCount(2);
-  // The start point is placed once and not followed afterwards.
-  line->setPosition(0, from->transform().position());
+  placeStart();
   dist = Vector3::distance(from->transform().position(), to->transform().position());
+}
+
+// The first time the rope comes out Start places it; every later time, this.
+void lineRanderer::OnEnable() {
+  if (started_) placeStart();
+}
+
+// Not followed afterwards: the rope hangs from where the swing began.
+void lineRanderer::placeStart() {
+  auto* line = lineranderer.get();
+  auto* from = origan.get();
+  if (!line || !from) return;
+  if (line->positionCount() < 2) line->setPositionCount(2);
+  line->setPosition(0, from->transform().position());
 }
 
 // Per frame, not per second: with the default speed the rope is full after 60 frames.

@@ -134,6 +134,23 @@ TEST_F(PurchaseTest, BuyingTheShownCharacterMakesItTheStoredOne) {
   EXPECT_EQ(stored("SelectedPlayer"), 1);
 }
 
+// Paged on from a locked look to a bought one, only the bought one's screen shows: no lock or
+// buy button of the look before, and its confirm button takes the press.
+TEST_F(PurchaseTest, PagingFromALockedLookToABoughtOneLeavesNoOtherBuyButton) {
+  storeValue("Player2", 1);
+  openCharacters();
+  nextTimes(1);
+  ASSERT_TRUE(shown("Buy 1"));
+  nextTimes(1);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_FALSE(shown("Lock " + std::to_string(k))) << k;
+    EXPECT_FALSE(shown("Buy " + std::to_string(k))) << k;
+  }
+  click("Select");
+  EXPECT_TRUE(shown("Level Selection"));
+  EXPECT_EQ(stored("SelectedPlayer"), 2);
+}
+
 TEST_F(PurchaseTest, LeavingWithoutPagingKeepsTheStoredCharacter) {
   storeValue("SelectedPlayer", 3);
   openCharacters();

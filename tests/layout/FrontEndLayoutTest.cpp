@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/ui/Button.h"
@@ -212,6 +213,40 @@ TEST_F(FrontEndLayoutTest, MenuPanels) {
                       click("Select");
                     }},
                    {"a locked level's notice", [&] { click("Level Lock 2"); }}});
+}
+
+// The button under the shown look (buy while it is locked, select once bought) stands below the
+// figure's feet, never over its legs.
+TEST_F(FrontEndLayoutTest, TheButtonUnderALookLeavesTheFigureClear) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(sizeText(size));
+    relaunch();
+    store.clear();
+    Screen::setSize(size.width, size.height);
+    launch(2);
+    frame();
+    click("Easy");
+    click("Start");
+    frame();
+    for (const char* button : {"Select", "Buy 1"}) {
+      SCOPED_TRACE(button);
+      if (std::string(button) == "Buy 1") click("Next");
+      frame();
+      GameObject* shownLook = nullptr;
+      for (int i = 0; i < 5 && !shownLook; ++i) shownLook = find("Character " + std::to_string(i));
+      ASSERT_NE(shownLook, nullptr);
+      ASSERT_TRUE(shown(button));
+      const Rect r = find(button)->getComponent<RectTransform>()->screenRect();
+      const Camera* cam = Camera::main();
+      ASSERT_NE(cam, nullptr);
+      // Points up the figure from the soles to the head.
+      for (float up = 0.02f; up < 1.8f; up += 0.1f) {
+        const Vector3 p = cam->worldToScreenPoint(shownLook->transform().position() + Vector3{0, up, 0});
+        EXPECT_FALSE(p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height)
+            << "'" << button << "' lies over the figure " << up << " m above its feet";
+      }
+    }
+  }
 }
 
 TEST_F(FrontEndLayoutTest, CutSceneCaption) {

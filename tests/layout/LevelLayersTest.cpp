@@ -202,6 +202,121 @@ TEST_F(LevelLayersTest, TheHintKeepsOffTheControls) {
   }
 }
 
+// The hint sends the player to the enemies: it never covers the hero, and once an enemy is near
+// (the fight about to start) it goes and does not come back when the hero steps away again.
+TEST_F(LevelLayersTest, TheHintGoesForGoodOnceAnEnemyIsNear) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(sizeText(size));
+    play(size);
+    GameObject* hint = find("Hint");
+    ASSERT_NE(hint, nullptr) << "the hint shows while the enemies are far";
+    EXPECT_FALSE(overlaps(hint->getComponent<RectTransform>()->screenRect(), heroOnScreen()))
+        << "the hint covers the hero";
+    GameObject* hero = find("Player");
+    const std::vector<GameObject*>& targets = world->findGameObjectsWithTag("Target");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_FALSE(targets.empty());
+    const Vector3 home = hero->transform().position();
+    const Vector3 enemy = targets.front()->transform().position();
+    hero->transform().setPosition(enemy + (home - enemy).normalized() * 25.0f);
+    frame();
+    EXPECT_TRUE(shown("Hint")) << "25 m away the enemy is not near yet";
+    hero->transform().setPosition(enemy + (home - enemy).normalized() * 10.0f);
+    frame();
+    EXPECT_FALSE(shown("Hint")) << "10 m away it is";
+    hero->transform().setPosition(home);
+    frame();
+    EXPECT_FALSE(shown("Hint")) << "found once, the hint stays gone";
+  }
+}
+
+// The map's markers hang over the city on the minimap's layer; every camera that draws to the
+// screen (on foot, in the car, on the bike, in flight) leaves that layer out, and the map's own
+// camera draws it.
+TEST_F(LevelLayersTest, OnlyTheMapsCameraSeesTheMapsMarkers) {
+  play(kSizes[0]);
+  GameObject* marker = findAny("Minimap Target Marker");
+  ASSERT_NE(marker, nullptr);
+  const int mapLayer = marker->layer();
+  int screens = 0, maps = 0;
+  for (const auto& go : world->objects()) {
+    auto* cam = go->getComponent<Camera>();
+    if (!cam) continue;
+    const bool seesMarkers = cam->drawsLayer(mapLayer);
+    if (cam->drawsToTexture()) {
+      ++maps;
+      EXPECT_TRUE(seesMarkers) << "'" << go->name() << "' draws the map without its markers";
+    } else {
+      ++screens;
+      EXPECT_FALSE(seesMarkers) << "'" << go->name() << "' shows the map's markers in the city";
+    }
+  }
+  EXPECT_GE(screens, 4) << "the follow, car, bike and flight cameras";
+  EXPECT_GE(maps, 1);
+}
+
+// The edge icons are placed by the hero's follow camera: while it is switched off (the hero in
+// a car or on the bike, with the vehicle's camera on screen) none is drawn; back on foot they are.
+TEST_F(LevelLayersTest, NoEdgeIconIsPlacedByASwitchedOffCamera) {
+  play(kSizes[0]);
+  ASSERT_NE(view, nullptr);
+  GameObject& followCamera = view->gameObject();
+  followCamera.setActive(false);
+  frame();
+  const std::vector<ScreenIndicator*> icons = world->findObjectsOfType<ScreenIndicator>();
+  ASSERT_FALSE(icons.empty());
+  int offScreen = 0;
+  for (ScreenIndicator* ind : icons) {
+    offScreen += ind->onScreen() ? 0 : 1;
+    EXPECT_FALSE(ind->drawsEdgeIcon());
+  }
+  EXPECT_GT(offScreen, 0) << "some targets are off screen";
+  followCamera.setActive(true);
+  frame();
+  for (ScreenIndicator* ind : icons) EXPECT_EQ(ind->drawsEdgeIcon(), !ind->onScreen());
+}
+
+// Got into the parked car by the start, as a player does: no driving control lies over the car
+// the car's camera follows.
+TEST_F(LevelLayersTest, DrivingControlsNeverCoverTheCar) {
+  for (ScreenSize size : kSizes) {
+    SCOPED_TRACE(sizeText(size));
+    play(size);
+    GameObject* car = find("Parked Car 1");
+    GameObject* hero = find("Player");
+    ASSERT_TRUE(car && hero);
+    hero->transform().setPosition(car->transform().position() + Vector3{-2, -0.7f, 0});
+    runFor(0.3);
+    ASSERT_TRUE(shown("GetInCarButton"));
+    click("GetInCarButton");
+    runFor(0.5);
+    GameObject* carCamera = find("Car Camera");
+    ASSERT_NE(carCamera, nullptr);
+    auto* cam = carCamera->getComponent<Camera>();
+    // The car's body from the ground to its roof, its width and length.
+    Transform* solid = car->transform().find("Solid");
+    ASSERT_NE(solid, nullptr);
+    const Vector3 centre = solid->position();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-0.9f, 0.9f})
+      for (float sy : {-0.35f, 1.0f})
+        for (float sz : {-2.1f, 2.1f}) {
+          const Vector3 corner =
+              centre + car->transform().right() * sx + Vector3{0, sy, 0} + car->transform().forward() * sz;
+          const Vector3 s = cam->worldToScreenPoint(corner);
+          x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    const Rect body{x0, y0, x1 - x0, y1 - y0};
+    ASSERT_GT(body.height, 10) << "the car is in view";
+    for (const Part& p : parts(true)) {
+      bool drivingControl = false;
+      for (Transform* t = &p.object->transform(); t; t = t->parent())
+        drivingControl |= t->gameObject().name() == "Car Controls";
+      if (drivingControl) EXPECT_FALSE(overlaps(p.rect, body)) << "'" << p.object->name() << "' covers the car";
+    }
+  }
+}
+
 TEST_F(LevelLayersTest, ButtonsBesideAVehicleNeverCoverTheHero) {
   for (ScreenSize size : kSizes) {
     SCOPED_TRACE(sizeText(size));

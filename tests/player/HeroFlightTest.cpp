@@ -160,6 +160,23 @@ TEST_F(RopeLineTest, ALaterSwingShowsTheWholeRopeAtOnce) {
   EXPECT_GT(rope->progress(), 1);
 }
 
+// The hero walked on between two swings: the second rope starts at the hand, not where the first
+// one was thrown, and again stays there for the swing.
+TEST_F(RopeLineTest, ALaterSwingStartsAtTheHandWhereItIsThen) {
+  for (int i = 0; i < 60; ++i) world.runFrame(kFrame);
+  ropeObject->setActive(false);
+  hand->transform().setPosition({40, 1.5f, -20});
+  anchor->transform().setPosition({40, 13.5f, -20});
+  world.runFrame(kFrame);
+  ropeObject->setActive(true);
+  world.runFrame(kFrame);
+  EXPECT_NEAR(Vector3::distance(line->getPosition(0), {40, 1.5f, -20}), 0, 1e-4);
+  hand->transform().setPosition({40, 4, -20});
+  world.runFrame(kFrame);
+  EXPECT_NEAR(Vector3::distance(line->getPosition(0), {40, 1.5f, -20}), 0, 1e-4);
+  EXPECT_NEAR(Vector3::distance(line->getPosition(1), {40, 16, -20}), 0, 1e-3);
+}
+
 // A rope whose ends are not set still starts with its own widths, not the line's defaults.
 TEST_F(RopeLineTest, WithAnEndMissingTheWidthsAreStillSet) {
   for (bool handMissing : {true, false}) {
