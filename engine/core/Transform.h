@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChangeListener.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  ~Transform();
 
   GameObject& gameObject() const { return *owner_; }
 
@@ -72,6 +74,13 @@ class Transform {
   /// Bumped whenever this transform or one of its parents moves; systems use it to sync.
   uint32_t version() const { return version_; }
 
+  /// Tells listener of every later move of this transform or a parent, and of layer changes
+  /// of its object, until unlisten. A listener hears one transform at a time.
+  void listen(ChangeListener& listener);
+  void unlisten(ChangeListener& listener);
+  /// Tells the listeners that the object changed in some other way than moving (its layer).
+  void notifyListeners();
+
  private:
   friend class GameObject;
   friend class World;
@@ -85,6 +94,7 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t version_ = 0;
+  ChangeListener* listeners_ = nullptr;
 };
 
 }  // namespace engine

@@ -108,17 +108,6 @@ CameraView Camera::view() const {
   return v;
 }
 
-bool CameraView::seesSphere(Vector3 centre, float radius) const {
-  Vector3 d = centre - eye;
-  Vector3 local{Vector3::dot(toLocalX, d), Vector3::dot(toLocalY, d), Vector3::dot(toLocalZ, d)};
-  if (local.z + radius < nearClip || local.z - radius > farClip) return false;
-  if (orthographic) return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
-  // Side planes through the eye: the sphere is outside when its centre lies further than
-  // its radius beyond one of them.
-  auto outside = [&](float coord, float t, float len) { return (std::fabs(coord) - t * local.z) / len > radius; };
-  return !outside(local.x, tanX, lenX) && !outside(local.y, tanY, lenY);
-}
-
 bool Camera::seesBox(Vector3 lo, Vector3 hi) const {
   Quaternion toLocal = transform().rotation().inverse();
   Vector3 eye = transform().position();

@@ -1,6 +1,7 @@
 #include "engine/render/CullTree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -60,6 +61,20 @@ int CullTree::buildNode(int first, int count, int parent) {
   n.first = first;
   n.count = count;
   n.parent = parent;
+  if (layers & (layers - 1)) {
+    // Shapes of one layer per subtree: a camera that leaves out one layer could otherwise
+    // never call a mixed node wholly seen, and would open it every pass.
+    auto boundary = std::partition(begin, end, [low = std::countr_zero(layers)](const Item& a) {
+      return std::countr_zero(layerBit(a.layer)) == low;
+    });
+    int half = static_cast<int>(boundary - begin);
+    nodes_[static_cast<size_t>(index)] = n;
+    int left = buildNode(first, half, index);
+    int right = buildNode(first + half, count - half, index);
+    nodes_[static_cast<size_t>(index)].left = left;
+    nodes_[static_cast<size_t>(index)].right = right;
+    return index;
+  }
   if (count > kLeafSize) {
     // Split the widest spread of centres at its median.
     Vector3 size = hi - lo;
@@ -89,11 +104,17 @@ void CullTree::remove(int leaf) {
     nodes_[static_cast<size_t>(n)].state = Unknown;
 }
 
-CullTree::State CullTree::classify(const Node& n, const std::vector<CameraView>& views) const {
+CullTree::State CullTree::classify(const Node& n, const std::vector<CameraView>& views, ViewMask& open) const {
   bool some = false;
-  for (const CameraView& v : views) {
+  for (size_t k = 0; k < views.size(); ++k) {
+    if (!isOpen(open, k)) continue;
+    const CameraView& v = views[k];
+    const ViewMask bit = k < 64 ? ViewMask{1} << k : 0;
     uint64_t drawn = viewBits(v);
-    if (!(n.layers & drawn)) continue;
+    if (!(n.layers & drawn)) {
+      open &= ~bit;
+      continue;
+    }
     Vector3 d = n.centre - v.eye;
     Vector3 local{Vector3::dot(v.toLocalX, d), Vector3::dot(v.toLocalY, d), Vector3::dot(v.toLocalZ, d)};
     // How far inside each side the centre lies (negative: outside), as the shape test measures.
@@ -106,7 +127,10 @@ CullTree::State CullTree::classify(const Node& n, const std::vector<CameraView>&
       sideY = (v.tanY * local.z - std::fabs(local.y)) / v.lenY;
     }
     float inside = std::min(std::min(local.z - v.nearClip, v.farClip - local.z), std::min(sideX, sideY));
-    if (inside < -n.outReach) continue;  // every shape below is out of this view
+    if (inside < -n.outReach) {  // every shape below is out of this view
+      open &= ~bit;
+      continue;
+    }
     if (inside >= n.inReach && !(n.layers & ~drawn)) return All;
     some = true;
   }

@@ -31,15 +31,27 @@ void RenderScene::removeCamera(Camera& c) { std::erase(cameras_, &c); }
 void RenderScene::addRenderer(Renderer& r) {
   if (!addOnce(renderers_, r)) return;
   r.sceneOrder_ = nextOrder_++;
+  r.scene_ = this;
+  r.transform().listen(r);
   addMoving(r);
+}
+
+void RenderScene::queueChange(Renderer& r) {
+  r.changeQueued_ = true;
+  changedSettled_.push_back(&r);
 }
 
 void RenderScene::removeRenderer(Renderer& r) {
   std::erase(renderers_, &r);
   ++removals_;
+  r.transform().unlisten(r);
+  r.scene_ = nullptr;
+  if (r.changeQueued_) {
+    std::erase(changedSettled_, &r);
+    r.changeQueued_ = false;
+  }
   if (r.settledLeaf_ >= 0) {
     tree_.remove(r.settledLeaf_);
-    settled_[static_cast<size_t>(r.settledLeaf_)].mesh = nullptr;
     r.settledLeaf_ = -1;
   }
   if (r.movingIndex_ >= 0) dropMoving(static_cast<size_t>(r.movingIndex_));
@@ -52,7 +64,7 @@ void RenderScene::addMoving(Renderer& r) {
   if (m.mesh) {
     m.version = r.transform().version();
     m.layer = r.gameObject().layer();
-    m.shape = m.mesh->mesh;
+    m.shape = m.mesh->mesh();
   }
   r.movingIndex_ = static_cast<int>(moving_.size());
   moving_.push_back(m);
@@ -71,7 +83,6 @@ void RenderScene::dropMoving(size_t index) {
 void RenderScene::unsettle(int leaf) {
   Renderer* r = tree_.item(leaf).renderer;
   tree_.remove(leaf);
-  settled_[static_cast<size_t>(leaf)].mesh = nullptr;
   r->settledLeaf_ = -1;
   addMoving(*r);
 }
@@ -90,7 +101,7 @@ void RenderScene::settleWaiting() {
     Moving& m = moving_[i];
     if (!m.mesh || m.stillFrames < kSettleFrames) continue;
     if (m.renderer->transform().version() != m.version || m.renderer->gameObject().layer() != m.layer ||
-        m.mesh->mesh != m.shape)
+        m.mesh->mesh() != m.shape)
       continue;  // moved since the last pass: the moving loop notices
     CullTree::Item it;
     it.renderer = m.renderer;
@@ -100,18 +111,8 @@ void RenderScene::settleWaiting() {
     dropMoving(i);
   }
   tree_.build(items_);
-  settled_.assign(tree_.leafCount(), {});
-  for (size_t leaf = 0; leaf < tree_.leafCount(); ++leaf) {
-    Renderer* r = tree_.item(static_cast<int>(leaf)).renderer;
-    Settled& s = settled_[leaf];
-    s.mesh = r->asStaticMesh();
-    s.transform = &r->transform();
-    s.object = &r->gameObject();
-    s.version = s.transform->version();
-    s.layer = s.object->layer();
-    s.shape = s.mesh->mesh;
-    r->settledLeaf_ = static_cast<int>(leaf);
-  }
+  for (size_t leaf = 0; leaf < tree_.leafCount(); ++leaf)
+    tree_.item(static_cast<int>(leaf)).renderer->settledLeaf_ = static_cast<int>(leaf);
 }
 
 void RenderScene::addParticles(ParticleSystem& p) { addOnce(particles_, p); }
@@ -146,11 +147,11 @@ void RenderScene::updateVisibility() {
   const bool sameViews = views_ == lastViews_;
 
   // Settled shapes that moved, changed shape or layer go back to the moving ones.
-  for (size_t leaf = 0; leaf < settled_.size(); ++leaf) {
-    const Settled& s = settled_[leaf];
-    if (s.mesh && (s.transform->version() != s.version || s.object->layer() != s.layer || s.mesh->mesh != s.shape))
-      unsettle(static_cast<int>(leaf));
+  for (Renderer* r : changedSettled_) {
+    r->changeQueued_ = false;
+    if (r->settledLeaf_ >= 0) unsettle(r->settledLeaf_);
   }
+  changedSettled_.clear();
   settleWaiting();
 
   // Every answer first, then the callbacks, which may enable or disable renderers meanwhile.
@@ -170,7 +171,7 @@ void RenderScene::updateVisibility() {
     if (m.seen != r.isVisible()) changes_.push_back({r.sceneOrder_, &r, m.seen});
     if (!m.mesh) continue;
     const uint32_t version = r.transform().version();
-    if (version == m.version && layer == m.layer && m.mesh->mesh == m.shape) {
+    if (version == m.version && layer == m.layer && m.mesh->mesh() == m.shape) {
       if (++m.stillFrames == kSettleFrames) ++readyToSettle_;
       continue;
     }
@@ -178,7 +179,7 @@ void RenderScene::updateVisibility() {
     m.stillFrames = 0;
     m.version = version;
     m.layer = layer;
-    m.shape = m.mesh->mesh;
+    m.shape = m.mesh->mesh();
   }
   if (!sameViews || tree_.touched())
     tree_.changes(views_, [this](int leaf, bool seen) {

@@ -24,7 +24,9 @@ class Transform;
 /// Shapes that have stood still for a while live in a `CullTree`, whose pass costs what lies
 /// on the edges of the views; everything else (moving shapes, stickmen, particles, lines) is
 /// tested on its own each pass. A settled shape that moves, changes shape or layer goes back
-/// to the moving ones. Either way a renderer's answer is the same per-shape test.
+/// to the moving ones: the renderer tells the scene so (it listens to its object), and a pass
+/// looks at those few rather than at every settled shape. Either way a renderer's answer is
+/// the same per-shape test.
 class RenderScene : public WorldSystem {
  public:
   /// Frames a shape must stand still before the tree takes it.
@@ -79,19 +81,14 @@ class RenderScene : public WorldSystem {
     int testedLayer = 0;
     bool seen = false;
   };
-  struct Settled {
-    const Transform* transform = nullptr;
-    const GameObject* object = nullptr;
-    const MeshRenderer* mesh = nullptr;
-    uint32_t version = 0;
-    int layer = 0;
-    PrimitiveMesh shape = PrimitiveMesh::Box;
-  };
   struct Change {
     uint64_t order;
     Renderer* renderer;
     bool visible;
   };
+  friend class Renderer;
+  /// A settled shape moved, changed layer or shape: the next pass takes it out of the tree.
+  void queueChange(Renderer& r);
   void addMoving(Renderer& r);
   void dropMoving(size_t index);
   void unsettle(int leaf);
@@ -104,7 +101,7 @@ class RenderScene : public WorldSystem {
   std::vector<Light*> lights_;
   std::vector<Moving> moving_;
   CullTree tree_;
-  std::vector<Settled> settled_;  // by tree leaf
+  std::vector<Renderer*> changedSettled_;  // settled shapes told of a change since the last pass
   // The visibility pass's working lists, kept so a frame allocates nothing.
   std::vector<CameraView> views_;
   std::vector<CameraView> lastViews_;

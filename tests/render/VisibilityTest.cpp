@@ -83,7 +83,7 @@ TEST_F(VisibilityTest, BoundsFollowAMovingParentAndAChangedShape) {
   renderer->transform().setPosition({0, 0, -3});  // just behind the eye: a box is out of view...
   frame();
   EXPECT_FALSE(renderer->isVisible());
-  renderer->mesh = PrimitiveMesh::Plane;  // ...a wide plane reaches in front of it
+  renderer->setMesh(PrimitiveMesh::Plane);  // ...a wide plane reaches in front of it
   frame();
   EXPECT_TRUE(renderer->isVisible());
 }
