@@ -166,12 +166,11 @@ void StaticBatches::rebuild(Batch& b) {
             [](const MeshRenderer* x, const MeshRenderer* y) { return keyOf(*x) < keyOf(*y); });
   for (const MeshRenderer* r : b.members) {
     b.layer = r->gameObject().layer();
-    static const MeshData meshes[] = {
-        MeshBuilder::build(PrimitiveMesh::Box),     MeshBuilder::build(PrimitiveMesh::Sphere),
-        MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
-        MeshBuilder::build(PrimitiveMesh::Plane),   MeshBuilder::build(PrimitiveMesh::Quad)};
-    b.geometry.append(meshes[static_cast<size_t>(r->mesh())], primitiveExtents(r->mesh()),
-                      r->transform().localToWorldMatrix(), r->color(), r->texture());
+    static const MeshData meshes[] = {MeshBuilder::build(PrimitiveMesh::Box), MeshBuilder::build(PrimitiveMesh::Sphere),
+                                      MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
+                                      MeshBuilder::build(PrimitiveMesh::Plane), MeshBuilder::build(PrimitiveMesh::Quad)};
+    b.geometry.append(meshes[static_cast<size_t>(r->mesh())], primitiveExtents(r->mesh()), r->transform().localToWorldMatrix(),
+                      r->color(), r->texture());
   }
   // The placed corners bound the batch tightly; a sphere per member would reach past a
   // tall building's walls and keep patches behind the camera drawn.
