@@ -14,6 +14,9 @@ constexpr int kLeafSize = 8;
 float slack(Vector3 centre, float reach) {
   return 0.01f + 1e-5f * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z) + reach);
 }
+// Shapes by size: a long road among houses would stretch every node above it over the whole
+// street, and nodes that wide lie on the edge of some view every pass.
+int sizeClass(float radius) { return radius < 8 ? 0 : radius < 64 ? 1 : 2; }
 }  // namespace
 
 void CullTree::clear() {
@@ -61,11 +64,16 @@ int CullTree::buildNode(int first, int count, int parent) {
   n.first = first;
   n.count = count;
   n.parent = parent;
-  if (layers & (layers - 1)) {
+  unsigned sizes = 0;
+  for (auto it = begin; it != end; ++it) sizes |= 1u << sizeClass(it->radius);
+  if ((layers & (layers - 1)) || (sizes & (sizes - 1))) {
     // Shapes of one layer per subtree: a camera that leaves out one layer could otherwise
-    // never call a mixed node wholly seen, and would open it every pass.
-    auto boundary = std::partition(begin, end, [low = std::countr_zero(layers)](const Item& a) {
-      return std::countr_zero(layerBit(a.layer)) == low;
+    // never call a mixed node wholly seen, and would open it every pass. Then one size per
+    // subtree.
+    const bool byLayer = layers & (layers - 1);
+    const int low = byLayer ? std::countr_zero(layers) : std::countr_zero(sizes);
+    auto boundary = std::partition(begin, end, [&](const Item& a) {
+      return byLayer ? std::countr_zero(layerBit(a.layer)) == low : sizeClass(a.radius) == low;
     });
     int half = static_cast<int>(boundary - begin);
     nodes_[static_cast<size_t>(index)] = n;
