@@ -30,14 +30,15 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
 
-  Vector3 position() const;
+  // Inline, so that objects at the top of the hierarchy (most of them) cost a read.
+  Vector3 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
   void setPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
   void setRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
   /// World scale, ignoring rotation skew (as engines report it for uniform-ish hierarchies).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 up() const { return rotation() * Vector3::up(); }

@@ -29,7 +29,8 @@ void RenderScene::addCamera(Camera& c) { addOnce(cameras_, c); }
 void RenderScene::removeCamera(Camera& c) { std::erase(cameras_, &c); }
 
 void RenderScene::addRenderer(Renderer& r) {
-  if (!addOnce(renderers_, r)) return;
+  if (r.scene_ == this) return;  // already here: a scene's load adds a thousand, so no search
+  renderers_.push_back(&r);
   r.sceneOrder_ = nextOrder_++;
   r.scene_ = this;
   r.transform().listen(r);
@@ -42,6 +43,7 @@ void RenderScene::queueChange(Renderer& r) {
 }
 
 void RenderScene::removeRenderer(Renderer& r) {
+  if (r.scene_ != this) return;
   std::erase(renderers_, &r);
   ++removals_;
   r.transform().unlisten(r);
