@@ -59,8 +59,14 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
 void MeshRenderer::worldBounds(Vector3& centre, float& radius) const {
   uint32_t version = transform().version();
   if (!boundsKnown_ || boundsVersion_ != version || boundsMesh_ != mesh_) {
-    boundsCentre_ = transform().position();
-    boundsRadius_ = Vector3::scale(primitiveExtents(mesh_), transform().lossyScale()).magnitude();
+    const Transform& t = transform();
+    boundsCentre_ = t.position();
+    // Moving shapes are mostly carried (a car's parts): the scale, and so the radius, stays.
+    const Vector3 scale = t.lossyScale();
+    if (!boundsKnown_ || scale != boundsScale_ || boundsMesh_ != mesh_) {
+      boundsRadius_ = Vector3::scale(primitiveExtents(mesh_), scale).magnitude();
+      boundsScale_ = scale;
+    }
     boundsVersion_ = version;
     boundsMesh_ = mesh_;
     boundsKnown_ = true;

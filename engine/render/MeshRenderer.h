@@ -52,6 +52,7 @@ class MeshRenderer : public Renderer {
   // the transform or the shape changed.
   mutable Vector3 boundsCentre_;
   mutable float boundsRadius_ = 0;
+  mutable Vector3 boundsScale_;
   mutable uint32_t boundsVersion_ = 0;
   mutable PrimitiveMesh boundsMesh_ = PrimitiveMesh::Box;
   mutable bool boundsKnown_ = false;
