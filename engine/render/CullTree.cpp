@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 constexpr int kLeafSize = 8;
+constexpr float kDistrict = 500;  // metres of spread a node may hold before its layers are sorted
 // Room for rounding between a node's test and its shapes' own tests, so that a node called
 // wholly in or out never disagrees with the per-shape answer: centimetres, and a little more
 // far from the origin where floats are coarser.
@@ -66,7 +67,11 @@ int CullTree::buildNode(int first, int count, int parent) {
   n.parent = parent;
   unsigned sizes = 0;
   for (auto it = begin; it != end; ++it) sizes |= 1u << sizeClass(it->radius);
-  if ((layers & (layers - 1)) || (sizes & (sizes - 1))) {
+  // Districts apart first: a far one is out of every view whatever its layers, and sorting by
+  // layer before that would string each layer's nodes across all of them.
+  const Vector3 spread = hi - lo;
+  const bool district = std::max({spread.x, spread.y, spread.z}) > kDistrict;
+  if (!district && ((layers & (layers - 1)) || (sizes & (sizes - 1)))) {
     // Shapes of one layer per subtree: a camera that leaves out one layer could otherwise
     // never call a mixed node wholly seen, and would open it every pass. Then one size per
     // subtree.
@@ -83,7 +88,7 @@ int CullTree::buildNode(int first, int count, int parent) {
     nodes_[static_cast<size_t>(index)].right = right;
     return index;
   }
-  if (count > kLeafSize) {
+  if (count > kLeafSize || district) {
     // Split the widest spread of centres at its median.
     Vector3 size = hi - lo;
     int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);

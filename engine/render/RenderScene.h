@@ -61,7 +61,7 @@ class RenderScene : public WorldSystem {
   uint64_t membershipChanges() const { return nextOrder_ + removals_; }
 
   /// Settled shapes in the tree, and the renderers tested one by one each pass.
-  size_t settledCount() const { return tree_.liveCount(); }
+  size_t settledCount() const { return trees_[0].liveCount() + trees_[1].liveCount(); }
   size_t movingCount() const { return moving_.size(); }
 
   void afterUpdate(World& world) override;
@@ -91,8 +91,10 @@ class RenderScene : public WorldSystem {
   void queueChange(Renderer& r);
   void addMoving(Renderer& r);
   void dropMoving(size_t index);
-  void unsettle(int leaf);
+  void unsettle(Renderer& r);
   void settleWaiting();
+  /// Builds tree which (0 the city's, 1 the latecomers') afresh with the shapes ready to settle.
+  void rebuild(int which);
 
   World& world_;
   std::vector<Camera*> cameras_;
@@ -100,7 +102,7 @@ class RenderScene : public WorldSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
   std::vector<Moving> moving_;
-  CullTree tree_;
+  CullTree trees_[2];
   std::vector<Renderer*> changedSettled_;  // settled shapes told of a change since the last pass
   // The visibility pass's working lists, kept so a frame allocates nothing.
   std::vector<CameraView> views_;
@@ -111,6 +113,7 @@ class RenderScene : public WorldSystem {
   uint64_t removals_ = 0;  // renderers that left, so a pass knows when its list went stale
   uint64_t nextOrder_ = 0;
   size_t readyToSettle_ = 0;
+  int64_t readySince_ = 0;  // the frame the first of those waiting became ready
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ class Renderer : public Component, private ChangeListener {
   // The scene's bookkeeping: when it joined (callbacks go in that order) and where it is kept.
   uint64_t sceneOrder_ = 0;
   int settledLeaf_ = -1;
+  int8_t settledTree_ = 0;
   int movingIndex_ = -1;
   RenderScene* scene_ = nullptr;  // while it belongs to one
   bool changeQueued_ = false;     // already on the scene's list of changed settled shapes
