@@ -21,8 +21,9 @@ class Transform;
 /// when disabled. It simulates particles in scaled time after Update and works out which
 /// renderers some camera sees, headless as well as windowed, so the game behaves the same.
 ///
-/// Shapes that have stood still for a while live in a `CullTree`, whose pass costs what lies
-/// on the edges of the views; everything else (moving shapes, stickmen, particles, lines) is
+/// Shapes that have stood still for a while live in a `CullTree` (the city's, built for the
+/// crowd that settles after a load, and a small one for those that settle later), whose pass
+/// costs what lies on the edges of the views; everything else (moving shapes, stickmen, particles, lines) is
 /// tested on its own each pass. A settled shape that moves, changes shape or layer goes back
 /// to the moving ones: the renderer tells the scene so (it listens to its object), and a pass
 /// looks at those few rather than at every settled shape. Either way a renderer's answer is

@@ -190,4 +190,29 @@ TEST_F(VisibilityTest, ASettledShapeKeepsItsPlaceForAColourOrTheSameLayer) {
   EXPECT_TRUE(renderer->isVisible());
 }
 
+// A shape that comes to rest after the city's tree was built joins the settled ones within a
+// couple of settling times, and still answers for its moves.
+TEST_F(VisibilityTest, AShapeThatSettlesLateJoinsTheSettledOnes) {
+  for (int i = 0; i < 63; ++i) {
+    auto& go = world.createObject("box");
+    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
+    go.addComponent<MeshRenderer>();
+  }
+  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
+  RenderScene& scene = world.service<RenderScene>();
+  ASSERT_EQ(scene.settledCount(), 64u);
+  auto& late = world.createObject("parked");
+  late.transform().setPosition({0, 0, 12});
+  auto& lateProbe = late.addComponent<VisibilityProbe>();
+  auto& lateShape = late.addComponent<MeshRenderer>();
+  for (int i = 0; i <= 2 * RenderScene::kSettleFrames + 1; ++i) frame();
+  EXPECT_EQ(scene.settledCount(), 65u);
+  EXPECT_EQ(scene.movingCount(), 0u);
+  EXPECT_TRUE(lateShape.isVisible());
+  late.transform().setPosition({0, 0, -12});
+  frame();
+  EXPECT_FALSE(lateShape.isVisible());
+  EXPECT_EQ(lateProbe.calls, (std::vector<std::string>{"visible", "invisible"}));
+}
+
 }  // namespace
