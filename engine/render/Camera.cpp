@@ -86,6 +86,18 @@ void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& directio
 }
 
 CameraView Camera::view() const {
+  // Asked every frame by the visibility pass; a camera standing still with the same settings
+  // gives the same view, so the trigonometry is done again only after a change.
+  const ViewInputs in{transform().version(), aspect(),      orthographic, fieldOfView,
+                      orthographicSize,      nearClipPlane, farClipPlane, cullingMask};
+  if (viewKnown_ && in == viewInputs_) return view_;
+  viewInputs_ = in;
+  viewKnown_ = true;
+  view_ = makeView(in.aspect);
+  return view_;
+}
+
+CameraView Camera::makeView(float a) const {
   CameraView v;
   // The inverse rotation as a matrix: a third of the work of a quaternion per point.
   Quaternion toLocal = transform().rotation().inverse();
@@ -98,7 +110,6 @@ CameraView Camera::view() const {
   v.farClip = farClipPlane;
   v.orthographic = orthographic;
   v.cullingMask = cullingMask;
-  float a = aspect();
   v.halfHeight = orthographicSize;
   v.halfWidth = orthographicSize * a;
   v.tanY = std::tan(fieldOfView * kDeg2Rad * 0.5f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -98,6 +99,20 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct ViewInputs {
+    uint32_t version = 0;
+    float aspect = 0;
+    bool orthographic = false;
+    float fieldOfView = 0, orthographicSize = 0, nearClip = 0, farClip = 0;
+    int cullingMask = 0;
+    bool operator==(const ViewInputs&) const = default;
+  };
+  CameraView makeView(float aspect) const;
+  mutable ViewInputs viewInputs_;
+  mutable CameraView view_;
+  mutable bool viewKnown_ = false;
 };
 
 }  // namespace engine
