@@ -66,6 +66,7 @@ bool Animator::ready() const {
 }
 
 void Animator::adopt(std::shared_ptr<const AnimatorController> c) const {
+  sampleDue();  // the last update's pose, from the layers that played it
   controller_ = std::move(c);
   warned_.clear();
   values_.clear();
@@ -186,6 +187,7 @@ void Animator::play(std::string_view stateName, int layer, float normalizedTime)
                         (layer >= 0 ? " in layer " + std::to_string(layer) : ""));
     return;
   }
+  sampleDue();
   AnimatorLayerPlayer& p = players_[static_cast<size_t>(layer)];
   if (normalizedTime == kKeepTime) {
     if (p.current().state == state && !p.inTransition()) return;
@@ -234,18 +236,15 @@ void Animator::update(float deltaTime) {
   if (!ready()) return;
   const auto& layers = controller_->layers;
   float dt = deltaTime * speed;
+  sampling_ = false;  // not asked since the last update: this one's pose replaces it
   RootMotion root;
   for (size_t i = 0; i < layers.size(); ++i) {
     RootMotion r = players_[i].step(layers[i], *controller_, values_, dt);
     if (i == 0) root = r;
   }
-  players_[0].sample(layers[0], local_);
-  for (size_t i = 1; i < layers.size(); ++i) {
-    LocalPose over;
-    players_[i].sample(layers[i], over);
-    local_.blendTowards(over, std::clamp(layers[i].weight, 0.0f, 1.0f), layers[i].hasMask ? &layers[i].mask : nullptr);
-  }
-  modelPose_ = Pose::solve(local_);
+  // The pose is mixed from the layers when first asked (sampleDue): until the next step
+  // changes them, they hold what this update played.
+  sampling_ = true;
   ++poseStamp_;
   Transform& t = transform();
   deltaPosition_ = t.rotation() * Vector3::scale(root.position, t.lossyScale());
@@ -270,10 +269,31 @@ void Animator::dispatchRootMotion(float deltaTime) {
 
 Vector3 Animator::velocity() const { return lastDeltaTime_ > 0 ? deltaPosition_ / lastDeltaTime_ : Vector3::zero(); }
 
+void Animator::sampleDue() const {
+  if (!sampling_) return;
+  sampling_ = false;
+  const auto& layers = controller_->layers;
+  players_[0].sample(layers[0], local_);
+  for (size_t i = 1; i < layers.size(); ++i) {
+    LocalPose over;
+    players_[i].sample(layers[i], over);
+    local_.blendTowards(over, std::clamp(layers[i].weight, 0.0f, 1.0f), layers[i].hasMask ? &layers[i].mask : nullptr);
+  }
+}
+
+const Pose& Animator::localPose() const {
+  sampleDue();
+  if (solvedStamp_ != poseStamp_) {
+    modelPose_ = Pose::solve(local_);
+    solvedStamp_ = poseStamp_;
+  }
+  return modelPose_;
+}
+
 const Pose& Animator::pose() const {
   const Transform& t = transform();
   if (worldStamp_ != poseStamp_ || worldVersion_ != t.version()) {
-    worldPose_ = modelPose_.placed(t.position(), t.rotation(), t.lossyScale());
+    worldPose_ = localPose().placed(t.position(), t.rotation(), t.lossyScale());
     worldStamp_ = poseStamp_;
     worldVersion_ = t.version();
   }

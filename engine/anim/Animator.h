@@ -67,8 +67,9 @@ class Animator : public Component {
 
   /// The skeleton of the last update in world space, placed by the object's current transform.
   const Pose& pose() const;
-  /// The same skeleton in the object's own space.
-  const Pose& localPose() const { return modelPose_; }
+  /// The same skeleton in the object's own space. Solved when first asked after an update:
+  /// only drawing asks, so figures nobody draws (headless, off screen) never pay for it.
+  const Pose& localPose() const;
 
   /// The controller in use, loading it by name when needed; nullptr (logged once) when it is
   /// missing or invalid.
@@ -94,6 +95,8 @@ class Animator : public Component {
   bool firstWarning(std::string_view key) const;
   AnimatorStateInfo info(int layer, const AnimatorLayerPlayer::Playing& p) const;
   void dispatchRootMotion(float deltaTime);
+  /// Mixes the layers' pose into local_ when an update left that to be done.
+  void sampleDue() const;
 
   AnimationWorld* world_ = nullptr;
   // Loaded lazily (also from const getters), so a controller named after creation still works.
@@ -105,8 +108,10 @@ class Animator : public Component {
   mutable std::vector<float> dampVelocity_;
   mutable std::vector<AnimatorLayerPlayer> players_;
   mutable std::vector<std::string> warned_;
-  LocalPose local_;
-  Pose modelPose_ = Pose::solve(LocalPose{});
+  mutable LocalPose local_;
+  mutable bool sampling_ = false;  // local_ is still to be mixed from the layers
+  mutable Pose modelPose_ = Pose::solve(LocalPose{});
+  mutable int64_t solvedStamp_ = 0;  // the update whose angles modelPose_ holds
   Vector3 deltaPosition_;
   Quaternion deltaRotation_;
   float lastDeltaTime_ = 0;

@@ -18,7 +18,9 @@ void GameObject::setLayer(int layer) {
     Debug::LogError("GameObject '" + name_ + "': layer " + std::to_string(layer) + " is outside 0 to 31");
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_.notifyListeners();
 }
 
 void GameObject::setActive(bool active) {

@@ -99,8 +99,16 @@ struct Quaternion {
   /// Angle in degrees between two rotations.
   static float angle(Quaternion a, Quaternion b);
 
-  Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  // Inline: transforms, physics and the game turn points through these many times a frame.
+  Quaternion operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vector3 operator*(Vector3 v) const {
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::cross(u, v) * 2.0f;
+    return v + t * w + Vector3::cross(u, t);
+  }
   Quaternion inverse() const { return {-x, -y, -z, w}; }
   Quaternion normalized() const;
   /// Euler angles in degrees, each in [0, 360).

@@ -7,9 +7,41 @@
 
 namespace engine {
 
+ChangeListener::~ChangeListener() {
+  if (listening_) listening_->unlisten(*this);
+}
+
+Transform::~Transform() {
+  while (listeners_) unlisten(*listeners_);
+}
+
 void Transform::touch() {
   ++version_;
+  if (listeners_) notifyListeners();
   for (Transform* c : children_) c->touch();
+}
+
+void Transform::listen(ChangeListener& listener) {
+  if (listener.listening_ == this) return;
+  if (listener.listening_) listener.listening_->unlisten(listener);
+  listener.nextListener_ = listeners_;
+  listener.listening_ = this;
+  listeners_ = &listener;
+}
+
+void Transform::unlisten(ChangeListener& listener) {
+  if (listener.listening_ != this) return;
+  for (ChangeListener** link = &listeners_; *link; link = &(*link)->nextListener_)
+    if (*link == &listener) {
+      *link = listener.nextListener_;
+      break;
+    }
+  listener.nextListener_ = nullptr;
+  listener.listening_ = nullptr;
+}
+
+void Transform::notifyListeners() {
+  for (ChangeListener* l = listeners_; l; l = l->nextListener_) l->objectChanged();
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -27,25 +59,9 @@ void Transform::setLocalScale(Vector3 s) {
   touch();
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-void Transform::setPosition(Vector3 p) {
-  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-void Transform::setRotation(Quaternion q) {
-  setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+void Transform::setRotation(Quaternion q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 void Transform::lookAt(Vector3 target, Vector3 worldUp) {
   Vector3 dir = target - position();

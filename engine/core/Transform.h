@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChangeListener.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  ~Transform();
 
   GameObject& gameObject() const { return *owner_; }
 
@@ -28,14 +30,15 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
 
-  Vector3 position() const;
+  // Inline, so that objects at the top of the hierarchy (most of them) cost a read.
+  Vector3 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
   void setPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
   void setRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
   /// World scale, ignoring rotation skew (as engines report it for uniform-ish hierarchies).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -72,6 +75,13 @@ class Transform {
   /// Bumped whenever this transform or one of its parents moves; systems use it to sync.
   uint32_t version() const { return version_; }
 
+  /// Tells listener of every later move of this transform or a parent, and of layer changes
+  /// of its object, until unlisten. A listener hears one transform at a time.
+  void listen(ChangeListener& listener);
+  void unlisten(ChangeListener& listener);
+  /// Tells the listeners that the object changed in some other way than moving (its layer).
+  void notifyListeners();
+
  private:
   friend class GameObject;
   friend class World;
@@ -85,6 +95,7 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t version_ = 0;
+  ChangeListener* listeners_ = nullptr;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 
@@ -124,18 +125,19 @@ class World {
   /// The world's service of type T, created (T(World&)) and added to the frame on first use.
   template <class T>
   T& service() {
-    auto it = services_.find(typeid(T));
-    if (it != services_.end()) return *static_cast<T*>(it->second);
+    const size_t slot = detail::serviceId<T>();
+    if (slot < services_.size() && services_[slot]) return *static_cast<T*>(services_[slot]);
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    services_[typeid(T)] = &ref;
+    if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+    services_[slot] = &ref;
     systems_.push_back(std::move(owned));
     return ref;
   }
   template <class T>
   T* findService() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = detail::serviceId<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
 
  private:
@@ -196,7 +198,9 @@ class World {
   std::vector<std::function<void()>> endOfFrameWork_;
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
-  std::unordered_map<std::type_index, WorldSystem*> services_;
+  // By each service type's id (detail::serviceId, shared with the Runtime's): components look
+  // their services up every frame, so a lookup is an index, not a hash of the type's name.
+  std::vector<WorldSystem*> services_;
   Runtime* runtime_;  // the one current at construction; it keeps the stack of worlds
 };
 

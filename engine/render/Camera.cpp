@@ -86,6 +86,18 @@ void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& directio
 }
 
 CameraView Camera::view() const {
+  // Asked every frame by the visibility pass; a camera standing still with the same settings
+  // gives the same view, so the trigonometry is done again only after a change.
+  const ViewInputs in{transform().version(), aspect(),      orthographic, fieldOfView,
+                      orthographicSize,      nearClipPlane, farClipPlane, cullingMask};
+  if (viewKnown_ && in == viewInputs_) return view_;
+  viewInputs_ = in;
+  viewKnown_ = true;
+  view_ = makeView(in.aspect);
+  return view_;
+}
+
+CameraView Camera::makeView(float a) const {
   CameraView v;
   // The inverse rotation as a matrix: a third of the work of a quaternion per point.
   Quaternion toLocal = transform().rotation().inverse();
@@ -98,7 +110,6 @@ CameraView Camera::view() const {
   v.farClip = farClipPlane;
   v.orthographic = orthographic;
   v.cullingMask = cullingMask;
-  float a = aspect();
   v.halfHeight = orthographicSize;
   v.halfWidth = orthographicSize * a;
   v.tanY = std::tan(fieldOfView * kDeg2Rad * 0.5f);
@@ -106,17 +117,6 @@ CameraView Camera::view() const {
   v.lenX = std::sqrt(1 + v.tanX * v.tanX);
   v.lenY = std::sqrt(1 + v.tanY * v.tanY);
   return v;
-}
-
-bool CameraView::seesSphere(Vector3 centre, float radius) const {
-  Vector3 d = centre - eye;
-  Vector3 local{Vector3::dot(toLocalX, d), Vector3::dot(toLocalY, d), Vector3::dot(toLocalZ, d)};
-  if (local.z + radius < nearClip || local.z - radius > farClip) return false;
-  if (orthographic) return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
-  // Side planes through the eye: the sphere is outside when its centre lies further than
-  // its radius beyond one of them.
-  auto outside = [&](float coord, float t, float len) { return (std::fabs(coord) - t * local.z) / len > radius; };
-  return !outside(local.x, tanX, lenX) && !outside(local.y, tanY, lenY);
 }
 
 bool Camera::seesBox(Vector3 lo, Vector3 hi) const {

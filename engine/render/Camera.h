@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,8 +24,18 @@ struct CameraView {
   float lenX = 1, lenY = 1;             // lengths of the side planes' normals before normalising
   int cullingMask = -1;
 
-  /// Same answer as Camera::seesSphere for the camera this was taken from.
-  bool seesSphere(Vector3 centre, float radius) const;
+  /// Same answer as Camera::seesSphere for the camera this was taken from. Inline: the
+  /// visibility pass asks it for every shape on the edge of a view.
+  bool seesSphere(Vector3 centre, float radius) const {
+    Vector3 d = centre - eye;
+    Vector3 local{Vector3::dot(toLocalX, d), Vector3::dot(toLocalY, d), Vector3::dot(toLocalZ, d)};
+    if (local.z + radius < nearClip || local.z - radius > farClip) return false;
+    if (orthographic) return std::fabs(local.x) <= halfWidth + radius && std::fabs(local.y) <= halfHeight + radius;
+    // Side planes through the eye: the sphere is outside when its centre lies further than
+    // its radius beyond one of them.
+    auto outside = [&](float coord, float t, float len) { return (std::fabs(coord) - t * local.z) / len > radius; };
+    return !outside(local.x, tanX, lenX) && !outside(local.y, tanY, lenY);
+  }
   bool drawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
   /// Field by field: the same view gives the same answer for the same sphere.
   bool operator==(const CameraView&) const = default;
@@ -36,15 +48,15 @@ struct CameraView {
 class Camera : public Component {
  public:
   bool orthographic = false;
-  float fieldOfView = 60;       // vertical, degrees
-  float orthographicSize = 5;   // half the view height, world units
+  float fieldOfView = 60;      // vertical, degrees
+  float orthographicSize = 5;  // half the view height, world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  float depth = 0;              // cameras draw in rising depth, so higher ones draw on top
-  Rect rect{0, 0, 1, 1};        // viewport in 0..1 of the screen, origin top left
+  float depth = 0;        // cameras draw in rising depth, so higher ones draw on top
+  Rect rect{0, 0, 1, 1};  // viewport in 0..1 of the screen, origin top left
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-  int cullingMask = -1;         // layers drawn, one bit per layer
+  int cullingMask = -1;  // layers drawn, one bit per layer
   /// When named, the camera draws into the render texture of that name, targetSize pixels,
   /// instead of the screen (a RawImage shows it); its screen points are then that texture's.
   std::string targetTexture;
@@ -87,6 +99,20 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct ViewInputs {
+    uint32_t version = 0;
+    float aspect = 0;
+    bool orthographic = false;
+    float fieldOfView = 0, orthographicSize = 0, nearClip = 0, farClip = 0;
+    int cullingMask = 0;
+    bool operator==(const ViewInputs&) const = default;
+  };
+  CameraView makeView(float aspect) const;
+  mutable ViewInputs viewInputs_;
+  mutable CameraView view_;
+  mutable bool viewKnown_ = false;
 };
 
 }  // namespace engine

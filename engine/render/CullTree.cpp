@@ -1,18 +1,23 @@
 #include "engine/render/CullTree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
 
 namespace {
 constexpr int kLeafSize = 8;
+constexpr float kDistrict = 500;  // metres of spread a node may hold before its layers are sorted
 // Room for rounding between a node's test and its shapes' own tests, so that a node called
 // wholly in or out never disagrees with the per-shape answer: centimetres, and a little more
 // far from the origin where floats are coarser.
 float slack(Vector3 centre, float reach) {
   return 0.01f + 1e-5f * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z) + reach);
 }
+// Shapes by size: a long road among houses would stretch every node above it over the whole
+// street, and nodes that wide lie on the edge of some view every pass.
+int sizeClass(float radius) { return radius < 8 ? 0 : radius < 64 ? 1 : 2; }
 }  // namespace
 
 void CullTree::clear() {
@@ -60,7 +65,30 @@ int CullTree::buildNode(int first, int count, int parent) {
   n.first = first;
   n.count = count;
   n.parent = parent;
-  if (count > kLeafSize) {
+  unsigned sizes = 0;
+  for (auto it = begin; it != end; ++it) sizes |= 1u << sizeClass(it->radius);
+  // Districts apart first: a far one is out of every view whatever its layers, and sorting by
+  // layer before that would string each layer's nodes across all of them.
+  const Vector3 spread = hi - lo;
+  const bool district = std::max({spread.x, spread.y, spread.z}) > kDistrict;
+  if (!district && ((layers & (layers - 1)) || (sizes & (sizes - 1)))) {
+    // Shapes of one layer per subtree: a camera that leaves out one layer could otherwise
+    // never call a mixed node wholly seen, and would open it every pass. Then one size per
+    // subtree.
+    const bool byLayer = layers & (layers - 1);
+    const int low = byLayer ? std::countr_zero(layers) : std::countr_zero(sizes);
+    auto boundary = std::partition(begin, end, [&](const Item& a) {
+      return byLayer ? std::countr_zero(layerBit(a.layer)) == low : sizeClass(a.radius) == low;
+    });
+    int half = static_cast<int>(boundary - begin);
+    nodes_[static_cast<size_t>(index)] = n;
+    int left = buildNode(first, half, index);
+    int right = buildNode(first + half, count - half, index);
+    nodes_[static_cast<size_t>(index)].left = left;
+    nodes_[static_cast<size_t>(index)].right = right;
+    return index;
+  }
+  if (count > kLeafSize || district) {
     // Split the widest spread of centres at its median.
     Vector3 size = hi - lo;
     int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
@@ -89,11 +117,17 @@ void CullTree::remove(int leaf) {
     nodes_[static_cast<size_t>(n)].state = Unknown;
 }
 
-CullTree::State CullTree::classify(const Node& n, const std::vector<CameraView>& views) const {
+CullTree::State CullTree::classify(const Node& n, const std::vector<CameraView>& views, ViewMask& open) const {
   bool some = false;
-  for (const CameraView& v : views) {
+  for (size_t k = 0; k < views.size(); ++k) {
+    if (!isOpen(open, k)) continue;
+    const CameraView& v = views[k];
+    const ViewMask bit = k < 64 ? ViewMask{1} << k : 0;
     uint64_t drawn = viewBits(v);
-    if (!(n.layers & drawn)) continue;
+    if (!(n.layers & drawn)) {
+      open &= ~bit;
+      continue;
+    }
     Vector3 d = n.centre - v.eye;
     Vector3 local{Vector3::dot(v.toLocalX, d), Vector3::dot(v.toLocalY, d), Vector3::dot(v.toLocalZ, d)};
     // How far inside each side the centre lies (negative: outside), as the shape test measures.
@@ -106,7 +140,10 @@ CullTree::State CullTree::classify(const Node& n, const std::vector<CameraView>&
       sideY = (v.tanY * local.z - std::fabs(local.y)) / v.lenY;
     }
     float inside = std::min(std::min(local.z - v.nearClip, v.farClip - local.z), std::min(sideX, sideY));
-    if (inside < -n.outReach) continue;  // every shape below is out of this view
+    if (inside < -n.outReach) {  // every shape below is out of this view
+      open &= ~bit;
+      continue;
+    }
     if (inside >= n.inReach && !(n.layers & ~drawn)) return All;
     some = true;
   }

@@ -15,7 +15,9 @@ class Renderer;
 /// were seen, none were, or some were; a node whose answer is the same as last time is not
 /// opened, so a pass costs what lies on the edge of the views, not the number of shapes. The
 /// answer for a shape is exactly the per-shape test's (`CameraView::drawsLayer` and
-/// `seesSphere` on its sphere); the nodes only decide where that test need not run.
+/// `seesSphere` on its sphere); the nodes only decide where that test need not run. Below the
+/// top, every subtree holds shapes of one layer, so a camera that leaves a layer out still
+/// sees nodes of the others wholly.
 class CullTree {
  public:
   struct Item {
@@ -46,6 +48,9 @@ class CullTree {
 
  private:
   enum State : uint8_t { Unknown, None, All, Some };
+  // The views a walk still has to ask below a node, one bit each (views past 64 always).
+  using ViewMask = uint64_t;
+  static bool isOpen(ViewMask open, size_t view) { return view >= 64 || (open >> view) & 1; }
   struct Node {
     Vector3 centre;
     float outReach = 0;  // no shape reaches further than this from the centre
@@ -58,9 +63,10 @@ class CullTree {
   static uint64_t layerBit(int layer) { return layer < 0 || layer > 31 ? 1ull << 32 : 1ull << layer; }
   static uint64_t viewBits(const CameraView& v) { return static_cast<uint32_t>(v.cullingMask) | 1ull << 32; }
   int buildNode(int first, int count, int parent);
-  State classify(const Node& n, const std::vector<CameraView>& views) const;
+  /// The node's answer under the open views; closes those that see none of it.
+  State classify(const Node& n, const std::vector<CameraView>& views, ViewMask& open) const;
   template <class F>
-  void visit(int node, const std::vector<CameraView>& views, F& changed);
+  void visit(int node, const std::vector<CameraView>& views, ViewMask open, F& changed);
   template <class F>
   void setAll(int node, State s, F& changed);
 

@@ -7,13 +7,13 @@ namespace engine {
 template <class F>
 void CullTree::changes(const std::vector<CameraView>& views, F&& changed) {
   touched_ = false;
-  if (!nodes_.empty()) visit(0, views, changed);
+  if (!nodes_.empty()) visit(0, views, ~ViewMask{0}, changed);
 }
 
 template <class F>
-void CullTree::visit(int index, const std::vector<CameraView>& views, F& changed) {
+void CullTree::visit(int index, const std::vector<CameraView>& views, ViewMask open, F& changed) {
   Node& n = nodes_[static_cast<size_t>(index)];
-  State s = classify(n, views);
+  State s = classify(n, views, open);
   if (s == n.state && s != Some) return;  // every shape below already holds that answer
   if (s != Some) {
     setAll(index, s, changed);
@@ -21,19 +21,18 @@ void CullTree::visit(int index, const std::vector<CameraView>& views, F& changed
   }
   n.state = Some;
   if (n.left >= 0) {
-    visit(n.left, views, changed);
-    visit(n.right, views, changed);
+    visit(n.left, views, open, changed);
+    visit(n.right, views, open, changed);
     return;
   }
+  // Only the views this node straddles: the others see all of it or none of it (and none,
+  // since the node was not called wholly seen).
   for (int i = n.first; i < n.first + n.count; ++i) {
     const Item& it = items_[static_cast<size_t>(i)];
     if (!it.renderer) continue;
     bool seen = false;
-    for (const CameraView& v : views)
-      if (v.drawsLayer(it.layer) && v.seesSphere(it.centre, it.radius)) {
-        seen = true;
-        break;
-      }
+    for (size_t k = 0; k < views.size() && !seen; ++k)
+      seen = isOpen(open, k) && views[k].drawsLayer(it.layer) && views[k].seesSphere(it.centre, it.radius);
     if (seen != it.renderer->isVisible()) changed(i, seen);
   }
 }

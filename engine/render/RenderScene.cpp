@@ -29,17 +29,31 @@ void RenderScene::addCamera(Camera& c) { addOnce(cameras_, c); }
 void RenderScene::removeCamera(Camera& c) { std::erase(cameras_, &c); }
 
 void RenderScene::addRenderer(Renderer& r) {
-  if (!addOnce(renderers_, r)) return;
+  if (r.scene_ == this) return;  // already here: a scene's load adds a thousand, so no search
+  renderers_.push_back(&r);
   r.sceneOrder_ = nextOrder_++;
+  r.scene_ = this;
+  r.transform().listen(r);
   addMoving(r);
 }
 
+void RenderScene::queueChange(Renderer& r) {
+  r.changeQueued_ = true;
+  changedSettled_.push_back(&r);
+}
+
 void RenderScene::removeRenderer(Renderer& r) {
+  if (r.scene_ != this) return;
   std::erase(renderers_, &r);
   ++removals_;
+  r.transform().unlisten(r);
+  r.scene_ = nullptr;
+  if (r.changeQueued_) {
+    std::erase(changedSettled_, &r);
+    r.changeQueued_ = false;
+  }
   if (r.settledLeaf_ >= 0) {
-    tree_.remove(r.settledLeaf_);
-    settled_[static_cast<size_t>(r.settledLeaf_)].mesh = nullptr;
+    trees_[r.settledTree_].remove(r.settledLeaf_);
     r.settledLeaf_ = -1;
   }
   if (r.movingIndex_ >= 0) dropMoving(static_cast<size_t>(r.movingIndex_));
@@ -52,7 +66,7 @@ void RenderScene::addMoving(Renderer& r) {
   if (m.mesh) {
     m.version = r.transform().version();
     m.layer = r.gameObject().layer();
-    m.shape = m.mesh->mesh;
+    m.shape = m.mesh->mesh();
   }
   r.movingIndex_ = static_cast<int>(moving_.size());
   moving_.push_back(m);
@@ -68,29 +82,39 @@ void RenderScene::dropMoving(size_t index) {
   moving_.pop_back();
 }
 
-void RenderScene::unsettle(int leaf) {
-  Renderer* r = tree_.item(leaf).renderer;
-  tree_.remove(leaf);
-  settled_[static_cast<size_t>(leaf)].mesh = nullptr;
-  r->settledLeaf_ = -1;
-  addMoving(*r);
+void RenderScene::unsettle(Renderer& r) {
+  trees_[r.settledTree_].remove(r.settledLeaf_);
+  r.settledLeaf_ = -1;
+  addMoving(r);
 }
 
 void RenderScene::settleWaiting() {
-  // A rebuild sends every settled shape through the tree again, so it waits for a crowd: the
-  // scene's own shapes settle together a moment after it loads.
-  const size_t live = tree_.liveCount();
-  const bool crowd = readyToSettle_ >= 32 + live / 4;
-  const bool sparse = tree_.leafCount() > 64 + 2 * live;
-  if (!crowd && !sparse) return;
+  // A rebuild sends every settled shape through the tree again, so the city's tree waits for a
+  // crowd: the scene's own shapes settle together a moment after it loads. Shapes that settle
+  // later (a frame behind the crowd, a car parked for good) go into a small tree of their own,
+  // rebuilt once a few wait or one has waited a while, so a bigger city costs no more per pass.
+  const size_t live = trees_[0].liveCount(), late = trees_[1].liveCount();
+  const bool crowd = readyToSettle_ + late >= 32 + live / 4;
+  const bool sparse = trees_[0].leafCount() > 64 + 2 * live;
+  if (crowd || sparse) {
+    rebuild(0);
+    return;
+  }
+  const bool some = readyToSettle_ >= 8 + late / 4 ||
+                    (readyToSettle_ > 0 && world_.clock().frameCount - readySince_ >= kSettleFrames);
+  if (some || trees_[1].leafCount() > 16 + 2 * late) rebuild(1);
+}
+
+void RenderScene::rebuild(int which) {
   items_.clear();
-  for (size_t leaf = 0; leaf < tree_.leafCount(); ++leaf)
-    if (tree_.isLive(static_cast<int>(leaf))) items_.push_back(tree_.item(static_cast<int>(leaf)));
+  for (int t = which; t < 2; ++t)  // the city's tree takes the latecomers' in
+    for (size_t leaf = 0; leaf < trees_[t].leafCount(); ++leaf)
+      if (trees_[t].isLive(static_cast<int>(leaf))) items_.push_back(trees_[t].item(static_cast<int>(leaf)));
   for (size_t i = moving_.size(); i-- > 0;) {
     Moving& m = moving_[i];
     if (!m.mesh || m.stillFrames < kSettleFrames) continue;
     if (m.renderer->transform().version() != m.version || m.renderer->gameObject().layer() != m.layer ||
-        m.mesh->mesh != m.shape)
+        m.mesh->mesh() != m.shape)
       continue;  // moved since the last pass: the moving loop notices
     CullTree::Item it;
     it.renderer = m.renderer;
@@ -99,18 +123,13 @@ void RenderScene::settleWaiting() {
     items_.push_back(it);
     dropMoving(i);
   }
-  tree_.build(items_);
-  settled_.assign(tree_.leafCount(), {});
-  for (size_t leaf = 0; leaf < tree_.leafCount(); ++leaf) {
-    Renderer* r = tree_.item(static_cast<int>(leaf)).renderer;
-    Settled& s = settled_[leaf];
-    s.mesh = r->asStaticMesh();
-    s.transform = &r->transform();
-    s.object = &r->gameObject();
-    s.version = s.transform->version();
-    s.layer = s.object->layer();
-    s.shape = s.mesh->mesh;
+  CullTree& tree = trees_[which];
+  tree.build(items_);
+  if (which == 0) trees_[1].clear();
+  for (size_t leaf = 0; leaf < tree.leafCount(); ++leaf) {
+    Renderer* r = tree.item(static_cast<int>(leaf)).renderer;
     r->settledLeaf_ = static_cast<int>(leaf);
+    r->settledTree_ = static_cast<int8_t>(which);
   }
 }
 
@@ -146,11 +165,11 @@ void RenderScene::updateVisibility() {
   const bool sameViews = views_ == lastViews_;
 
   // Settled shapes that moved, changed shape or layer go back to the moving ones.
-  for (size_t leaf = 0; leaf < settled_.size(); ++leaf) {
-    const Settled& s = settled_[leaf];
-    if (s.mesh && (s.transform->version() != s.version || s.object->layer() != s.layer || s.mesh->mesh != s.shape))
-      unsettle(static_cast<int>(leaf));
+  for (Renderer* r : changedSettled_) {
+    r->changeQueued_ = false;
+    if (r->settledLeaf_ >= 0) unsettle(*r);
   }
+  changedSettled_.clear();
   settleWaiting();
 
   // Every answer first, then the callbacks, which may enable or disable renderers meanwhile.
@@ -170,21 +189,22 @@ void RenderScene::updateVisibility() {
     if (m.seen != r.isVisible()) changes_.push_back({r.sceneOrder_, &r, m.seen});
     if (!m.mesh) continue;
     const uint32_t version = r.transform().version();
-    if (version == m.version && layer == m.layer && m.mesh->mesh == m.shape) {
-      if (++m.stillFrames == kSettleFrames) ++readyToSettle_;
+    if (version == m.version && layer == m.layer && m.mesh->mesh() == m.shape) {
+      if (++m.stillFrames == kSettleFrames && readyToSettle_++ == 0) readySince_ = frame;
       continue;
     }
     if (m.stillFrames >= kSettleFrames) --readyToSettle_;
     m.stillFrames = 0;
     m.version = version;
     m.layer = layer;
-    m.shape = m.mesh->mesh;
+    m.shape = m.mesh->mesh();
   }
-  if (!sameViews || tree_.touched())
-    tree_.changes(views_, [this](int leaf, bool seen) {
-      Renderer* r = tree_.item(leaf).renderer;
-      changes_.push_back({r->sceneOrder_, r, seen});
-    });
+  for (CullTree& tree : trees_)
+    if (!sameViews || tree.touched())
+      tree.changes(views_, [this, &tree](int leaf, bool seen) {
+        Renderer* r = tree.item(leaf).renderer;
+        changes_.push_back({r->sceneOrder_, r, seen});
+      });
   if (changes_.empty()) return;
   std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.order < b.order; });
   const uint64_t removalsBefore = removals_;

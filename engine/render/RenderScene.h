@@ -21,10 +21,13 @@ class Transform;
 /// when disabled. It simulates particles in scaled time after Update and works out which
 /// renderers some camera sees, headless as well as windowed, so the game behaves the same.
 ///
-/// Shapes that have stood still for a while live in a `CullTree`, whose pass costs what lies
-/// on the edges of the views; everything else (moving shapes, stickmen, particles, lines) is
+/// Shapes that have stood still for a while live in a `CullTree` (the city's, built for the
+/// crowd that settles after a load, and a small one for those that settle later), whose pass
+/// costs what lies on the edges of the views; everything else (moving shapes, stickmen, particles, lines) is
 /// tested on its own each pass. A settled shape that moves, changes shape or layer goes back
-/// to the moving ones. Either way a renderer's answer is the same per-shape test.
+/// to the moving ones: the renderer tells the scene so (it listens to its object), and a pass
+/// looks at those few rather than at every settled shape. Either way a renderer's answer is
+/// the same per-shape test.
 class RenderScene : public WorldSystem {
  public:
   /// Frames a shape must stand still before the tree takes it.
@@ -61,7 +64,7 @@ class RenderScene : public WorldSystem {
   uint64_t membershipChanges() const { return nextOrder_ + removals_; }
 
   /// Settled shapes in the tree, and the renderers tested one by one each pass.
-  size_t settledCount() const { return tree_.liveCount(); }
+  size_t settledCount() const { return trees_[0].liveCount() + trees_[1].liveCount(); }
   size_t movingCount() const { return moving_.size(); }
 
   void afterUpdate(World& world) override;
@@ -81,23 +84,20 @@ class RenderScene : public WorldSystem {
     int testedLayer = 0;
     bool seen = false;
   };
-  struct Settled {
-    const Transform* transform = nullptr;
-    const GameObject* object = nullptr;
-    const MeshRenderer* mesh = nullptr;
-    uint32_t version = 0;
-    int layer = 0;
-    PrimitiveMesh shape = PrimitiveMesh::Box;
-  };
   struct Change {
     uint64_t order;
     Renderer* renderer;
     bool visible;
   };
+  friend class Renderer;
+  /// A settled shape moved, changed layer or shape: the next pass takes it out of the tree.
+  void queueChange(Renderer& r);
   void addMoving(Renderer& r);
   void dropMoving(size_t index);
-  void unsettle(int leaf);
+  void unsettle(Renderer& r);
   void settleWaiting();
+  /// Builds tree which (0 the city's, 1 the latecomers') afresh with the shapes ready to settle.
+  void rebuild(int which);
 
   World& world_;
   std::vector<Camera*> cameras_;
@@ -105,8 +105,8 @@ class RenderScene : public WorldSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
   std::vector<Moving> moving_;
-  CullTree tree_;
-  std::vector<Settled> settled_;  // by tree leaf
+  CullTree trees_[2];
+  std::vector<Renderer*> changedSettled_;  // settled shapes told of a change since the last pass
   // The visibility pass's working lists, kept so a frame allocates nothing.
   std::vector<CameraView> views_;
   std::vector<CameraView> lastViews_;
@@ -116,6 +116,7 @@ class RenderScene : public WorldSystem {
   uint64_t removals_ = 0;  // renderers that left, so a pass knows when its list went stale
   uint64_t nextOrder_ = 0;
   size_t readyToSettle_ = 0;
+  int64_t readySince_ = 0;  // the frame the first of those waiting became ready
 };
 
 }  // namespace engine

@@ -23,6 +23,11 @@ Vector3 Renderer::cachedPosition() const {
   return position_;
 }
 
+void Renderer::boundsChanged() {
+  // Only settled shapes need telling: the moving ones are measured every pass anyway.
+  if (scene_ && settledLeaf_ >= 0 && !changeQueued_) scene_->queueChange(*this);
+}
+
 void Renderer::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;

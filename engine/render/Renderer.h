@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/ChangeListener.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -9,11 +10,15 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class RenderScene;
 struct DrawList;
 
 /// What every drawn component shares: whether some camera saw it in the last visibility pass.
 /// Behaviours on the same object hear OnBecameVisible / OnBecameInvisible when that changes.
-class Renderer : public Component {
+/// While enabled it listens to its object, so the scene hears of moves and layer changes
+/// without comparing every renderer each frame; a kind whose own fields change its bounds
+/// says so with boundsChanged().
+class Renderer : public Component, private ChangeListener {
  public:
   /// Seen by at least one enabled camera in the last pass (false before the first pass).
   bool isVisible() const { return visible_; }
@@ -32,6 +37,8 @@ class Renderer : public Component {
   /// The object's world position, worked out again only when its transform (or a parent's)
   /// moved: bounds are asked every frame, and most things stand still most frames.
   Vector3 cachedPosition() const;
+  /// Tells the scene that worldBounds may give another answer (a setter changed the shape).
+  void boundsChanged();
 
  private:
   mutable Vector3 position_;
@@ -40,11 +47,15 @@ class Renderer : public Component {
   friend class RenderScene;
   /// Records the pass's answer and tells the object's behaviours when it changed.
   void setVisible(bool visible);
+  void objectChanged() override { boundsChanged(); }
   bool visible_ = false;
   // The scene's bookkeeping: when it joined (callbacks go in that order) and where it is kept.
   uint64_t sceneOrder_ = 0;
   int settledLeaf_ = -1;
+  int8_t settledTree_ = 0;
   int movingIndex_ = -1;
+  RenderScene* scene_ = nullptr;  // while it belongs to one
+  bool changeQueued_ = false;     // already on the scene's list of changed settled shapes
 };
 
 }  // namespace engine

@@ -29,10 +29,10 @@ uint64_t keyOf(const MeshRenderer& r) {
 uint64_t StaticBatches::signatureOf(const MeshRenderer& r) {
   uint64_t h = 0xCBF29CE484222325ull;
   h = mix(h, r.transform().version());
-  h = mix(h, static_cast<uint64_t>(r.mesh));
-  h = mix(h, static_cast<uint64_t>(r.texture));
+  h = mix(h, static_cast<uint64_t>(r.mesh()));
+  h = mix(h, static_cast<uint64_t>(r.texture()));
   h = mix(h, static_cast<uint64_t>(r.gameObject().layer()));
-  for (float c : {r.color.r, r.color.g, r.color.b, r.color.a}) h = mix(h, bits(c));
+  for (float c : {r.color().r, r.color().g, r.color().b, r.color().a}) h = mix(h, bits(c));
   return h;
 }
 
@@ -111,7 +111,7 @@ void StaticBatches::update(const RenderScene& scene) {
     if (e.seen != pass_) ++seen;
     e.seen = pass_;
     uint64_t sig = signatureOf(r);
-    if (sig != e.signature || r.color.a < kOpaqueAlpha) {
+    if (sig != e.signature || r.color().a < kOpaqueAlpha) {
       e.signature = sig;
       e.stableFrames = 1;
       changed = changed || e.baked;
@@ -169,8 +169,8 @@ void StaticBatches::rebuild(Batch& b) {
     static const MeshData meshes[] = {MeshBuilder::build(PrimitiveMesh::Box), MeshBuilder::build(PrimitiveMesh::Sphere),
                                       MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
                                       MeshBuilder::build(PrimitiveMesh::Plane), MeshBuilder::build(PrimitiveMesh::Quad)};
-    b.geometry.append(meshes[static_cast<size_t>(r->mesh)], primitiveExtents(r->mesh), r->transform().localToWorldMatrix(),
-                      r->color, r->texture);
+    b.geometry.append(meshes[static_cast<size_t>(r->mesh())], primitiveExtents(r->mesh()), r->transform().localToWorldMatrix(),
+                      r->color(), r->texture());
   }
   // The placed corners bound the batch tightly; a sphere per member would reach past a
   // tall building's walls and keep patches behind the camera drawn.

@@ -151,6 +151,20 @@ TEST_F(AnimatorFixture, AMaskedLayerOverridesOnlyItsBones) {
     EXPECT_NEAR(Vector3::distance(anim.localPose().end[i], solved.end[i]), 0, 1e-4f) << Skeleton::bone(i).name;
 }
 
+// The skeleton is mixed only when someone asks for it; a state switched between an update and
+// the drawing that asks must not leak into what that update played.
+TEST_F(AnimatorFixture, APoseAskedAfterAStateSwitchIsTheOneTheUpdatePlayed) {
+  use(R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "idle"}, {"name": "B", "clip": "die"}]}]})");
+  frames(5);
+  const float phase = anim.getCurrentAnimatorStateInfo(0).normalizedTime;
+  anim.play("B", 0, 1.0f);  // lying at the end of "die", from the next update on
+  const Pose played = Pose::solve(sampleClip("idle", phase));
+  for (int i = 0; i < kBoneCount; ++i)
+    EXPECT_NEAR(Vector3::distance(anim.localPose().end[i], played.end[i]), 0, 1e-4f) << Skeleton::bone(i).name;
+  frames(1);
+  EXPECT_LT(anim.localPose().segment(Bone::Head).end.y, 0.4f);
+}
+
 TEST_F(AnimatorFixture, TheWorldPoseFollowsTheObject) {
   use(R"({"layers": [{"name": "L", "states": [{"name": "I", "clip": "idle"}]}]})");
   frames(1);

@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cameras, CameraRoundTrip,
     testing::Values(RoundTrip{"PortraitPerspective", false, {0, 5, -10}, {15, 0, 0}, {0, 0, 1, 1}, 1080, 1920},
                     RoundTrip{"LandscapeTurned", false, {4, 2, -3}, {10, 30, 5}, {0, 0, 1, 1}, 1280, 720},
-                    RoundTrip{"MinimapOrthographic", true, {0, 80, 0}, {90, 45, 0}, {0.7f, 0.05f, 0.25f, 0.15f}, 1080, 1920},
+                    RoundTrip{
+                        "MinimapOrthographic", true, {0, 80, 0}, {90, 45, 0}, {0.7f, 0.05f, 0.25f, 0.15f}, 1080, 1920},
                     RoundTrip{"OrthographicSide", true, {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1}, 1280, 720}),
     [](const auto& name) { return std::string(name.param.label); });
 
@@ -161,6 +162,28 @@ INSTANTIATE_TEST_SUITE_P(Frustum, CameraSees,
                                          SphereCase{"AboveTop", {0, 30, 10}, 1, false}),
                          [](const auto& name) { return std::string(name.param.label); });
 
+// The view a pass tests against is kept while the camera stands still; any setting that
+// changes what it sees must still show at once.
+TEST_F(CameraTest, AStillCameraSeesAChangedSettingAtOnce) {
+  Camera& c = makeCamera({}, {});
+  const Vector3 side{8, 0, 10};  // just outside a 60 degree view, inside a wider one
+  EXPECT_FALSE(c.seesSphere(side, 0.5f));
+  c.fieldOfView = 120;
+  EXPECT_TRUE(c.seesSphere(side, 0.5f));
+  c.farClipPlane = 5;
+  EXPECT_FALSE(c.seesSphere(side, 0.5f));
+  c.farClipPlane = 1000;
+  c.orthographic = true;
+  c.orthographicSize = 2;
+  EXPECT_FALSE(c.seesSphere(side, 0.5f));
+  c.orthographicSize = 20;
+  EXPECT_TRUE(c.seesSphere(side, 0.5f));
+  Screen::setSize(100, 1920);  // a narrower screen narrows the view across
+  EXPECT_FALSE(c.seesSphere(side, 0.5f));
+  c.transform().setPosition({8, 0, 0});
+  EXPECT_TRUE(c.seesSphere(side, 0.5f));
+}
+
 struct BoxCase {
   const char* label;
   bool orthographic;
@@ -180,19 +203,19 @@ TEST_P(CameraSeesBox, BoxInsideTheViewVolume) {
   EXPECT_EQ(c.seesBox(GetParam().lo, GetParam().hi), GetParam().seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frustum, CameraSeesBox,
-    testing::Values(BoxCase{"Ahead", false, {-1, -1, 9}, {1, 1, 11}, true},
-                    BoxCase{"Behind", false, {-1, -1, -11}, {1, 1, -9}, false},
-                    BoxCase{"AroundTheEye", false, {-1, -1, -1}, {1, 1, 1}, true},
-                    BoxCase{"BeyondFar", false, {-1, -1, 101}, {1, 1, 120}, false},
-                    BoxCase{"OffToTheSide", false, {30, -1, 9}, {32, 1, 11}, false},
-                    BoxCase{"LongWallAcrossTheView", false, {-200, -1, 50}, {200, 1, 51}, true},
-                    BoxCase{"TallBesideAndBehindTheEye", false, {-3, 0, -30}, {-1, 40, -0.5f}, false},
-                    BoxCase{"OrthoInside", true, {-1, -1, 5}, {1, 1, 6}, true},
-                    BoxCase{"OrthoBesideTheRectangle", true, {-20, -1, 5}, {-12, 1, 6}, false},
-                    BoxCase{"OrthoAbove", true, {-1, 11, 5}, {1, 15, 6}, false}),
-    [](const auto& name) { return std::string(name.param.label); });
+INSTANTIATE_TEST_SUITE_P(Frustum, CameraSeesBox,
+                         testing::Values(BoxCase{"Ahead", false, {-1, -1, 9}, {1, 1, 11}, true},
+                                         BoxCase{"Behind", false, {-1, -1, -11}, {1, 1, -9}, false},
+                                         BoxCase{"AroundTheEye", false, {-1, -1, -1}, {1, 1, 1}, true},
+                                         BoxCase{"BeyondFar", false, {-1, -1, 101}, {1, 1, 120}, false},
+                                         BoxCase{"OffToTheSide", false, {30, -1, 9}, {32, 1, 11}, false},
+                                         BoxCase{"LongWallAcrossTheView", false, {-200, -1, 50}, {200, 1, 51}, true},
+                                         BoxCase{
+                                             "TallBesideAndBehindTheEye", false, {-3, 0, -30}, {-1, 40, -0.5f}, false},
+                                         BoxCase{"OrthoInside", true, {-1, -1, 5}, {1, 1, 6}, true},
+                                         BoxCase{"OrthoBesideTheRectangle", true, {-20, -1, 5}, {-12, 1, 6}, false},
+                                         BoxCase{"OrthoAbove", true, {-1, 11, 5}, {1, 15, 6}, false}),
+                         [](const auto& name) { return std::string(name.param.label); });
 
 TEST_F(CameraTest, ViewProjectionAgreesWithScreenConversion) {
   Camera& c = makeCamera({2, 3, -8}, {12, -20, 0});

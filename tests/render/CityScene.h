@@ -28,9 +28,9 @@ inline MeshRenderer& shape(World& world, const std::string& name, PrimitiveMesh 
   go.transform().setPosition(position);
   go.transform().setLocalScale(scale);
   auto& r = go.addComponent<MeshRenderer>();
-  r.mesh = mesh;
-  r.color = color;
-  r.texture = texture;
+  r.setMesh(mesh);
+  r.setColor(color);
+  r.setTexture(texture);
   return r;
 }
 

@@ -62,9 +62,9 @@ TEST(SceneFields, MeshKindsAndLinePointsRead) {
   readField(mesh, "color", "#336699", ctx);
   readField(line, "positions", nlohmann::json::parse("[[0,0,0],[1,2,3]]"), ctx);
   EXPECT_TRUE(ctx.errors.empty());
-  EXPECT_EQ(mesh.mesh, PrimitiveMesh::Cylinder);
-  EXPECT_EQ(mesh.texture, SurfaceTexture::Windows);
-  EXPECT_NEAR(mesh.color.b, 0.6f, 1e-6f);
+  EXPECT_EQ(mesh.mesh(), PrimitiveMesh::Cylinder);
+  EXPECT_EQ(mesh.texture(), SurfaceTexture::Windows);
+  EXPECT_NEAR(mesh.color().b, 0.6f, 1e-6f);
   EXPECT_EQ(line.getPosition(1), (Vector3{1, 2, 3}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(StaticBatchesTest, ShapesThatStandStillJoinOneBatchPerPatch) {
 TEST_F(StaticBatchesTest, BakedGeometryIsWhereTheShapeIs) {
   MeshRenderer& r = box({10, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
   r.transform().setLocalScale({2, 4, 2});
-  r.texture = SurfaceTexture::Windows;
+  r.setTexture(SurfaceTexture::Windows);
   settle();
   const BakedGeometry& g = batches.batches().begin()->second.geometry;
   float lo = 1e9f, hi = -1e9f;
@@ -90,7 +90,7 @@ TEST_F(StaticBatchesTest, ColourChangeAndDestructionAreSeen) {
   MeshRenderer& a = box({1, 0, 1});
   MeshRenderer& b = box({2, 0, 1});
   settle();
-  a.color = Color::red();
+  a.setColor(Color::red());
   settle(1);
   EXPECT_FALSE(batches.isBaked(a));
   world.destroyImmediate(b.gameObject());

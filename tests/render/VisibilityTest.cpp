@@ -83,7 +83,7 @@ TEST_F(VisibilityTest, BoundsFollowAMovingParentAndAChangedShape) {
   renderer->transform().setPosition({0, 0, -3});  // just behind the eye: a box is out of view...
   frame();
   EXPECT_FALSE(renderer->isVisible());
-  renderer->mesh = PrimitiveMesh::Plane;  // ...a wide plane reaches in front of it
+  renderer->setMesh(PrimitiveMesh::Plane);  // ...a wide plane reaches in front of it
   frame();
   EXPECT_TRUE(renderer->isVisible());
 }
@@ -112,6 +112,107 @@ TEST_F(VisibilityTest, ACallbackMayDestroyAnotherRenderer) {
   frame();
   EXPECT_TRUE(renderer->isVisible());
   EXPECT_EQ(world.findService<RenderScene>()->renderers().size(), 1u);
+}
+
+// Shapes that stood still long enough live in the scene's tree and are not measured again each
+// pass: whatever later changes a settled shape's answer must still reach it, at once.
+struct SettledChange {
+  const char* name;
+  bool visibleBefore;
+  void (*change)(MeshRenderer& shape, GameObject& parent, Camera& camera);
+};
+
+class SettledShapeTest : public VisibilityTest, public testing::WithParamInterface<SettledChange> {};
+
+TEST_P(SettledShapeTest, ItsAnswerFollowsTheChange) {
+  // The marker hangs under a parent, as a building's parts do, with a street of boxes ahead
+  // that joins a frame later: the scene builds its tree once a crowd has stood still.
+  auto& parent = world.createObject("building");
+  renderer->transform().setParent(&parent.transform());
+  camera->cullingMask = ~(1 << 5);
+  if (!GetParam().visibleBefore) renderer->transform().setPosition({0, 0, -3});  // just behind the eye
+  frame();
+  for (int i = 0; i < 63; ++i) {
+    auto& go = world.createObject("box");
+    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
+    go.addComponent<MeshRenderer>();
+  }
+  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
+  RenderScene& scene = world.service<RenderScene>();
+  ASSERT_EQ(scene.settledCount(), 64u) << "the marker is not in the tree: the case proves nothing";
+  ASSERT_EQ(renderer->isVisible(), GetParam().visibleBefore);
+  probe->calls.clear();
+  GetParam().change(*renderer, parent, *camera);
+  frame();
+  EXPECT_EQ(renderer->isVisible(), !GetParam().visibleBefore);
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{GetParam().visibleBefore ? "invisible" : "visible"}));
+  EXPECT_EQ(scene.settledCount(), 63u) << "the changed shape is measured on its own until it settles again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SettledShapeTest,
+    testing::Values(SettledChange{"ParentMoves", true,
+                                  [](MeshRenderer&, GameObject& parent, Camera&) {
+                                    parent.transform().setPosition({0, 0, -30});
+                                  }},
+                    SettledChange{"ItMoves", true,
+                                  [](MeshRenderer& shape, GameObject&, Camera&) {
+                                    shape.transform().setPosition({0, 0, -10});
+                                  }},
+                    SettledChange{"LayerTheCameraLeavesOut", true,
+                                  [](MeshRenderer& shape, GameObject&, Camera&) { shape.gameObject().setLayer(5); }},
+                    SettledChange{
+                        "WiderShape", false,
+                        [](MeshRenderer& shape, GameObject&, Camera&) { shape.setMesh(PrimitiveMesh::Plane); }},
+                    SettledChange{"ItGrows", false,
+                                  [](MeshRenderer& shape, GameObject&, Camera&) {
+                                    shape.transform().setLocalScale({8, 8, 8});
+                                  }}),
+    [](const testing::TestParamInfo<SettledChange>& info) { return std::string(info.param.name); });
+
+// A look change that leaves the shape's sphere alone keeps it where it is.
+TEST_F(VisibilityTest, ASettledShapeKeepsItsPlaceForAColourOrTheSameLayer) {
+  for (int i = 0; i < 63; ++i) {
+    auto& go = world.createObject("box");
+    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
+    go.addComponent<MeshRenderer>();
+  }
+  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
+  RenderScene& scene = world.service<RenderScene>();
+  ASSERT_EQ(scene.settledCount(), 64u);
+  const uint32_t look = renderer->lookVersion();
+  renderer->setColor(Color::red());
+  renderer->setMesh(renderer->mesh());
+  renderer->gameObject().setLayer(renderer->gameObject().layer());
+  frame();
+  EXPECT_EQ(scene.settledCount(), 64u);
+  EXPECT_EQ(renderer->lookVersion(), look + 1) << "only the colour changed";
+  EXPECT_TRUE(renderer->isVisible());
+}
+
+// A shape that comes to rest after the city's tree was built joins the settled ones within a
+// couple of settling times, and still answers for its moves.
+TEST_F(VisibilityTest, AShapeThatSettlesLateJoinsTheSettledOnes) {
+  for (int i = 0; i < 63; ++i) {
+    auto& go = world.createObject("box");
+    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
+    go.addComponent<MeshRenderer>();
+  }
+  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
+  RenderScene& scene = world.service<RenderScene>();
+  ASSERT_EQ(scene.settledCount(), 64u);
+  auto& late = world.createObject("parked");
+  late.transform().setPosition({0, 0, 12});
+  auto& lateProbe = late.addComponent<VisibilityProbe>();
+  auto& lateShape = late.addComponent<MeshRenderer>();
+  for (int i = 0; i <= 2 * RenderScene::kSettleFrames + 1; ++i) frame();
+  EXPECT_EQ(scene.settledCount(), 65u);
+  EXPECT_EQ(scene.movingCount(), 0u);
+  EXPECT_TRUE(lateShape.isVisible());
+  late.transform().setPosition({0, 0, -12});
+  frame();
+  EXPECT_FALSE(lateShape.isVisible());
+  EXPECT_EQ(lateProbe.calls, (std::vector<std::string>{"visible", "invisible"}));
 }
 
 }  // namespace
