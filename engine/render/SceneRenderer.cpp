@@ -110,14 +110,14 @@ void SceneRenderer::uploadMesh(GpuMesh& gpu, size_t slot) {
   gpu.indices = makeBuffer();
   glBindVertexArray(gpu.vao.id());
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
   attribute(0, 3, stride, offsetof(MeshVertex, position));
   attribute(1, 3, stride, offsetof(MeshVertex, normal));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
 }
 
@@ -142,7 +142,8 @@ void SceneRenderer::SkyUniforms::find(const ShaderProgram& program) {
   sunColor = program.uniform("uSunColor");
 }
 
-void SceneRenderer::setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog) {
+void SceneRenderer::setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera,
+                                Vector3 fog) {
   program.use();
   glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, camera.viewProjection().m);
   uniform3(at.sunDir, sunDir_);
@@ -159,8 +160,9 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
   const Light* sun = scene.sun();
   // Without a light, an afternoon sun from behind the left shoulder.
   sunDir_ = sun ? sun->transform().forward() : Quaternion::euler(50, -30, 0) * Vector3::forward();
-  sunColor_ = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
-                  : Color{0.85f, 0.82f, 0.75f, 1};
+  sunColor_ =
+      sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
+          : Color{0.85f, 0.82f, 0.75f, 1};
   Vector3 fog{look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
   if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
   setLighting(mesh_, meshAt_, camera, fog);
@@ -169,42 +171,60 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
   setLighting(effect_, effectAt_, camera, fog);  // fog only: the sun's uniforms are -1 there
 }
 
+void SceneRenderer::uploadSlot(const StaticBatches::Batch& batch) {
+  const BakedGeometry& g = batch.geometry;
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batch.firstVertex * sizeof(BakedVertex)),
+                  static_cast<GLsizeiptr>(g.vertices.size() * sizeof(BakedVertex)), g.vertices.data());
+  // The room the geometry leaves is filled with empty triangles, which a range drawn through
+  // the slot passes over.
+  std::vector<uint32_t>& out = gpuBatches_.scratch;
+  out.assign(batch.indexRoom, static_cast<uint32_t>(batch.firstVertex));
+  for (size_t i = 0; i < g.indices.size(); ++i) out[i] = g.indices[i] + static_cast<uint32_t>(batch.firstVertex);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(batch.firstIndex * sizeof(uint32_t)),
+                  static_cast<GLsizeiptr>(out.size() * sizeof(uint32_t)), out.data());
+  gpuBatches_.versions[batch.key] = batch.version;
+}
+
 void SceneRenderer::beginFrame(const StaticBatches& batches) {
   stream_.rewind();
   streamIndices_.rewind();
-  for (auto it = gpuBatches_.begin(); it != gpuBatches_.end();) {
-    if (batches.batches().count(it->first)) ++it;
-    else it = gpuBatches_.erase(it);
+  GpuBatches& gpu = gpuBatches_;
+  const bool relaid = gpu.layout != batches.layoutVersion();
+  if (!relaid && gpu.content == batches.contentVersion()) return;
+  gpu.content = batches.contentVersion();
+  if (!gpu.vao) {
+    gpu.vao = makeVertexArray();
+    gpu.vertices = makeBuffer();
+    gpu.indices = makeBuffer();
+  }
+  glBindVertexArray(gpu.vao.id());
+  bindBakedVertices(gpu.vertices.id());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
+  if (relaid) {
+    gpu.layout = batches.layoutVersion();
+    gpu.versions.clear();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.vertexRoom() * sizeof(BakedVertex)), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.indexRoom() * sizeof(uint32_t)), nullptr,
+                 GL_STATIC_DRAW);
   }
   for (const auto& [key, batch] : batches.batches()) {
-    GpuBatch& gpu = gpuBatches_[key];
-    if (gpu.version == batch.version) continue;
-    if (!gpu.vao) {
-      gpu.vao = makeVertexArray();
-      gpu.vertices = makeBuffer();
-      gpu.indices = makeBuffer();
-    }
-    glBindVertexArray(gpu.vao.id());
-    bindBakedVertices(gpu.vertices.id());
-    upload(GL_ARRAY_BUFFER, batch.geometry.vertices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
-    upload(GL_ELEMENT_ARRAY_BUFFER, batch.geometry.indices, GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<GLsizei>(batch.geometry.indices.size());
-    gpu.version = batch.version;
+    auto it = gpu.versions.find(key);
+    if (it == gpu.versions.end() || it->second != batch.version) uploadSlot(batch);
   }
   glBindVertexArray(0);
 }
 
 void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats) {
+  batches.runsFor(camera, runs_);
+  if (runs_.empty() || !gpuBatches_.vao) return;
   baked_.use();
-  batches.visibleTo(camera, visible_);
-  for (const StaticBatches::Batch* batch : visible_) {
-    auto it = gpuBatches_.find(batch->key);
-    if (it == gpuBatches_.end() || it->second.indexCount == 0) continue;
-    glBindVertexArray(it->second.vao.id());
-    glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(gpuBatches_.vao.id());
+  for (const StaticBatches::Run& run : runs_) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run.firstIndex * sizeof(uint32_t)));
     ++stats.drawCalls;
-    stats.instances += batch->members.size();
+    stats.instances += run.members;
   }
 }
 
@@ -251,7 +271,8 @@ void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>
     uniform3(meshExtentAt_, gpu.extent);
     glBindVertexArray(gpu.vao.id());
     bindInstances(stream_.next());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
+                 GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
     if (flat) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
@@ -271,8 +292,8 @@ void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, Rende
   stats.effectTriangles += vertices.size() / 3;
 }
 
-void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches,
-                         int, int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
+void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches, int,
+                         int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
   Rect r = camera.pixelRect();
   if (r.width < 1 || r.height < 1) return;
   // The rectangle is in screen points; a view drawn at a render scale has fewer pixels.

@@ -84,12 +84,15 @@ class SceneRenderer {
   };
   void setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog);
 
-  struct GpuBatch {
+  /// Every batch's slot in one vertex and one index buffer (see StaticBatches).
+  struct GpuBatches {
     GlVertexArray vao;
     GlBuffer vertices, indices;
-    uint64_t version = 0;
-    GLsizei indexCount = 0;
+    uint64_t layout = 0, content = 0;
+    std::map<StaticBatches::Key, uint64_t> versions;  // what each slot holds
+    std::vector<uint32_t> scratch;                    // a slot's indices as written
   };
+  void uploadSlot(const StaticBatches::Batch& batch);
 
   ShaderProgram mesh_, baked_, plain_, sky_, effect_;
   LitUniforms meshAt_, bakedAt_, plainAt_, effectAt_;
@@ -97,8 +100,8 @@ class SceneRenderer {
   GLint meshExtentAt_ = -1;
   std::array<GpuMesh, kMeshSlots> meshes_;
   GlVertexArray skyVao_, effectVao_, figuresVao_;
-  std::map<StaticBatches::Key, GpuBatch> gpuBatches_;
-  std::vector<const StaticBatches::Batch*> visible_;
+  GpuBatches gpuBatches_;
+  std::vector<StaticBatches::Run> runs_;
   StreamBuffers stream_;
   // Index buffers apart: WebGL never lets a buffer that held indices hold vertices, or back.
   StreamBuffers streamIndices_;

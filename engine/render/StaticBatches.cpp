@@ -146,14 +146,36 @@ void StaticBatches::update(const RenderScene& scene) {
   for (auto& [key, batch] : batches_) batch.members.clear();
   for (const Entry& e : entries_)
     if (e.renderer && e.baked) batches_[e.cell].members.push_back(e.renderer);
+  // A batch that came or went, or outgrew its slot, moves every slot after it: lay them all out
+  // again. Otherwise each rebuilt batch is rewritten where it is.
+  bool relayout = false;
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (it->second.members.empty()) {
       it = batches_.erase(it);
+      relayout = true;
       continue;
     }
-    it->second.key = it->first;
-    if (it->second.dirty) rebuild(it->second);
+    Batch& b = it->second;
+    b.key = it->first;
+    if (b.dirty) rebuild(b);
+    relayout = relayout || b.geometry.vertices.size() > b.vertexRoom || b.geometry.indices.size() > b.indexRoom;
     ++it;
+  }
+  if (relayout) layOut();
+}
+
+void StaticBatches::layOut() {
+  ++layoutVersion_;
+  vertexRoom_ = indexRoom_ = 0;
+  for (auto& [key, b] : batches_) {
+    // A quarter more than today's, enough for a few shapes knocked out and back in.
+    const size_t vertices = b.geometry.vertices.size(), indices = b.geometry.indices.size();
+    b.firstVertex = vertexRoom_;
+    b.vertexRoom = vertices + vertices / 4;
+    b.firstIndex = indexRoom_;
+    b.indexRoom = indices + (indices / 4) / 3 * 3;
+    vertexRoom_ += b.vertexRoom;
+    indexRoom_ += b.indexRoom;
   }
 }
 
@@ -166,11 +188,12 @@ void StaticBatches::rebuild(Batch& b) {
             [](const MeshRenderer* x, const MeshRenderer* y) { return keyOf(*x) < keyOf(*y); });
   for (const MeshRenderer* r : b.members) {
     b.layer = r->gameObject().layer();
-    static const MeshData meshes[] = {MeshBuilder::build(PrimitiveMesh::Box), MeshBuilder::build(PrimitiveMesh::Sphere),
-                                      MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
-                                      MeshBuilder::build(PrimitiveMesh::Plane), MeshBuilder::build(PrimitiveMesh::Quad)};
-    b.geometry.append(meshes[static_cast<size_t>(r->mesh)], primitiveExtents(r->mesh), r->transform().localToWorldMatrix(),
-                      r->color, r->texture);
+    static const MeshData meshes[] = {
+        MeshBuilder::build(PrimitiveMesh::Box),     MeshBuilder::build(PrimitiveMesh::Sphere),
+        MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
+        MeshBuilder::build(PrimitiveMesh::Plane),   MeshBuilder::build(PrimitiveMesh::Quad)};
+    b.geometry.append(meshes[static_cast<size_t>(r->mesh)], primitiveExtents(r->mesh),
+                      r->transform().localToWorldMatrix(), r->color, r->texture);
   }
   // The placed corners bound the batch tightly; a sphere per member would reach past a
   // tall building's walls and keep patches behind the camera drawn.
@@ -185,10 +208,40 @@ void StaticBatches::rebuild(Batch& b) {
   b.radius = (hi - lo).magnitude() * 0.5f;
 }
 
+bool StaticBatches::sees(const Camera& camera, const Batch& b) const {
+  return camera.drawsLayer(b.layer) && camera.seesBox(b.lo, b.hi);
+}
+
 void StaticBatches::visibleTo(const Camera& camera, std::vector<const Batch*>& out) const {
   out.clear();
   for (const auto& [key, batch] : batches_)
-    if (camera.drawsLayer(batch.layer) && camera.seesBox(batch.lo, batch.hi)) out.push_back(&batch);
+    if (sees(camera, batch)) out.push_back(&batch);
+}
+
+void StaticBatches::runsFor(const Camera& camera, std::vector<Run>& out) const {
+  out.clear();
+  bool open = false;  // the last run may still grow
+  size_t bridge = 0;  // indices of culled batches since the last seen one
+  for (const auto& [key, b] : batches_) {
+    if (!camera.drawsLayer(b.layer)) {
+      open = false;  // never draw what the camera leaves out on purpose
+      continue;
+    }
+    if (!camera.seesBox(b.lo, b.hi)) {
+      bridge += b.indexRoom;
+      continue;
+    }
+    if (open && bridge <= kBridgeIndices) {
+      Run& run = out.back();
+      run.indexCount = b.firstIndex + b.geometry.indices.size() - run.firstIndex;
+    } else {
+      out.push_back({b.firstIndex, b.geometry.indices.size(), 0, 0});
+    }
+    out.back().batches += 1;
+    out.back().members += b.members.size();
+    open = true;
+    bridge = 0;
+  }
 }
 
 bool StaticBatches::isBaked(const MeshRenderer& r) const {

@@ -19,6 +19,12 @@ class Renderer;
 /// and layer, so a city of hundreds of buildings costs a few dozen draws. A shape that moves,
 /// changes colour or goes away leaves its batch (which is rebuilt) and is drawn on its own
 /// until it settles again. No GL: the renderer uploads a batch when its version changes.
+///
+/// Every batch has a slot in one shared pair of vertex and index buffers, in key order (a column
+/// of patches after another), so the patches a camera sees, which lie side by side, are mostly
+/// neighbours there too and draw as one range (`runsFor`). A slot has room to spare, so a batch
+/// that loses or regains a few shapes is rewritten in place; the indices it does not use are
+/// empty triangles, so a range may run through it.
 class StaticBatches {
  public:
   static constexpr int kSettleFrames = 30;
@@ -41,6 +47,21 @@ class StaticBatches {
     uint64_t version = 0;  // changes whenever the geometry does
     bool dirty = true;
     std::vector<const MeshRenderer*> members;
+    // The slot in the shared buffers: the geometry's vertices from firstVertex, its indices
+    // (plus firstVertex) from firstIndex, the rest of indexRoom empty triangles.
+    size_t firstVertex = 0, vertexRoom = 0;
+    size_t firstIndex = 0, indexRoom = 0;
+  };
+
+  /// Culled batches no bigger than this (indices, together) between two seen ones are drawn
+  /// with them rather than splitting the range: off-screen triangles are dropped before they
+  /// are filled, and a draw costs more than that many of them.
+  static constexpr size_t kBridgeIndices = 4096;
+
+  /// A range of the shared index buffer drawn in one call, and the seen batches in it.
+  struct Run {
+    size_t firstIndex = 0, indexCount = 0;
+    size_t batches = 0, members = 0;
   };
 
   /// Once a frame: notes what moved or changed, then rebuilds the batches that must change.
@@ -54,6 +75,16 @@ class StaticBatches {
   const std::map<Key, Batch>& batches() const { return batches_; }
   /// The batches camera draws (its culling mask, its view volume), in key order.
   void visibleTo(const Camera& camera, std::vector<const Batch*>& out) const;
+  /// The same batches as ranges of the shared buffers: neighbours in one range, through culled
+  /// batches of layers the camera draws up to kBridgeIndices, never through a layer it does not.
+  void runsFor(const Camera& camera, std::vector<Run>& out) const;
+  /// Changes whenever any batch's geometry does.
+  uint64_t contentVersion() const { return nextVersion_; }
+  /// Changes whenever the slots are laid out again (then every batch is uploaded anew).
+  uint64_t layoutVersion() const { return layoutVersion_; }
+  /// The shared buffers' sizes.
+  size_t vertexRoom() const { return vertexRoom_; }
+  size_t indexRoom() const { return indexRoom_; }
   size_t bakedCount() const;
 
  private:
@@ -73,6 +104,9 @@ class StaticBatches {
   const Entry* findEntry(const MeshRenderer& r) const;
   void leave(Entry& e);
   void rebuild(Batch& b);
+  /// Gives every batch a slot, in key order, with room to grow.
+  void layOut();
+  bool sees(const Camera& camera, const Batch& b) const;
 
   // By object handle, so a reused address is a new entry; entries_ holds them, slots_ finds
   // them when the renderer's remembered slot belongs to another.
@@ -86,6 +120,8 @@ class StaticBatches {
   std::map<Key, Batch> batches_;
   uint64_t pass_ = 0;
   uint64_t nextVersion_ = 1;
+  uint64_t layoutVersion_ = 0;
+  size_t vertexRoom_ = 0, indexRoom_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -299,6 +298,38 @@ TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
   EXPECT_LT(differing, before.rgb.size() / 3 / 100) << "under 1% of the pixels change";
 }
 
+// A shape knocked out of a settled patch: its batch is rewritten in its slot of the shared
+// buffers, and must draw exactly as it does once every slot is laid out and uploaded afresh.
+TEST_F(WindowScene, ABatchRewrittenInPlaceDrawsAsAFreshOne) {
+  open(480, 360);
+  cityscene::city(world, 3, 3);
+  cityscene::mainCamera(world, {-40, 5, 0}, {0, 3, 0});
+  MeshRenderer& kiosk =
+      cityscene::shape(world, "Kiosk", PrimitiveMesh::Box, {-31, 2, 2}, {3, 4, 3}, {0.8f, 0.2f, 0.2f, 1});
+  for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
+  const StaticBatches& batches = world.service<RenderSystem>().batches();
+  ASSERT_TRUE(batches.isBaked(kiosk));
+  const uint64_t layout = batches.layoutVersion();
+  Png whole = shoot("rewritten_whole.png");
+  kiosk.transform().setPosition({-3000, 2, 2});  // far behind the camera
+  frame();
+  ASSERT_EQ(batches.layoutVersion(), layout) << "rewritten in its slot";
+  Png gone = shoot("rewritten_gone.png");
+  for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
+  ASSERT_TRUE(batches.isBaked(kiosk));
+  ASSERT_NE(batches.layoutVersion(), layout) << "settled in a patch of its own: every slot anew";
+  Png fresh = shoot("rewritten_fresh.png");
+  ASSERT_EQ(gone.rgb.size(), whole.rgb.size());
+  ASSERT_EQ(fresh.rgb.size(), whole.rgb.size());
+  size_t kioskPixels = 0, changed = 0;
+  for (size_t i = 0; i < whole.rgb.size(); ++i) {
+    kioskPixels += (i % 3 == 0) && whole.rgb[i] != gone.rgb[i];
+    changed += gone.rgb[i] != fresh.rgb[i];
+  }
+  EXPECT_GT(kioskPixels, 500u) << "the kiosk was in view and went";
+  EXPECT_EQ(changed, 0u);
+}
+
 TEST_F(WindowScene, OpenGlEsShadersCompileAndDraw) {
   WindowOptions options;
   options.vsync = false;
@@ -319,8 +350,10 @@ TEST_F(WindowScene, OpenGlEsShadersCompileAndDraw) {
 TEST_F(WindowScene, MouseClickAtScreenPointPressesTheButtonThere) {
   open(540, 960);
   Canvas& c = cityscene::canvas(world, "Canvas");
-  Button& left = cityscene::button(world, c.transform(), "Left", {0.5f, 0.5f}, {-250, 0}, {400, 200}, {0.2f, 0.6f, 0.2f, 1}, "L");
-  Button& right = cityscene::button(world, c.transform(), "Right", {0.5f, 0.5f}, {250, 0}, {400, 200}, {0.2f, 0.2f, 0.6f, 1}, "R");
+  Button& left =
+      cityscene::button(world, c.transform(), "Left", {0.5f, 0.5f}, {-250, 0}, {400, 200}, {0.2f, 0.6f, 0.2f, 1}, "L");
+  Button& right =
+      cityscene::button(world, c.transform(), "Right", {0.5f, 0.5f}, {250, 0}, {400, 200}, {0.2f, 0.2f, 0.6f, 1}, "R");
   frame();
   Rect r = right.getComponent<RectTransform>()->screenRect();
   // SDL reports window points; this window has one pixel per point.
@@ -419,7 +452,8 @@ TEST_F(WindowScene, ResizingChangesTheScreenSize) {
 TEST(WindowUnderXvfb, RunsTheWindowTests) {
   if (Window::displayAvailable()) GTEST_SKIP() << "a display is here; the window tests ran directly";
   if (std::getenv("SC_UNDER_XVFB")) FAIL() << "xvfb-run started but no display is reachable";
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
   testsupport::TempDir dir;
   auto log = dir / "window-tests.log";
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
