@@ -163,12 +163,32 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
   sunColor_ =
       sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
           : Color{0.85f, 0.82f, 0.75f, 1};
-  Vector3 fog{look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
-  if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
-  setLighting(mesh_, meshAt_, camera, fog);
-  setLighting(baked_, bakedAt_, camera, fog);
-  setLighting(plain_, plainAt_, camera, fog);
-  setLighting(effect_, effectAt_, camera, fog);  // fog only: the sun's uniforms are -1 there
+  fog_ = {look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
+  if (camera.orthographic) fog_.z = 0;  // a map from above is not hazy
+  camera_ = &camera;
+  lit_.fill(false);
+  inUse_ = 0;  // the interface or another camera may have used any program since
+}
+
+void SceneRenderer::useProgram(const ShaderProgram& program) {
+  if (inUse_ == program.id()) return;
+  program.use();
+  inUse_ = program.id();
+}
+
+void SceneRenderer::useLit(LitProgram which) {
+  const ShaderProgram& program = which == kMeshProgram    ? mesh_
+                                 : which == kBakedProgram ? baked_
+                                 : which == kPlainProgram ? plain_
+                                                          : effect_;
+  if (lit_[which]) return useProgram(program);
+  const LitUniforms& at = which == kMeshProgram    ? meshAt_
+                          : which == kBakedProgram ? bakedAt_
+                          : which == kPlainProgram ? plainAt_
+                                                   : effectAt_;  // fog only: the sun's are -1 there
+  setLighting(program, at, *camera_, fog_);
+  inUse_ = program.id();
+  lit_[which] = true;
 }
 
 void SceneRenderer::uploadSlot(const StaticBatches::Batch& batch) {
@@ -218,7 +238,7 @@ void SceneRenderer::beginFrame(const StaticBatches& batches) {
 void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats) {
   batches.runsFor(camera, runs_);
   if (runs_.empty() || !gpuBatches_.vao) return;
-  baked_.use();
+  useLit(kBakedProgram);
   glBindVertexArray(gpuBatches_.vao.id());
   for (const StaticBatches::Run& run : runs_) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
@@ -230,7 +250,7 @@ void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batch
 
 void SceneRenderer::drawFigures(const PlainGeometry& figures, RenderStats& stats) {
   if (figures.empty()) return;
-  plain_.use();
+  useLit(kPlainProgram);
   glBindVertexArray(figuresVao_.id());
   bindPlainVertices(stream_.next());
   upload(GL_ARRAY_BUFFER, figures.vertices);
@@ -243,7 +263,7 @@ void SceneRenderer::drawFigures(const PlainGeometry& figures, RenderStats& stats
 void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  sky_.use();
+  useProgram(sky_);
   Matrix4 inv = camera.viewProjection().inverse();
   glUniformMatrix4fv(skyAt_.invViewProj, 1, GL_FALSE, inv.m);
   uniform3(skyAt_.camPos, camera.transform().position());
@@ -260,10 +280,10 @@ void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
 }
 
 void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats) {
-  mesh_.use();
   for (size_t i = 0; i < kMeshSlots; ++i) {
     auto& list = lists[i];
     if (list.empty()) continue;
+    useLit(kMeshProgram);
     GpuMesh& gpu = meshes_[i];
     // Flat shapes are seen from both sides; closed ones only from outside.
     bool flat = i == static_cast<size_t>(PrimitiveMesh::Plane) || i == static_cast<size_t>(PrimitiveMesh::Quad);
@@ -282,7 +302,7 @@ void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>
 
 void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats) {
   if (vertices.empty()) return;
-  effect_.use();
+  useLit(kEffectProgram);
   glBindVertexArray(effectVao_.id());
   bindEffectVertices(stream_.next());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),

@@ -83,6 +83,11 @@ class SceneRenderer {
     void find(const ShaderProgram& program);
   };
   void setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog);
+  /// The lit programs. Each is given the camera, the sun and the fog when it first draws for a
+  /// camera, so one with nothing to draw costs no switch and no uniforms.
+  enum LitProgram { kMeshProgram, kBakedProgram, kPlainProgram, kEffectProgram, kLitPrograms };
+  void useLit(LitProgram which);
+  void useProgram(const ShaderProgram& program);
 
   /// Every batch's slot in one vertex and one index buffer (see StaticBatches).
   struct GpuBatches {
@@ -108,7 +113,11 @@ class SceneRenderer {
   DrawList list_;
   Vector3 sunDir_;
   Color sunColor_;
-  RenderSettings look_;  // the drawn world's, taken at the start of each camera's frame
+  RenderSettings look_;             // the drawn world's, taken at the start of each camera's frame
+  const Camera* camera_ = nullptr;  // the camera being drawn
+  Vector3 fog_;
+  std::array<bool, kLitPrograms> lit_{};  // set up for camera_
+  GLuint inUse_ = 0;                      // the program last used while drawing camera_
 };
 
 }  // namespace engine
