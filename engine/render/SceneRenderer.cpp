@@ -232,6 +232,15 @@ void SceneRenderer::beginFrame(const StaticBatches& batches) {
     auto it = gpu.versions.find(key);
     if (it == gpu.versions.end() || it->second != batch.version) uploadSlot(batch);
   }
+  // An emptied slot becomes empty triangles: a range drawn through it must not show what it held.
+  for (const auto& [key, slot] : batches.freed()) {
+    auto it = gpu.versions.find(key);
+    if (it != gpu.versions.end() && it->second == slot.version) continue;
+    gpu.scratch.assign(slot.indexRoom, static_cast<uint32_t>(slot.firstVertex));
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(slot.firstIndex * sizeof(uint32_t)),
+                    static_cast<GLsizeiptr>(slot.indexRoom * sizeof(uint32_t)), gpu.scratch.data());
+    gpu.versions[key] = slot.version;
+  }
   glBindVertexArray(0);
 }
 

@@ -146,17 +146,27 @@ void StaticBatches::update(const RenderScene& scene) {
   for (auto& [key, batch] : batches_) batch.members.clear();
   for (const Entry& e : entries_)
     if (e.renderer && e.baked) batches_[e.cell].members.push_back(e.renderer);
-  // A batch that came or went, or outgrew its slot, moves every slot after it: lay them all out
-  // again. Otherwise each rebuilt batch is rewritten where it is.
+  // A batch in a new place, or one that outgrew its slot, moves every slot after it: lay them
+  // all out again. Otherwise each rebuilt batch is rewritten where it is, and one that emptied
+  // leaves its slot for the next batch there.
   bool relayout = false;
   for (auto it = batches_.begin(); it != batches_.end();) {
-    if (it->second.members.empty()) {
+    Batch& b = it->second;
+    if (b.members.empty()) {
+      if (b.indexRoom > 0) freed_[it->first] = {b.firstVertex, b.vertexRoom, b.firstIndex, b.indexRoom, nextVersion_++};
       it = batches_.erase(it);
-      relayout = true;
       continue;
     }
-    Batch& b = it->second;
     b.key = it->first;
+    if (b.indexRoom == 0) {  // new: the slot its patch left, if any
+      if (auto f = freed_.find(b.key); f != freed_.end()) {
+        b.firstVertex = f->second.firstVertex;
+        b.vertexRoom = f->second.vertexRoom;
+        b.firstIndex = f->second.firstIndex;
+        b.indexRoom = f->second.indexRoom;
+        freed_.erase(f);
+      }
+    }
     if (b.dirty) rebuild(b);
     relayout = relayout || b.geometry.vertices.size() > b.vertexRoom || b.geometry.indices.size() > b.indexRoom;
     ++it;
@@ -166,6 +176,7 @@ void StaticBatches::update(const RenderScene& scene) {
 
 void StaticBatches::layOut() {
   ++layoutVersion_;
+  freed_.clear();
   vertexRoom_ = indexRoom_ = 0;
   for (auto& [key, b] : batches_) {
     // A quarter more than today's, enough for a few shapes knocked out and back in.

@@ -24,7 +24,9 @@ class Renderer;
 /// of patches after another), so the patches a camera sees, which lie side by side, are mostly
 /// neighbours there too and draw as one range (`runsFor`). A slot has room to spare, so a batch
 /// that loses or regains a few shapes is rewritten in place; the indices it does not use are
-/// empty triangles, so a range may run through it.
+/// empty triangles, so a range may run through it. A batch that empties leaves its slot behind,
+/// all empty triangles (`freed`), for the next batch of that patch and layer; only a batch in a
+/// new place or one that outgrows its room lays every slot out again.
 class StaticBatches {
  public:
   static constexpr int kSettleFrames = 30;
@@ -53,6 +55,13 @@ class StaticBatches {
     size_t firstIndex = 0, indexRoom = 0;
   };
 
+  /// The slot of a batch that emptied: the renderer clears it (version tells when).
+  struct FreedSlot {
+    size_t firstVertex = 0, vertexRoom = 0;
+    size_t firstIndex = 0, indexRoom = 0;
+    uint64_t version = 0;
+  };
+
   /// Culled batches no bigger than this (indices, together) between two seen ones are drawn
   /// with them rather than splitting the range: off-screen triangles are dropped before they
   /// are filled, and a draw costs more than that many of them.
@@ -73,12 +82,13 @@ class StaticBatches {
   /// renderers joined or left scene since (then each is asked isBaked).
   const std::vector<Renderer*>* unbaked(const RenderScene& scene) const;
   const std::map<Key, Batch>& batches() const { return batches_; }
+  const std::map<Key, FreedSlot>& freed() const { return freed_; }
   /// The batches camera draws (its culling mask, its view volume), in key order.
   void visibleTo(const Camera& camera, std::vector<const Batch*>& out) const;
   /// The same batches as ranges of the shared buffers: neighbours in one range, through culled
   /// batches of layers the camera draws up to kBridgeIndices, never through a layer it does not.
   void runsFor(const Camera& camera, std::vector<Run>& out) const;
-  /// Changes whenever any batch's geometry does.
+  /// Changes whenever any batch's geometry or a freed slot does.
   uint64_t contentVersion() const { return nextVersion_; }
   /// Changes whenever the slots are laid out again (then every batch is uploaded anew).
   uint64_t layoutVersion() const { return layoutVersion_; }
@@ -118,6 +128,7 @@ class StaticBatches {
   const RenderScene* unbakedScene_ = nullptr;
   uint64_t unbakedMembership_ = 0;
   std::map<Key, Batch> batches_;
+  std::map<Key, FreedSlot> freed_;
   uint64_t pass_ = 0;
   uint64_t nextVersion_ = 1;
   uint64_t layoutVersion_ = 0;

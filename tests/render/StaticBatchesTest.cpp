@@ -153,11 +153,23 @@ TEST_F(StaticBatchesTest, ABatchIsRewrittenInItsSlotUntilItOutgrowsIt) {
   EXPECT_NE(batches.layoutVersion(), layout);
   EXPECT_EQ(batches.batches().at({0, 0, 0}).members.size(), 12u);
   expectSlotsPacked(batches);
-  // A batch that goes frees its slot: the rest close up.
+  // A batch that empties leaves its slot behind, and the next batch of that patch takes it.
   const uint64_t before = batches.layoutVersion();
+  const size_t slot = batches.batches().at({0, 0, 0}).firstIndex;
   for (MeshRenderer* r : shapes) world.destroyImmediate(r->gameObject());
   settle(1);
   ASSERT_EQ(batches.batches().size(), 1u);
+  EXPECT_EQ(batches.layoutVersion(), before);
+  ASSERT_EQ(batches.freed().count({0, 0, 0}), 1u);
+  EXPECT_EQ(batches.freed().at({0, 0, 0}).firstIndex, slot);
+  box({5, 0, 5});
+  settle();
+  EXPECT_EQ(batches.layoutVersion(), before);
+  EXPECT_TRUE(batches.freed().empty());
+  EXPECT_EQ(batches.batches().at({0, 0, 0}).firstIndex, slot);
+  // A batch in a new place lays every slot out again, with no gaps left.
+  box({5, 0, 300});
+  settle();
   EXPECT_NE(batches.layoutVersion(), before);
   expectSlotsPacked(batches);
 }

@@ -298,35 +298,44 @@ TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
   EXPECT_LT(differing, before.rgb.size() / 3 / 100) << "under 1% of the pixels change";
 }
 
-// A shape knocked out of a settled patch: its batch is rewritten in its slot of the shared
-// buffers, and must draw exactly as it does once every slot is laid out and uploaded afresh.
-TEST_F(WindowScene, ABatchRewrittenInPlaceDrawsAsAFreshOne) {
+// Shapes knocked out of settled patches: one shares its batch, which is rewritten in its slot
+// of the shared buffers; the other is alone on its layer there, so its batch empties and leaves
+// its slot between two drawn ones. Both must draw exactly as once every slot is laid out and
+// uploaded afresh.
+TEST_F(WindowScene, BatchesChangedInPlaceDrawAsFreshOnes) {
   open(480, 360);
   cityscene::city(world, 3, 3);
   cityscene::mainCamera(world, {-40, 5, 0}, {0, 3, 0});
   MeshRenderer& kiosk =
       cityscene::shape(world, "Kiosk", PrimitiveMesh::Box, {-31, 2, 2}, {3, 4, 3}, {0.8f, 0.2f, 0.2f, 1});
+  MeshRenderer& stall =
+      cityscene::shape(world, "Stall", PrimitiveMesh::Box, {-30, 1, -4}, {2, 2, 2}, {0.2f, 0.3f, 0.9f, 1});
+  stall.gameObject().setLayer(1);
   for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
   const StaticBatches& batches = world.service<RenderSystem>().batches();
   ASSERT_TRUE(batches.isBaked(kiosk));
+  ASSERT_TRUE(batches.isBaked(stall));
   const uint64_t layout = batches.layoutVersion();
-  Png whole = shoot("rewritten_whole.png");
+  Png whole = shoot("in_place_whole.png");
   kiosk.transform().setPosition({-3000, 2, 2});  // far behind the camera
+  stall.transform().setPosition({-3000, 1, -4});
   frame();
-  ASSERT_EQ(batches.layoutVersion(), layout) << "rewritten in its slot";
-  Png gone = shoot("rewritten_gone.png");
+  ASSERT_EQ(batches.layoutVersion(), layout) << "rewritten and freed in their slots";
+  ASSERT_FALSE(batches.freed().empty());
+  Png gone = shoot("in_place_gone.png");
   for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
   ASSERT_TRUE(batches.isBaked(kiosk));
-  ASSERT_NE(batches.layoutVersion(), layout) << "settled in a patch of its own: every slot anew";
-  Png fresh = shoot("rewritten_fresh.png");
+  ASSERT_NE(batches.layoutVersion(), layout) << "settled in a patch of their own: every slot anew";
+  Png fresh = shoot("in_place_fresh.png");
   ASSERT_EQ(gone.rgb.size(), whole.rgb.size());
   ASSERT_EQ(fresh.rgb.size(), whole.rgb.size());
-  size_t kioskPixels = 0, changed = 0;
-  for (size_t i = 0; i < whole.rgb.size(); ++i) {
-    kioskPixels += (i % 3 == 0) && whole.rgb[i] != gone.rgb[i];
-    changed += gone.rgb[i] != fresh.rgb[i];
+  size_t went = 0, changed = 0;
+  for (size_t i = 0; i < whole.rgb.size(); i += 3) {
+    went += whole.rgb[i] != gone.rgb[i] || whole.rgb[i + 2] != gone.rgb[i + 2];
+    changed +=
+        gone.rgb[i] != fresh.rgb[i] || gone.rgb[i + 1] != fresh.rgb[i + 1] || gone.rgb[i + 2] != fresh.rgb[i + 2];
   }
-  EXPECT_GT(kioskPixels, 500u) << "the kiosk was in view and went";
+  EXPECT_GT(went, 1000u) << "both were in view and went";
   EXPECT_EQ(changed, 0u);
 }
 
