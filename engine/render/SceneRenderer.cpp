@@ -223,9 +223,9 @@ void SceneRenderer::beginFrame(const StaticBatches& batches) {
   if (relaid) {
     gpu.layout = batches.layoutVersion();
     gpu.versions.clear();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.vertexRoom() * sizeof(BakedVertex)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.vertexCapacity() * sizeof(BakedVertex)), nullptr,
                  GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.indexRoom() * sizeof(uint32_t)), nullptr,
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.indexCapacity() * sizeof(uint32_t)), nullptr,
                  GL_STATIC_DRAW);
   }
   for (const auto& [key, batch] : batches.batches()) {

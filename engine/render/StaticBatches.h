@@ -25,8 +25,9 @@ class Renderer;
 /// neighbours there too and draw as one range (`runsFor`). A slot has room to spare, so a batch
 /// that loses or regains a few shapes is rewritten in place; the indices it does not use are
 /// empty triangles, so a range may run through it. A batch that empties leaves its slot behind,
-/// all empty triangles (`freed`), for the next batch of that patch and layer; only a batch in a
-/// new place or one that outgrows its room lays every slot out again.
+/// all empty triangles (`freed`), for the next batch of that patch and layer; a batch in a new
+/// place goes after the others while the buffers have room. Only a batch that outgrows its slot,
+/// or a new one with no room left, lays every slot out again.
 class StaticBatches {
  public:
   static constexpr int kSettleFrames = 30;
@@ -92,9 +93,11 @@ class StaticBatches {
   uint64_t contentVersion() const { return nextVersion_; }
   /// Changes whenever the slots are laid out again (then every batch is uploaded anew).
   uint64_t layoutVersion() const { return layoutVersion_; }
-  /// The shared buffers' sizes.
+  /// How much of the shared buffers the slots take, and the buffers' sizes (set when laid out).
   size_t vertexRoom() const { return vertexRoom_; }
   size_t indexRoom() const { return indexRoom_; }
+  size_t vertexCapacity() const { return vertexCapacity_; }
+  size_t indexCapacity() const { return indexCapacity_; }
   size_t bakedCount() const;
 
  private:
@@ -114,8 +117,16 @@ class StaticBatches {
   const Entry* findEntry(const MeshRenderer& r) const;
   void leave(Entry& e);
   void rebuild(Batch& b);
-  /// Gives every batch a slot, in key order, with room to grow.
+  /// Gives every batch a slot, in key order, with room to grow, and leaves room after them.
   void layOut();
+  /// Gives a new batch a slot after the others; false when the buffers have no room for it.
+  bool append(Batch& b);
+  /// The slots in the order they lie in the buffers; a freed one has no batch.
+  struct Slot {
+    const Batch* batch = nullptr;
+    size_t firstIndex = 0;
+  };
+  Slot& slotAt(size_t firstIndex);
   bool sees(const Camera& camera, const Batch& b) const;
 
   // By object handle, so a reused address is a new entry; entries_ holds them, slots_ finds
@@ -133,6 +144,8 @@ class StaticBatches {
   uint64_t nextVersion_ = 1;
   uint64_t layoutVersion_ = 0;
   size_t vertexRoom_ = 0, indexRoom_ = 0;
+  size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+  std::vector<Slot> order_;
 };
 
 }  // namespace engine

@@ -167,11 +167,22 @@ TEST_F(StaticBatchesTest, ABatchIsRewrittenInItsSlotUntilItOutgrowsIt) {
   EXPECT_EQ(batches.layoutVersion(), before);
   EXPECT_TRUE(batches.freed().empty());
   EXPECT_EQ(batches.batches().at({0, 0, 0}).firstIndex, slot);
-  // A batch in a new place lays every slot out again, with no gaps left.
+  // A batch in a new place goes after the others while the buffers have room...
+  const size_t end = batches.indexRoom();
   box({5, 0, 300});
   settle();
+  EXPECT_EQ(batches.layoutVersion(), before);
+  EXPECT_EQ(batches.batches().at({0, 4, 0}).firstIndex, end);
+  EXPECT_LE(batches.indexRoom(), batches.indexCapacity());
+  // ...and one with no room left lays every slot out again, in key order, with no gaps left.
+  const size_t crowd = batches.indexCapacity() / MeshBuilder::box().indices.size() + 1;
+  for (size_t i = 0; i < crowd; ++i) box({-100 + static_cast<float>(i % 50), 0, static_cast<float>(i / 50)});
+  settle();
   EXPECT_NE(batches.layoutVersion(), before);
+  EXPECT_TRUE(batches.freed().empty());
   expectSlotsPacked(batches);
+  EXPECT_LE(batches.indexRoom(), batches.indexCapacity());
+  EXPECT_LE(batches.vertexRoom(), batches.vertexCapacity());
 }
 
 TEST_F(StaticBatchesTest, DrawListLeavesBakedShapesToTheirBatch) {

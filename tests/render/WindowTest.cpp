@@ -323,9 +323,15 @@ TEST_F(WindowScene, BatchesChangedInPlaceDrawAsFreshOnes) {
   ASSERT_EQ(batches.layoutVersion(), layout) << "rewritten and freed in their slots";
   ASSERT_FALSE(batches.freed().empty());
   Png gone = shoot("in_place_gone.png");
+  // A crowd far behind the camera too big for the room left: every slot is laid out anew.
+  for (int i = 0; i < 600; ++i)
+    cityscene::shape(world, "Crowd", PrimitiveMesh::Box,
+                     {-3000 + static_cast<float>(i % 30), 0.5f, static_cast<float>(i / 30)}, Vector3::one(),
+                     Color::white());
   for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
   ASSERT_TRUE(batches.isBaked(kiosk));
-  ASSERT_NE(batches.layoutVersion(), layout) << "settled in a patch of their own: every slot anew";
+  ASSERT_NE(batches.layoutVersion(), layout) << "every slot anew";
+  ASSERT_TRUE(batches.freed().empty());
   Png fresh = shoot("in_place_fresh.png");
   ASSERT_EQ(gone.rgb.size(), whole.rgb.size());
   ASSERT_EQ(fresh.rgb.size(), whole.rgb.size());
