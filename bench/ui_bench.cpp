@@ -1,12 +1,15 @@
 // The user interface's cost per frame on the level scene: the hero's HUD as the game shows it
 // (coins, timer, health, stick and action buttons, with the pause and result panels waiting
-// inactive). A frame builds the canvases' triangles and a press is tested against them.
+// inactive). A frame builds the canvases' triangles and a press is tested against them;
+// `draws` is how many draw calls those triangles take.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/scene/AssetsRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
@@ -32,12 +35,15 @@ void BM_LevelHudFrame(benchmark::State& state) {
   LevelHud level;
   UiAtlas atlas;
   atlas.build();
-  UiDrawList list(atlas);
+  SpriteSheet sheet;
+  sheet.load(assetsRoot() / "sprites");  // the icons, as the window loads them
+  UiDrawList list(atlas, &sheet);
   for (auto _ : state) {
     list.build(level.world, Gui::commands());
     benchmark::DoNotOptimize(UiHitTest::pick(level.world, {1100, 600}));
   }
   state.counters["quads"] = static_cast<double>(list.quadCount());
+  state.counters["draws"] = static_cast<double>(list.batches().size());
   state.counters["objects"] = static_cast<double>(level.world.objectCount());
 }
 BENCHMARK(BM_LevelHudFrame)->Unit(benchmark::kMicrosecond);

@@ -110,14 +110,14 @@ void SceneRenderer::uploadMesh(GpuMesh& gpu, size_t slot) {
   gpu.indices = makeBuffer();
   glBindVertexArray(gpu.vao.id());
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
   attribute(0, 3, stride, offsetof(MeshVertex, position));
   attribute(1, 3, stride, offsetof(MeshVertex, normal));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
 }
 
@@ -142,7 +142,8 @@ void SceneRenderer::SkyUniforms::find(const ShaderProgram& program) {
   sunColor = program.uniform("uSunColor");
 }
 
-void SceneRenderer::setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog) {
+void SceneRenderer::setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera,
+                                Vector3 fog) {
   program.use();
   glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, camera.viewProjection().m);
   uniform3(at.sunDir, sunDir_);
@@ -159,58 +160,106 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
   const Light* sun = scene.sun();
   // Without a light, an afternoon sun from behind the left shoulder.
   sunDir_ = sun ? sun->transform().forward() : Quaternion::euler(50, -30, 0) * Vector3::forward();
-  sunColor_ = sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
-                  : Color{0.85f, 0.82f, 0.75f, 1};
-  Vector3 fog{look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
-  if (camera.orthographic) fog.z = 0;  // a map from above is not hazy
-  setLighting(mesh_, meshAt_, camera, fog);
-  setLighting(baked_, bakedAt_, camera, fog);
-  setLighting(plain_, plainAt_, camera, fog);
-  setLighting(effect_, effectAt_, camera, fog);  // fog only: the sun's uniforms are -1 there
+  sunColor_ =
+      sun ? Color{sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1}
+          : Color{0.85f, 0.82f, 0.75f, 1};
+  fog_ = {look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
+  if (camera.orthographic) fog_.z = 0;  // a map from above is not hazy
+  camera_ = &camera;
+  lit_.fill(false);
+  inUse_ = 0;  // the interface or another camera may have used any program since
+}
+
+void SceneRenderer::useProgram(const ShaderProgram& program) {
+  if (inUse_ == program.id()) return;
+  program.use();
+  inUse_ = program.id();
+}
+
+void SceneRenderer::useLit(LitProgram which) {
+  const ShaderProgram& program = which == kMeshProgram    ? mesh_
+                                 : which == kBakedProgram ? baked_
+                                 : which == kPlainProgram ? plain_
+                                                          : effect_;
+  if (lit_[which]) return useProgram(program);
+  const LitUniforms& at = which == kMeshProgram    ? meshAt_
+                          : which == kBakedProgram ? bakedAt_
+                          : which == kPlainProgram ? plainAt_
+                                                   : effectAt_;  // fog only: the sun's are -1 there
+  setLighting(program, at, *camera_, fog_);
+  inUse_ = program.id();
+  lit_[which] = true;
+}
+
+void SceneRenderer::uploadSlot(const StaticBatches::Batch& batch) {
+  const BakedGeometry& g = batch.geometry;
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batch.firstVertex * sizeof(BakedVertex)),
+                  static_cast<GLsizeiptr>(g.vertices.size() * sizeof(BakedVertex)), g.vertices.data());
+  // The room the geometry leaves is filled with empty triangles, which a range drawn through
+  // the slot passes over.
+  std::vector<uint32_t>& out = gpuBatches_.scratch;
+  out.assign(batch.indexRoom, static_cast<uint32_t>(batch.firstVertex));
+  for (size_t i = 0; i < g.indices.size(); ++i) out[i] = g.indices[i] + static_cast<uint32_t>(batch.firstVertex);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(batch.firstIndex * sizeof(uint32_t)),
+                  static_cast<GLsizeiptr>(out.size() * sizeof(uint32_t)), out.data());
+  gpuBatches_.versions[batch.key] = batch.version;
 }
 
 void SceneRenderer::beginFrame(const StaticBatches& batches) {
   stream_.rewind();
   streamIndices_.rewind();
-  for (auto it = gpuBatches_.begin(); it != gpuBatches_.end();) {
-    if (batches.batches().count(it->first)) ++it;
-    else it = gpuBatches_.erase(it);
+  GpuBatches& gpu = gpuBatches_;
+  const bool relaid = gpu.layout != batches.layoutVersion();
+  if (!relaid && gpu.content == batches.contentVersion()) return;
+  gpu.content = batches.contentVersion();
+  if (!gpu.vao) {
+    gpu.vao = makeVertexArray();
+    gpu.vertices = makeBuffer();
+    gpu.indices = makeBuffer();
+  }
+  glBindVertexArray(gpu.vao.id());
+  bindBakedVertices(gpu.vertices.id());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
+  if (relaid) {
+    gpu.layout = batches.layoutVersion();
+    gpu.versions.clear();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.vertexCapacity() * sizeof(BakedVertex)), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.indexCapacity() * sizeof(uint32_t)), nullptr,
+                 GL_STATIC_DRAW);
   }
   for (const auto& [key, batch] : batches.batches()) {
-    GpuBatch& gpu = gpuBatches_[key];
-    if (gpu.version == batch.version) continue;
-    if (!gpu.vao) {
-      gpu.vao = makeVertexArray();
-      gpu.vertices = makeBuffer();
-      gpu.indices = makeBuffer();
-    }
-    glBindVertexArray(gpu.vao.id());
-    bindBakedVertices(gpu.vertices.id());
-    upload(GL_ARRAY_BUFFER, batch.geometry.vertices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
-    upload(GL_ELEMENT_ARRAY_BUFFER, batch.geometry.indices, GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<GLsizei>(batch.geometry.indices.size());
-    gpu.version = batch.version;
+    auto it = gpu.versions.find(key);
+    if (it == gpu.versions.end() || it->second != batch.version) uploadSlot(batch);
+  }
+  // An emptied slot becomes empty triangles: a range drawn through it must not show what it held.
+  for (const auto& [key, slot] : batches.freed()) {
+    auto it = gpu.versions.find(key);
+    if (it != gpu.versions.end() && it->second == slot.version) continue;
+    gpu.scratch.assign(slot.indexRoom, static_cast<uint32_t>(slot.firstVertex));
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(slot.firstIndex * sizeof(uint32_t)),
+                    static_cast<GLsizeiptr>(slot.indexRoom * sizeof(uint32_t)), gpu.scratch.data());
+    gpu.versions[key] = slot.version;
   }
   glBindVertexArray(0);
 }
 
 void SceneRenderer::drawBatches(const Camera& camera, const StaticBatches& batches, RenderStats& stats) {
-  baked_.use();
-  batches.visibleTo(camera, visible_);
-  for (const StaticBatches::Batch* batch : visible_) {
-    auto it = gpuBatches_.find(batch->key);
-    if (it == gpuBatches_.end() || it->second.indexCount == 0) continue;
-    glBindVertexArray(it->second.vao.id());
-    glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+  batches.runsFor(camera, runs_);
+  if (runs_.empty() || !gpuBatches_.vao) return;
+  useLit(kBakedProgram);
+  glBindVertexArray(gpuBatches_.vao.id());
+  for (const StaticBatches::Run& run : runs_) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run.firstIndex * sizeof(uint32_t)));
     ++stats.drawCalls;
-    stats.instances += batch->members.size();
+    stats.instances += run.members;
   }
 }
 
 void SceneRenderer::drawFigures(const PlainGeometry& figures, RenderStats& stats) {
   if (figures.empty()) return;
-  plain_.use();
+  useLit(kPlainProgram);
   glBindVertexArray(figuresVao_.id());
   bindPlainVertices(stream_.next());
   upload(GL_ARRAY_BUFFER, figures.vertices);
@@ -223,7 +272,7 @@ void SceneRenderer::drawFigures(const PlainGeometry& figures, RenderStats& stats
 void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  sky_.use();
+  useProgram(sky_);
   Matrix4 inv = camera.viewProjection().inverse();
   glUniformMatrix4fv(skyAt_.invViewProj, 1, GL_FALSE, inv.m);
   uniform3(skyAt_.camPos, camera.transform().position());
@@ -240,10 +289,10 @@ void SceneRenderer::drawSky(const Camera& camera, RenderStats& stats) {
 }
 
 void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>& lists, RenderStats& stats) {
-  mesh_.use();
   for (size_t i = 0; i < kMeshSlots; ++i) {
     auto& list = lists[i];
     if (list.empty()) continue;
+    useLit(kMeshProgram);
     GpuMesh& gpu = meshes_[i];
     // Flat shapes are seen from both sides; closed ones only from outside.
     bool flat = i == static_cast<size_t>(PrimitiveMesh::Plane) || i == static_cast<size_t>(PrimitiveMesh::Quad);
@@ -251,7 +300,8 @@ void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>
     uniform3(meshExtentAt_, gpu.extent);
     glBindVertexArray(gpu.vao.id());
     bindInstances(stream_.next());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
+                 GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
     if (flat) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
@@ -261,7 +311,7 @@ void SceneRenderer::drawMeshes(std::array<std::vector<MeshInstance>, kMeshSlots>
 
 void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, RenderStats& stats) {
   if (vertices.empty()) return;
-  effect_.use();
+  useLit(kEffectProgram);
   glBindVertexArray(effectVao_.id());
   bindEffectVertices(stream_.next());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
@@ -271,8 +321,8 @@ void SceneRenderer::drawEffects(const std::vector<EffectVertex>& vertices, Rende
   stats.effectTriangles += vertices.size() / 3;
 }
 
-void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches,
-                         int, int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
+void SceneRenderer::draw(const Camera& camera, const RenderScene& scene, const StaticBatches& batches, int,
+                         int screenHeight, RenderStats& stats, const DebugDraw* overlay) {
   Rect r = camera.pixelRect();
   if (r.width < 1 || r.height < 1) return;
   // The rectangle is in screen points; a view drawn at a render scale has fewer pixels.

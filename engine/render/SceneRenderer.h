@@ -83,13 +83,21 @@ class SceneRenderer {
     void find(const ShaderProgram& program);
   };
   void setLighting(const ShaderProgram& program, const LitUniforms& at, const Camera& camera, Vector3 fog);
+  /// The lit programs. Each is given the camera, the sun and the fog when it first draws for a
+  /// camera, so one with nothing to draw costs no switch and no uniforms.
+  enum LitProgram { kMeshProgram, kBakedProgram, kPlainProgram, kEffectProgram, kLitPrograms };
+  void useLit(LitProgram which);
+  void useProgram(const ShaderProgram& program);
 
-  struct GpuBatch {
+  /// Every batch's slot in one vertex and one index buffer (see StaticBatches).
+  struct GpuBatches {
     GlVertexArray vao;
     GlBuffer vertices, indices;
-    uint64_t version = 0;
-    GLsizei indexCount = 0;
+    uint64_t layout = 0, content = 0;
+    std::map<StaticBatches::Key, uint64_t> versions;  // what each slot holds
+    std::vector<uint32_t> scratch;                    // a slot's indices as written
   };
+  void uploadSlot(const StaticBatches::Batch& batch);
 
   ShaderProgram mesh_, baked_, plain_, sky_, effect_;
   LitUniforms meshAt_, bakedAt_, plainAt_, effectAt_;
@@ -97,15 +105,19 @@ class SceneRenderer {
   GLint meshExtentAt_ = -1;
   std::array<GpuMesh, kMeshSlots> meshes_;
   GlVertexArray skyVao_, effectVao_, figuresVao_;
-  std::map<StaticBatches::Key, GpuBatch> gpuBatches_;
-  std::vector<const StaticBatches::Batch*> visible_;
+  GpuBatches gpuBatches_;
+  std::vector<StaticBatches::Run> runs_;
   StreamBuffers stream_;
   // Index buffers apart: WebGL never lets a buffer that held indices hold vertices, or back.
   StreamBuffers streamIndices_;
   DrawList list_;
   Vector3 sunDir_;
   Color sunColor_;
-  RenderSettings look_;  // the drawn world's, taken at the start of each camera's frame
+  RenderSettings look_;             // the drawn world's, taken at the start of each camera's frame
+  const Camera* camera_ = nullptr;  // the camera being drawn
+  Vector3 fog_;
+  std::array<bool, kLitPrograms> lit_{};  // set up for camera_
+  GLuint inUse_ = 0;                      // the program last used while drawing camera_
 };
 
 }  // namespace engine

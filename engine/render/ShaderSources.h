@@ -278,26 +278,38 @@ inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in int aSource;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSource;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSource = aSource;
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// The source is the same for every corner of a triangle, so each branch samples with the
+// derivatives of its own triangle.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uAtlas;
-uniform int uWholeColour;  // 2: a picture with its alpha; 1: a render target; 0: the atlas's coverage
+flat in int vSource;
+uniform sampler2D uAtlas;  // coverage
+uniform sampler2D uSheet;  // pictures with their alpha
+uniform sampler2D uView;   // a render target
+uniform bool uViewShown;   // false while the run's render target has never been drawn
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uAtlas, vUv);
-  if (uWholeColour == 2) fragColor = t * vColor;
-  else fragColor = uWholeColour == 1 ? vec4(t.rgb * vColor.rgb, vColor.a) : vec4(vColor.rgb, vColor.a * t.r);
+  if (vSource == 2) {
+    fragColor = texture(uSheet, vUv) * vColor;
+  } else if (vSource == 1) {
+    fragColor = uViewShown ? vec4(texture(uView, vUv).rgb * vColor.rgb, vColor.a) : vec4(0.0);
+  } else {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  }
 }
 )";
 

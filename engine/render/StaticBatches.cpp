@@ -146,15 +146,82 @@ void StaticBatches::update(const RenderScene& scene) {
   for (auto& [key, batch] : batches_) batch.members.clear();
   for (const Entry& e : entries_)
     if (e.renderer && e.baked) batches_[e.cell].members.push_back(e.renderer);
+  // A batch that emptied leaves its slot for the next batch of its patch and layer; a batch in a
+  // new place goes after the others while the buffers have room; each rebuilt batch is
+  // rewritten where it is. Only one that outgrew its slot, or a new one with no room left, lays
+  // every slot out again.
+  bool relayout = false;
   for (auto it = batches_.begin(); it != batches_.end();) {
-    if (it->second.members.empty()) {
+    Batch& b = it->second;
+    if (b.members.empty()) {
+      if (b.indexRoom > 0) {
+        freed_[it->first] = {b.firstVertex, b.vertexRoom, b.firstIndex, b.indexRoom, nextVersion_++};
+        slotAt(b.firstIndex).batch = nullptr;
+      }
       it = batches_.erase(it);
       continue;
     }
-    it->second.key = it->first;
-    if (it->second.dirty) rebuild(it->second);
+    b.key = it->first;
+    if (b.indexRoom == 0) {
+      if (auto f = freed_.find(b.key); f != freed_.end()) {
+        b.firstVertex = f->second.firstVertex;
+        b.vertexRoom = f->second.vertexRoom;
+        b.firstIndex = f->second.firstIndex;
+        b.indexRoom = f->second.indexRoom;
+        freed_.erase(f);
+        slotAt(b.firstIndex).batch = &b;
+      }
+    }
+    if (b.dirty) rebuild(b);
+    if (b.indexRoom == 0 && !relayout) relayout = !append(b);
+    relayout = relayout || b.geometry.vertices.size() > b.vertexRoom || b.geometry.indices.size() > b.indexRoom;
     ++it;
   }
+  if (relayout) layOut();
+}
+
+namespace {
+// A quarter more than today's, enough for a few shapes knocked out and back in.
+size_t vertexRoomFor(size_t vertices) { return vertices + vertices / 4; }
+size_t indexRoomFor(size_t indices) { return indices + (indices / 4) / 3 * 3; }
+}  // namespace
+
+StaticBatches::Slot& StaticBatches::slotAt(size_t firstIndex) {
+  auto it = std::lower_bound(order_.begin(), order_.end(), firstIndex,
+                             [](const Slot& s, size_t first) { return s.firstIndex < first; });
+  return *it;  // every laid-out batch has its slot there
+}
+
+bool StaticBatches::append(Batch& b) {
+  const size_t vertices = vertexRoomFor(b.geometry.vertices.size()), indices = indexRoomFor(b.geometry.indices.size());
+  if (vertexRoom_ + vertices > vertexCapacity_ || indexRoom_ + indices > indexCapacity_) return false;
+  b.firstVertex = vertexRoom_;
+  b.vertexRoom = vertices;
+  b.firstIndex = indexRoom_;
+  b.indexRoom = indices;
+  vertexRoom_ += vertices;
+  indexRoom_ += indices;
+  order_.push_back({&b, b.firstIndex});
+  return true;
+}
+
+void StaticBatches::layOut() {
+  ++layoutVersion_;
+  freed_.clear();
+  order_.clear();
+  vertexRoom_ = indexRoom_ = 0;
+  for (auto& [key, b] : batches_) {
+    b.firstVertex = vertexRoom_;
+    b.vertexRoom = vertexRoomFor(b.geometry.vertices.size());
+    b.firstIndex = indexRoom_;
+    b.indexRoom = indexRoomFor(b.geometry.indices.size());
+    vertexRoom_ += b.vertexRoom;
+    indexRoom_ += b.indexRoom;
+    order_.push_back({&b, b.firstIndex});
+  }
+  // Room after the slots for batches that settle in new places later (a marker, a parked car).
+  vertexCapacity_ = vertexRoom_ + vertexRoom_ / 8 + 1024;
+  indexCapacity_ = indexRoom_ + (indexRoom_ / 8) / 3 * 3 + 1536;
 }
 
 void StaticBatches::rebuild(Batch& b) {
@@ -166,11 +233,12 @@ void StaticBatches::rebuild(Batch& b) {
             [](const MeshRenderer* x, const MeshRenderer* y) { return keyOf(*x) < keyOf(*y); });
   for (const MeshRenderer* r : b.members) {
     b.layer = r->gameObject().layer();
-    static const MeshData meshes[] = {MeshBuilder::build(PrimitiveMesh::Box), MeshBuilder::build(PrimitiveMesh::Sphere),
-                                      MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
-                                      MeshBuilder::build(PrimitiveMesh::Plane), MeshBuilder::build(PrimitiveMesh::Quad)};
-    b.geometry.append(meshes[static_cast<size_t>(r->mesh())], primitiveExtents(r->mesh()), r->transform().localToWorldMatrix(),
-                      r->color(), r->texture());
+    static const MeshData meshes[] = {
+        MeshBuilder::build(PrimitiveMesh::Box),     MeshBuilder::build(PrimitiveMesh::Sphere),
+        MeshBuilder::build(PrimitiveMesh::Capsule), MeshBuilder::build(PrimitiveMesh::Cylinder),
+        MeshBuilder::build(PrimitiveMesh::Plane),   MeshBuilder::build(PrimitiveMesh::Quad)};
+    b.geometry.append(meshes[static_cast<size_t>(r->mesh())], primitiveExtents(r->mesh()),
+                      r->transform().localToWorldMatrix(), r->color(), r->texture());
   }
   // The placed corners bound the batch tightly; a sphere per member would reach past a
   // tall building's walls and keep patches behind the camera drawn.
@@ -185,10 +253,42 @@ void StaticBatches::rebuild(Batch& b) {
   b.radius = (hi - lo).magnitude() * 0.5f;
 }
 
+bool StaticBatches::sees(const Camera& camera, const Batch& b) const {
+  return camera.drawsLayer(b.layer) && camera.seesBox(b.lo, b.hi);
+}
+
 void StaticBatches::visibleTo(const Camera& camera, std::vector<const Batch*>& out) const {
   out.clear();
   for (const auto& [key, batch] : batches_)
-    if (camera.drawsLayer(batch.layer) && camera.seesBox(batch.lo, batch.hi)) out.push_back(&batch);
+    if (sees(camera, batch)) out.push_back(&batch);
+}
+
+void StaticBatches::runsFor(const Camera& camera, std::vector<Run>& out) const {
+  out.clear();
+  bool open = false;  // the last run may still grow
+  size_t bridge = 0;  // indices of culled batches since the last seen one
+  for (const Slot& slot : order_) {
+    if (!slot.batch) continue;  // freed: empty triangles, nothing to draw through
+    const Batch& b = *slot.batch;
+    if (!camera.drawsLayer(b.layer)) {
+      open = false;  // never draw what the camera leaves out on purpose
+      continue;
+    }
+    if (!camera.seesBox(b.lo, b.hi)) {
+      bridge += b.indexRoom;
+      continue;
+    }
+    if (open && bridge <= kBridgeIndices) {
+      Run& run = out.back();
+      run.indexCount = b.firstIndex + b.geometry.indices.size() - run.firstIndex;
+    } else {
+      out.push_back({b.firstIndex, b.geometry.indices.size(), 0, 0});
+    }
+    out.back().batches += 1;
+    out.back().members += b.members.size();
+    open = true;
+    bridge = 0;
+  }
 }
 
 bool StaticBatches::isBaked(const MeshRenderer& r) const {

@@ -49,14 +49,13 @@ void UiDrawList::closeBatch() {
   if (last.count == 0) batches_.pop_back();
 }
 
-void UiDrawList::useTexture(const std::string& name, bool sprites) {
-  auto same = [&] {
-    return !batches_.empty() && batches_.back().texture == name && batches_.back().sprites == sprites;
-  };
-  if (same()) return;
+void UiDrawList::useView(const std::string& name) {
+  if (!batches_.empty() && (batches_.back().texture == name || batches_.back().texture.empty())) {
+    batches_.back().texture = name;  // a run with no render texture yet takes this one on
+    return;
+  }
   closeBatch();
-  if (same()) return;
-  batches_.push_back({name, vertices_.size(), 0, sprites});
+  batches_.push_back({name, vertices_.size(), 0});
 }
 
 bool UiDrawList::drawSheetImage(const Image& image, Rect r, Color c) {
@@ -67,20 +66,20 @@ bool UiDrawList::drawSheetImage(const Image& image, Rect r, Color c) {
     const float w = static_cast<float>(s->width) * scale, h = static_cast<float>(s->height) * scale;
     r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
   }
-  useTexture({}, true);
+  source_ = UiSource::Sheet;
   if (image.type == ImageType::Filled)
     addFilled(r, s->region, c, static_cast<int>(image.fillMethod), image.fillAmount);
   else
     addQuad(r, s->region, c);
-  useTexture({});
+  source_ = UiSource::Atlas;
   return true;
 }
 
 void UiDrawList::addQuad(Rect r, AtlasRegion uv, Color c, const float* m) {
   Vector2 a = through(m, r.x, r.y), b = through(m, r.x + r.width, r.y);
   Vector2 d = through(m, r.x, r.y + r.height), e = through(m, r.x + r.width, r.y + r.height);
-  UiVertex va{a.x, a.y, uv.u0, uv.v0, c}, vb{b.x, b.y, uv.u1, uv.v0, c};
-  UiVertex vd{d.x, d.y, uv.u0, uv.v1, c}, ve{e.x, e.y, uv.u1, uv.v1, c};
+  UiVertex va{a.x, a.y, uv.u0, uv.v0, c, source_}, vb{b.x, b.y, uv.u1, uv.v0, c, source_};
+  UiVertex vd{d.x, d.y, uv.u0, uv.v1, c, source_}, ve{e.x, e.y, uv.u1, uv.v1, c, source_};
   vertices_.insert(vertices_.end(), {va, vb, ve, va, ve, vd});
 }
 
@@ -105,7 +104,7 @@ void UiDrawList::addFilled(Rect r, AtlasRegion uv, Color c, int fillMethod, floa
   };
   auto vertex = [&](Vector2 p) {
     float fu = r.width > 0 ? (p.x - r.x) / r.width : 0, fv = r.height > 0 ? (p.y - r.y) / r.height : 0;
-    return UiVertex{p.x, p.y, uv.u0 + (uv.u1 - uv.u0) * fu, uv.v0 + (uv.v1 - uv.v0) * fv, c};
+    return UiVertex{p.x, p.y, uv.u0 + (uv.u1 - uv.u0) * fu, uv.v0 + (uv.v1 - uv.v0) * fv, c, source_};
   };
   int steps = std::max(1, static_cast<int>(std::ceil(amount * 48)));
   float total = amount * 2 * kPi;
@@ -139,9 +138,10 @@ void UiDrawList::drawObject(GameObject& go) {
   }
   if (auto* raw = go.getComponent<RawImage>(); raw && raw->enabled() && !raw->texture.empty()) {
     // Render textures have their first row at the bottom.
-    useTexture(raw->texture);
+    useView(raw->texture);
+    source_ = UiSource::View;
     addQuad(r, {0, 1, 1, 0}, raw->color);
-    useTexture({});
+    source_ = UiSource::Atlas;
   }
   if (auto* stick = go.getComponent<TouchJoystick>(); stick && stick->enabled()) {
     float side = std::min(r.width, r.height);
@@ -162,9 +162,9 @@ void UiDrawList::drawCommand(const GuiDrawCommand& cmd) {
     if (cmd.texture.empty()) {
       addQuad(cmd.rect, atlas_.white(), {0, 0, 0, 0.5f * cmd.color.a}, cmd.matrix);
     } else if (const SpriteInfo* s = sheet_ && !atlas_.sprite(cmd.texture) ? sheet_->sprite(cmd.texture) : nullptr) {
-      useTexture({}, true);
+      source_ = UiSource::Sheet;
       addQuad(cmd.rect, s->region, cmd.color, cmd.matrix);
-      useTexture({});
+      source_ = UiSource::Atlas;
     } else {
       addQuad(cmd.rect, spriteOrWhite(cmd.texture), cmd.color, cmd.matrix);
     }
@@ -179,7 +179,8 @@ void UiDrawList::drawCommand(const GuiDrawCommand& cmd) {
 void UiDrawList::build(World& world, const std::vector<GuiDrawCommand>& gui) {
   vertices_.clear();
   batches_.clear();
-  useTexture({});
+  source_ = UiSource::Atlas;
+  batches_.push_back({});
   // The immediate-mode pass draws marks that belong to the world (icons at the screen's edge
   // pointing at things out of view), so it goes under every canvas: the HUD covers it, panels
   // cover the HUD and the ad overlay's canvases, sorted last, cover everything.

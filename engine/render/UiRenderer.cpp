@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+constexpr GLint kAtlasUnit = 0, kSheetUnit = 1, kViewUnit = 2;
+
 void smoothAndClamped() {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -23,13 +25,16 @@ void smoothAndClamped() {
 bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas, const SpriteSheet* sheet) {
   if (!program_.build("ui", dialect, shaders::kUiVertex, shaders::kUiFragment)) return false;
   screenAt_ = program_.uniform("uScreen");
-  wholeColourAt_ = program_.uniform("uWholeColour");
+  viewShownAt_ = program_.uniform("uViewShown");
   program_.use();
-  glUniform1i(program_.uniform("uAtlas"), 0);  // the atlas is always on texture unit 0
+  glUniform1i(program_.uniform("uAtlas"), kAtlasUnit);
+  glUniform1i(program_.uniform("uSheet"), kSheetUnit);
+  glUniform1i(program_.uniform("uView"), kViewUnit);
   atlas_ = makeTexture();
   glBindTexture(GL_TEXTURE_2D, atlas_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.pixels().data());
   smoothAndClamped();
   if (sheet && !sheet->empty()) {
     sheet_ = makeTexture();
@@ -49,6 +54,9 @@ bool UiRenderer::init(GlslDialect dialect, const UiAtlas& atlas, const SpriteShe
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  static_assert(sizeof(UiSource) == sizeof(GLint));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 1, GL_INT, stride, reinterpret_cast<void*>(offsetof(UiVertex, source)));
   glBindVertexArray(0);
   return true;
 }
@@ -64,19 +72,40 @@ void UiRenderer::draw(const UiDrawList& list, const RenderTargets& targets, int 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   program_.use();
   glUniform2f(screenAt_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-  glActiveTexture(GL_TEXTURE0);
+  // With no pictures the sheet's unit holds the atlas: nothing samples it, but every sampler
+  // then reads a complete texture.
+  glActiveTexture(GL_TEXTURE0 + kSheetUnit);
+  glBindTexture(GL_TEXTURE_2D, sheet_ ? sheet_.id() : atlas_.id());
+  glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
+  glBindTexture(GL_TEXTURE_2D, atlas_.id());
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  bool shown = true;
+  glUniform1i(viewShownAt_, 1);
+  GLuint bound = 0;
   for (const UiBatch& batch : list.batches()) {
-    const bool atlas = batch.texture.empty() && !batch.sprites;
-    const GLuint texture = batch.sprites ? sheet_.id() : atlas ? atlas_.id() : targets.texture(batch.texture);
-    if (texture == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(wholeColourAt_, batch.sprites ? 2 : atlas ? 0 : 1);
+    const GLuint view = batch.texture.empty() ? 0 : targets.texture(batch.texture);
+    if (view != 0 && view != bound) {
+      glActiveTexture(GL_TEXTURE0 + kViewUnit);
+      glBindTexture(GL_TEXTURE_2D, view);
+      bound = view;
+    }
+    if (const bool show = batch.texture.empty() || view != 0; show != shown) {
+      glUniform1i(viewShownAt_, show ? 1 : 0);
+      shown = show;
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     ++stats.drawCalls;
   }
+  // A render texture left bound would sit on a sampler while a camera draws into it next frame,
+  // which WebGL refuses as a feedback loop.
+  if (bound != 0) {
+    glActiveTexture(GL_TEXTURE0 + kViewUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   stats.uiQuads += vertices.size() / 6;

@@ -12,8 +12,9 @@ struct RenderStats;
 
 class RenderTargets;
 
-/// Draws a frame's user interface: one call from the atlas texture, plus one for each raw
-/// image's render texture and one for the atlas after it. Needs a current GL context.
+/// Draws a frame's user interface: the atlas, the sprite sheet and one render texture bound
+/// together, so the whole interface is one call, and one more for each change of render
+/// texture (a second RawImage source). Needs a current GL context.
 class UiRenderer {
  public:
   /// Builds the shader and uploads the atlas; false (logged) when the driver refuses.
@@ -25,7 +26,7 @@ class UiRenderer {
  private:
   ShaderProgram program_;
   GLint screenAt_ = -1;
-  GLint wholeColourAt_ = -1;
+  GLint viewShownAt_ = -1;
   GlTexture atlas_;
   GlTexture sheet_;  // none when there are no pictures
   GlVertexArray vao_;

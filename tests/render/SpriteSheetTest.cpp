@@ -109,18 +109,28 @@ class SheetDrawListTest : public testing::Test {
   UiDrawList list{atlas, &sheet};
 };
 
-TEST_F(SheetDrawListTest, APictureDrawsInItsOwnRunBetweenAtlasRuns) {
+TEST_F(SheetDrawListTest, APictureSharesTheAtlasRunAndNamesTheSheetOnItsCorners) {
   image("", {100, 100});
   image("wide", {400, 100});
   image("circle", {100, 100});  // the atlas's own sprite
-  list.build(world, {});
-  ASSERT_EQ(list.batches().size(), 3u);
-  EXPECT_FALSE(list.batches()[0].sprites);
-  EXPECT_TRUE(list.batches()[1].sprites);
-  EXPECT_EQ(list.batches()[1].count, 6u);
-  EXPECT_FALSE(list.batches()[2].sprites);
-  const UiVertex& corner = list.vertices()[list.batches()[1].first];
-  EXPECT_FLOAT_EQ(corner.u, sheet.sprite("wide")->region.u0);
+  Gui::beginPass();
+  Gui::box({10, 10, 50, 50}, "wide");  // a GUI box showing a picture
+  list.build(world, Gui::commands());
+  ASSERT_EQ(list.batches().size(), 1u) << "atlas and sheet are bound together: one draw";
+  EXPECT_EQ(list.batches()[0].count, list.vertices().size());
+  EXPECT_EQ(list.batches()[0].texture, "");
+  ASSERT_EQ(list.quadCount(), 4u);
+  // The GUI box first, then the canvas in order: the panel, the picture, the circle.
+  const UiSource expected[] = {UiSource::Sheet, UiSource::Atlas, UiSource::Sheet, UiSource::Atlas};
+  for (size_t q = 0; q < 4; ++q)
+    for (size_t i = q * 6; i < q * 6 + 6; ++i) EXPECT_EQ(list.vertices()[i].source, expected[q]) << "quad " << q;
+  const AtlasRegion wide = sheet.sprite("wide")->region;
+  for (size_t q : {size_t{0}, size_t{2}})
+    for (size_t i = q * 6; i < q * 6 + 6; ++i) {
+      const UiVertex& v = list.vertices()[i];
+      EXPECT_TRUE(v.u == wide.u0 || v.u == wide.u1) << v.u;
+      EXPECT_TRUE(v.v == wide.v0 || v.v == wide.v1) << v.v;
+    }
 }
 
 TEST_F(SheetDrawListTest, KeepingTheAspectCentresThePictureInItsRectangle) {

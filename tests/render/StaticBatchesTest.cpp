@@ -113,6 +113,78 @@ TEST_F(StaticBatchesTest, GlassAndOtherLayersKeepApart) {
   EXPECT_EQ(batches.batches().at({0, 0, 8}).layer, 8);
 }
 
+// Slots follow each other in key order with no gap, each with room for its geometry.
+void expectSlotsPacked(const StaticBatches& batches) {
+  size_t vertex = 0, index = 0;
+  for (const auto& [key, b] : batches.batches()) {
+    EXPECT_EQ(b.firstVertex, vertex);
+    EXPECT_EQ(b.firstIndex, index);
+    EXPECT_GE(b.vertexRoom, b.geometry.vertices.size());
+    EXPECT_GE(b.indexRoom, b.geometry.indices.size());
+    EXPECT_EQ(b.indexRoom % 3, 0u) << "whole triangles";
+    vertex += b.vertexRoom;
+    index += b.indexRoom;
+  }
+  EXPECT_EQ(batches.vertexRoom(), vertex);
+  EXPECT_EQ(batches.indexRoom(), index);
+}
+
+TEST_F(StaticBatchesTest, ABatchIsRewrittenInItsSlotUntilItOutgrowsIt) {
+  std::vector<MeshRenderer*> shapes;
+  for (int i = 0; i < 8; ++i) shapes.push_back(&box({1.0f + 2 * static_cast<float>(i), 0, 1}));
+  box({200, 0, 0});  // the next patch's slot follows
+  settle();
+  expectSlotsPacked(batches);
+  const uint64_t layout = batches.layoutVersion();
+  const StaticBatches::Batch& patch = batches.batches().at({0, 0, 0});
+  const uint64_t version = patch.version;
+  // Knocked out and back: same slot, new content each time.
+  shapes[3]->transform().setPosition({7, 0, 5});
+  settle(1);
+  EXPECT_EQ(batches.layoutVersion(), layout);
+  EXPECT_NE(patch.version, version);
+  EXPECT_EQ(patch.members.size(), 7u);
+  settle();
+  EXPECT_EQ(batches.layoutVersion(), layout);
+  EXPECT_EQ(patch.members.size(), 8u);
+  // Four more shapes do not fit the room a batch of eight was given: every slot is laid out anew.
+  for (int i = 0; i < 4; ++i) shapes.push_back(&box({1.0f + 2 * static_cast<float>(i), 0, 9}));
+  settle();
+  EXPECT_NE(batches.layoutVersion(), layout);
+  EXPECT_EQ(batches.batches().at({0, 0, 0}).members.size(), 12u);
+  expectSlotsPacked(batches);
+  // A batch that empties leaves its slot behind, and the next batch of that patch takes it.
+  const uint64_t before = batches.layoutVersion();
+  const size_t slot = batches.batches().at({0, 0, 0}).firstIndex;
+  for (MeshRenderer* r : shapes) world.destroyImmediate(r->gameObject());
+  settle(1);
+  ASSERT_EQ(batches.batches().size(), 1u);
+  EXPECT_EQ(batches.layoutVersion(), before);
+  ASSERT_EQ(batches.freed().count({0, 0, 0}), 1u);
+  EXPECT_EQ(batches.freed().at({0, 0, 0}).firstIndex, slot);
+  box({5, 0, 5});
+  settle();
+  EXPECT_EQ(batches.layoutVersion(), before);
+  EXPECT_TRUE(batches.freed().empty());
+  EXPECT_EQ(batches.batches().at({0, 0, 0}).firstIndex, slot);
+  // A batch in a new place goes after the others while the buffers have room...
+  const size_t end = batches.indexRoom();
+  box({5, 0, 300});
+  settle();
+  EXPECT_EQ(batches.layoutVersion(), before);
+  EXPECT_EQ(batches.batches().at({0, 4, 0}).firstIndex, end);
+  EXPECT_LE(batches.indexRoom(), batches.indexCapacity());
+  // ...and one with no room left lays every slot out again, in key order, with no gaps left.
+  const size_t crowd = batches.indexCapacity() / MeshBuilder::box().indices.size() + 1;
+  for (size_t i = 0; i < crowd; ++i) box({-100 + static_cast<float>(i % 50), 0, static_cast<float>(i / 50)});
+  settle();
+  EXPECT_NE(batches.layoutVersion(), before);
+  EXPECT_TRUE(batches.freed().empty());
+  expectSlotsPacked(batches);
+  EXPECT_LE(batches.indexRoom(), batches.indexCapacity());
+  EXPECT_LE(batches.vertexRoom(), batches.vertexCapacity());
+}
+
 TEST_F(StaticBatchesTest, DrawListLeavesBakedShapesToTheirBatch) {
   Camera& cam = cityscene::mainCamera(world, {0, 2, -20}, {0, 2, 0});
   box({0, 1, 0});
@@ -179,6 +251,66 @@ TEST_F(BatchCullingTest, TurningAroundSwapsWhichPatchIsDrawn) {
 TEST_F(BatchCullingTest, ALayerTheCameraDoesNotDrawIsLeftOut) {
   camera->cullingMask = ~1;  // every layer but the default one
   EXPECT_TRUE(visibleCentres().empty());
+}
+
+// The seen batches as ranges of the shared buffers: the road, the tower behind and the patch
+// ahead lie in that order, so the small tower between two seen batches is drawn with them; a
+// culled crowd too big to carry, or a layer the camera leaves out, splits the range.
+TEST_F(BatchCullingTest, SeenNeighboursDrawAsOneRange) {
+  struct Case {
+    const char* what;
+    int crowd;       // shapes added beside the tower
+    int towerLayer;  // the camera leaves out layer 8
+    size_t runs;
+  };
+  const int crowd = static_cast<int>(StaticBatches::kBridgeIndices / MeshBuilder::box().indices.size()) + 1;
+  for (const Case& c : {Case{"a small culled batch between", 0, 0, 1}, Case{"a big culled batch between", crowd, 0, 2},
+                        Case{"a layer left out between", 0, 8, 2}}) {
+    SCOPED_TRACE(c.what);
+    World w;
+    StaticBatches b;
+    auto& go = w.createObject("Camera");
+    go.transform().setPosition({0, 2, 10});
+    go.transform().setEulerAngles({0, 90, 0});
+    Camera& cam = go.addComponent<Camera>();
+    cam.farClipPlane = 600;
+    cam.cullingMask = ~(1 << 8);
+    cityscene::shape(w, "Road", PrimitiveMesh::Box, {0, 0, 10}, {400, 0.04f, 8}, Color::white());
+    auto& tower = cityscene::shape(w, "Tower", PrimitiveMesh::Box, {-8, 20, 10}, {9, 40, 9}, Color::white());
+    tower.gameObject().setLayer(c.towerLayer);
+    for (int i = 0; i < c.crowd; ++i)
+      cityscene::shape(w, "Crowd", PrimitiveMesh::Box, {-20, 1, 10 + static_cast<float>(i % 40)}, Vector3::one(),
+                       Color::white());
+    cityscene::shape(w, "Ahead", PrimitiveMesh::Box, {100, 0, 10}, Vector3::one(), Color::white());
+    for (int i = 0; i < StaticBatches::kSettleFrames; ++i) b.update(w.service<RenderScene>());
+    ASSERT_EQ(b.batches().size(), 3u);
+    std::vector<const StaticBatches::Batch*> seen;
+    b.visibleTo(cam, seen);
+    ASSERT_EQ(seen.size(), 2u) << "the road and the patch ahead";
+    std::vector<StaticBatches::Run> runs;
+    b.runsFor(cam, runs);
+    ASSERT_EQ(runs.size(), c.runs);
+    size_t batchesDrawn = 0, members = 0;
+    for (const StaticBatches::Run& r : runs) batchesDrawn += r.batches, members += r.members;
+    EXPECT_EQ(batchesDrawn, 2u);
+    EXPECT_EQ(members, 2u);
+    // Every seen batch's indices lie in a range; no range touches a layer the camera leaves out.
+    auto inRun = [&](size_t first, size_t count) {
+      for (const StaticBatches::Run& r : runs)
+        if (first >= r.firstIndex && first + count <= r.firstIndex + r.indexCount) return true;
+      return false;
+    };
+    for (const StaticBatches::Batch* s : seen) EXPECT_TRUE(inRun(s->firstIndex, s->geometry.indices.size()));
+    for (const auto& [key, batch] : b.batches()) {
+      if (cam.drawsLayer(batch.layer)) continue;
+      for (const StaticBatches::Run& r : runs)
+        EXPECT_TRUE(batch.firstIndex + batch.indexRoom <= r.firstIndex ||
+                    batch.firstIndex >= r.firstIndex + r.indexCount);
+    }
+    // The ranges end with a seen batch's last triangle, not in its spare room.
+    EXPECT_EQ(runs.back().firstIndex + runs.back().indexCount,
+              seen.back()->firstIndex + seen.back()->geometry.indices.size());
+  }
 }
 
 }  // namespace

@@ -130,43 +130,59 @@ TEST_F(UiDrawListTest, HiddenElementsAndLowerCanvasesOrder) {
   EXPECT_EQ(list.quadCount(), 1u);
 }
 
-TEST_F(UiDrawListTest, RawImagesSplitTheDrawIntoRunsByTexture) {
+TEST_F(UiDrawListTest, OnlyAChangeOfRenderTextureSplitsTheDraw) {
   struct Case {
-    const char* texture;
-    size_t runs;
+    std::vector<const char*> maps;  // the raw images' textures, between panels
+    std::vector<const char*> runs;  // the render texture each run needs
   };
-  // A raw image between two panels: atlas, its texture, atlas again. Without a texture name
-  // it shows nothing and the panels stay one run.
-  for (Case c : {Case{"minimap", 3}, Case{"", 1}}) {
-    SCOPED_TRACE(c.texture);
+  // Panels around each raw image. The atlas and the sheet are always bound, so a run ends
+  // only where a second, different render texture is needed; a raw image without a texture
+  // name shows nothing.
+  for (const Case& c : {Case{{"minimap"}, {"minimap"}}, Case{{""}, {""}}, Case{{"minimap", "minimap"}, {"minimap"}},
+                        Case{{"minimap", "mirror"}, {"minimap", "mirror"}},
+                        Case{{"minimap", "mirror", "minimap"}, {"minimap", "mirror", "minimap"}}}) {
+    SCOPED_TRACE(c.maps.size());
     World w;
     Canvas& root = cityscene::canvas(w, "Canvas");
     cityscene::uiElement(w, "Below", root.transform(), {0.5f, 0.5f}, {0, 0}, {300, 300}).addComponent<Image>();
-    auto& mapGo = cityscene::uiElement(w, "Map", root.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
-    mapGo.addComponent<RawImage>().texture = c.texture;
-    cityscene::uiElement(w, "Above", root.transform(), {0.5f, 0.5f}, {0, 0}, {50, 50}).addComponent<Image>();
+    std::vector<GameObject*> maps;
+    for (const char* texture : c.maps) {
+      auto& mapGo = cityscene::uiElement(w, "Map", root.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
+      mapGo.addComponent<RawImage>().texture = texture;
+      maps.push_back(&mapGo);
+      cityscene::uiElement(w, "Above", root.transform(), {0.5f, 0.5f}, {0, 0}, {50, 50}).addComponent<Image>();
+    }
     UiDrawList l{atlas()};
     l.build(w, {});
-    ASSERT_EQ(l.batches().size(), c.runs);
+    ASSERT_EQ(l.batches().size(), c.runs.size());
     size_t total = 0;
-    for (const UiBatch& b : l.batches()) {
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      const UiBatch& b = l.batches()[i];
       EXPECT_EQ(b.first, total) << "runs follow each other";
+      EXPECT_EQ(b.texture, c.runs[i]);
       total += b.count;
     }
     EXPECT_EQ(total, l.vertices().size());
-    if (c.runs != 3) continue;
-    const UiBatch& map = l.batches()[1];
-    EXPECT_EQ(l.batches()[0].texture, "");
-    EXPECT_EQ(map.texture, "minimap");
-    EXPECT_EQ(l.batches()[2].texture, "");
-    ASSERT_EQ(map.count, 6u);
-    // The whole texture, its bottom row (v = 0) at the bottom of the rectangle.
-    Rect r = mapGo.getComponent<RectTransform>()->screenRect();
-    for (size_t i = map.first; i < map.first + map.count; ++i) {
+    // Each shown raw image is a quad of its own source in the run of its texture: the whole
+    // texture, its bottom row (v = 0) at the bottom of the rectangle. The panels sample the atlas.
+    size_t views = 0;
+    for (size_t i = 0; i < l.vertices().size(); ++i) {
       const UiVertex& v = l.vertices()[i];
+      if (v.source != UiSource::View) continue;
+      ++views;
+      const size_t quad = (i / 6 - 1) / 2;  // panel, then map and panel by turns
+      ASSERT_LT(quad, maps.size());
+      const Rect r = maps[quad]->getComponent<RectTransform>()->screenRect();
       EXPECT_FLOAT_EQ(v.u, v.x > r.x + r.width / 2 ? 1.0f : 0.0f);
       EXPECT_FLOAT_EQ(v.v, v.y > r.y + r.height / 2 ? 0.0f : 1.0f);
+      const auto run = std::find_if(l.batches().begin(), l.batches().end(),
+                                    [&](const UiBatch& b) { return i >= b.first && i < b.first + b.count; });
+      ASSERT_NE(run, l.batches().end());
+      EXPECT_EQ(run->texture, std::string(c.maps[quad]));
     }
+    const size_t shown = std::count_if(c.maps.begin(), c.maps.end(), [](const char* t) { return *t != 0; });
+    EXPECT_EQ(views, shown * 6);
+    EXPECT_EQ(l.quadCount(), 1 + c.maps.size() * 2 - (c.maps.size() - shown));
   }
 }
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -299,6 +298,53 @@ TEST_F(WindowScene, SettledBuildingsLookTheSameOnceBatched) {
   EXPECT_LT(differing, before.rgb.size() / 3 / 100) << "under 1% of the pixels change";
 }
 
+// Shapes knocked out of settled patches: one shares its batch, which is rewritten in its slot
+// of the shared buffers; the other is alone on its layer there, so its batch empties and leaves
+// its slot between two drawn ones. Both must draw exactly as once every slot is laid out and
+// uploaded afresh.
+TEST_F(WindowScene, BatchesChangedInPlaceDrawAsFreshOnes) {
+  open(480, 360);
+  cityscene::city(world, 3, 3);
+  cityscene::mainCamera(world, {-40, 5, 0}, {0, 3, 0});
+  MeshRenderer& kiosk =
+      cityscene::shape(world, "Kiosk", PrimitiveMesh::Box, {-31, 2, 2}, {3, 4, 3}, {0.8f, 0.2f, 0.2f, 1});
+  MeshRenderer& stall =
+      cityscene::shape(world, "Stall", PrimitiveMesh::Box, {-30, 1, -4}, {2, 2, 2}, {0.2f, 0.3f, 0.9f, 1});
+  stall.gameObject().setLayer(1);
+  for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
+  const StaticBatches& batches = world.service<RenderSystem>().batches();
+  ASSERT_TRUE(batches.isBaked(kiosk));
+  ASSERT_TRUE(batches.isBaked(stall));
+  const uint64_t layout = batches.layoutVersion();
+  Png whole = shoot("in_place_whole.png");
+  kiosk.transform().setPosition({-3000, 2, 2});  // far behind the camera
+  stall.transform().setPosition({-3000, 1, -4});
+  frame();
+  ASSERT_EQ(batches.layoutVersion(), layout) << "rewritten and freed in their slots";
+  ASSERT_FALSE(batches.freed().empty());
+  Png gone = shoot("in_place_gone.png");
+  // A crowd far behind the camera too big for the room left: every slot is laid out anew.
+  for (int i = 0; i < 600; ++i)
+    cityscene::shape(world, "Crowd", PrimitiveMesh::Box,
+                     {-3000 + static_cast<float>(i % 30), 0.5f, static_cast<float>(i / 30)}, Vector3::one(),
+                     Color::white());
+  for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) frame();
+  ASSERT_TRUE(batches.isBaked(kiosk));
+  ASSERT_NE(batches.layoutVersion(), layout) << "every slot anew";
+  ASSERT_TRUE(batches.freed().empty());
+  Png fresh = shoot("in_place_fresh.png");
+  ASSERT_EQ(gone.rgb.size(), whole.rgb.size());
+  ASSERT_EQ(fresh.rgb.size(), whole.rgb.size());
+  size_t went = 0, changed = 0;
+  for (size_t i = 0; i < whole.rgb.size(); i += 3) {
+    went += whole.rgb[i] != gone.rgb[i] || whole.rgb[i + 2] != gone.rgb[i + 2];
+    changed +=
+        gone.rgb[i] != fresh.rgb[i] || gone.rgb[i + 1] != fresh.rgb[i + 1] || gone.rgb[i + 2] != fresh.rgb[i + 2];
+  }
+  EXPECT_GT(went, 1000u) << "both were in view and went";
+  EXPECT_EQ(changed, 0u);
+}
+
 TEST_F(WindowScene, OpenGlEsShadersCompileAndDraw) {
   WindowOptions options;
   options.vsync = false;
@@ -319,8 +365,10 @@ TEST_F(WindowScene, OpenGlEsShadersCompileAndDraw) {
 TEST_F(WindowScene, MouseClickAtScreenPointPressesTheButtonThere) {
   open(540, 960);
   Canvas& c = cityscene::canvas(world, "Canvas");
-  Button& left = cityscene::button(world, c.transform(), "Left", {0.5f, 0.5f}, {-250, 0}, {400, 200}, {0.2f, 0.6f, 0.2f, 1}, "L");
-  Button& right = cityscene::button(world, c.transform(), "Right", {0.5f, 0.5f}, {250, 0}, {400, 200}, {0.2f, 0.2f, 0.6f, 1}, "R");
+  Button& left =
+      cityscene::button(world, c.transform(), "Left", {0.5f, 0.5f}, {-250, 0}, {400, 200}, {0.2f, 0.6f, 0.2f, 1}, "L");
+  Button& right =
+      cityscene::button(world, c.transform(), "Right", {0.5f, 0.5f}, {250, 0}, {400, 200}, {0.2f, 0.2f, 0.6f, 1}, "R");
   frame();
   Rect r = right.getComponent<RectTransform>()->screenRect();
   // SDL reports window points; this window has one pixel per point.
@@ -419,7 +467,8 @@ TEST_F(WindowScene, ResizingChangesTheScreenSize) {
 TEST(WindowUnderXvfb, RunsTheWindowTests) {
   if (Window::displayAvailable()) GTEST_SKIP() << "a display is here; the window tests ran directly";
   if (std::getenv("SC_UNDER_XVFB")) FAIL() << "xvfb-run started but no display is reachable";
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
   testsupport::TempDir dir;
   auto log = dir / "window-tests.log";
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
