@@ -32,6 +32,8 @@
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/AssetsRoot.h"
@@ -168,6 +170,15 @@ std::vector<Vector3> starts(int count) {
   return out;
 }
 
+// How much contact work Bullet holds at the end: broadphase pairs, and manifolds with a point.
+void contactCounters(benchmark::State& state, btDiscreteDynamicsWorld& w) {
+  int touching = 0;
+  btDispatcher* d = w.getDispatcher();
+  for (int i = 0; i < d->getNumManifolds(); ++i) touching += d->getManifoldByIndexInternal(i)->getNumContacts() > 0;
+  state.counters["pairs"] = w.getPairCache()->getNumOverlappingPairs();
+  state.counters["touching"] = touching;
+}
+
 // --- Ours --------------------------------------------------------------------------------------
 
 void capsule(GameObject& go, const Capsule& c, bool trigger) {
@@ -302,6 +313,7 @@ void LevelFrameOurs(benchmark::State& state) {
   state.counters["near"] = near;
   state.counters["pursuing"] = pursuing;
   state.counters["reached"] = level.reach.count;
+  contactCounters(state, level.world.service<PhysicsWorld>().scene().dynamicsWorld());
 }
 
 // --- Bare Bullet + bare Detour ------------------------------------------------------------------
@@ -491,12 +503,18 @@ void LevelFrameBare(benchmark::State& state) {
   }
   state.counters["near"] = near;
   state.counters["reached"] = level.reach.count;
+  contactCounters(state, level.physics);
 }
 
 // Both sides at the same enemy counts, so their medians line up row by row.
 void enemyCounts(benchmark::internal::Benchmark* b) {
   for (int count : {50, 100, 200, 400}) b->Arg(count);
-  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+  // A fixed number of frames, so every repetition ends in the same state on each side.
+  b->Unit(benchmark::kMicrosecond)
+      ->Iterations(kMeasuredFrames)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime();
 }
 BENCHMARK(LevelFrameOurs)->Apply(enemyCounts);
 BENCHMARK(LevelFrameBare)->Apply(enemyCounts);

@@ -101,7 +101,7 @@ bool PhysicsScene::shouldPair(const btCollisionObject* a, const btCollisionObjec
   if (ia.body >= 0 && ia.body == ib.body) return false;
   if (ia.kind == BodyKind::Static && ib.kind == BodyKind::Static) return false;
   bool anyDynamic = ia.kind == BodyKind::Dynamic || ib.kind == BodyKind::Dynamic;
-  // Kinematic against kinematic or static only matters to triggers.
+  // Bodies that cannot move each other (kinematic, frozen, static) only matter to triggers.
   if (!anyDynamic && !ia.trigger && !ib.trigger) return false;
   return layersCollide(ia.layer, ib.layer);
 }
@@ -111,7 +111,8 @@ int PhysicsScene::colliderAt(const btCollisionObject* object, int childIndex) co
   if (recordKind(object) == kColliderObject) return id;
   const BodyRecord& b = bodyRecords[static_cast<size_t>(id)];
   if (b.solids.size() == 1) return b.solids[0];
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.solids.size()) return b.solids[static_cast<size_t>(childIndex)];
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.solids.size())
+    return b.solids[static_cast<size_t>(childIndex)];
   return -1;
 }
 
