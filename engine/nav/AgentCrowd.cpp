@@ -144,7 +144,7 @@ bool AgentCrowd::place(NavMeshAgent& a) {
   int idx = crowd_->addAgent(&snapped.x, &params);
   if (idx < 0) return rebuild(capacity_ * 2) && a.crowdIndex_ >= 0;
   a.crowdIndex_ = idx;
-  a.applied_ = {params.radius, params.height, params.maxAcceleration, 0};
+  a.applied_ = {params.radius, params.height, params.maxAcceleration, 0, params.updateFlags};
   a.requestValid_ = false;
   a.transform().setPosition(snapped);
   a.writtenPosition_ = snapped;
@@ -313,7 +313,13 @@ void AgentCrowd::syncParams(NavMeshAgent& a) {
   float maxSpeed = (a.speed > 0 && !a.isStopped && !a.arrived_) ? a.speed : 0;
   dtCrowdAgentParams params;
   fillParams(a, maxSpeed, maxRadius_, params);
-  NavMeshAgent::Applied now{params.radius, params.height, params.maxAcceleration, params.maxSpeed};
+  // An agent braking to a stand on its path wants no velocity (Detour steers it at the top speed
+  // it is given, 0), and sampling velocities within a top speed of 0 can only pick 0: the result
+  // is the same without the sampling, which costs most in a crowd packed round its target.
+  const unsigned char target = crowd_->getAgent(a.crowdIndex_)->targetState;
+  if (maxSpeed == 0 && target != DT_CROWDAGENT_TARGET_NONE && target != DT_CROWDAGENT_TARGET_VELOCITY)
+    params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  NavMeshAgent::Applied now{params.radius, params.height, params.maxAcceleration, params.maxSpeed, params.updateFlags};
   if (now == a.applied_) return;
   crowd_->updateAgentParameters(a.crowdIndex_, &params);
   a.applied_ = now;

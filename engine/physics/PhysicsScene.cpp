@@ -18,10 +18,34 @@ struct PhysicsScene::Filter : public btOverlapFilterCallback {
   const PhysicsScene& scene;
 };
 
+struct PhysicsScene::Dispatcher : public btCollisionDispatcher {
+  Dispatcher(btCollisionConfiguration* config, PhysicsScene& s) : btCollisionDispatcher(config), scene(s) {
+    setNearCallback(&PhysicsScene::nearCallback);
+  }
+  PhysicsScene& scene;
+};
+
+// A trigger sphere against another sphere needs no contact manifold: Bullet's own sphere test
+// clears the manifold and measures the two centres afresh every step, so the same measure here
+// gives the same contacts without the manifold's upkeep. Everything else goes through Bullet.
+void PhysicsScene::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+      b->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+      ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+      !pair.m_algorithm) {
+    static_cast<Dispatcher&>(dispatcher).scene.touchSpheres(a, b, dispatcher.needsCollision(a, b));
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 PhysicsScene::PhysicsScene(World& world)
     : world_(world),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -135,6 +159,7 @@ void PhysicsScene::step(float dt) {
   if (dt != dampingDt_) refreshDamping(dt);
   syncTransforms(false);
   applyQueuedMoves();
+  triggers_.beginStep();  // trigger spheres report their contacts during the step
   dynamics_->stepSimulation(dt, 0, dt);
   writeBack();
   detectTriggers();

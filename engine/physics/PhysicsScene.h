@@ -155,6 +155,9 @@ class PhysicsScene {
 
  private:
   struct Filter;
+  struct Dispatcher;
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  bool touchSpheres(const btCollisionObject* a, const btCollisionObject* b, bool processed);
   struct ObjectInfo {
     int body;  // owning body record, -1 static
     BodyKind kind;
