@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -79,6 +80,7 @@ void AgentCrowd::configureAvoidance(dtCrowd& crowd) {
 
 void AgentCrowd::setMesh(NavMeshInstance* mesh) {
   mesh_ = mesh;
+  lastDestination_ = {};
   if (!mesh_) {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     crowd_.reset();
@@ -154,10 +156,22 @@ bool AgentCrowd::place(NavMeshAgent& a) {
   return true;
 }
 
+bool AgentCrowd::nearestDestination(Vector3 target, Vector3& snapped, uint64_t& ref) {
+  DestinationLookup& last = lastDestination_;
+  if (!last.valid || std::memcmp(&last.target, &target, sizeof target) != 0) {
+    last.found = mesh_->nearest(target, kDestinationExtents, last.snapped, last.ref);
+    last.target = target;
+    last.valid = true;
+  }
+  snapped = last.snapped;
+  ref = last.ref;
+  return last.found;
+}
+
 bool AgentCrowd::retarget(NavMeshAgent& a) {
   Vector3 snapped;
   uint64_t ref = 0;
-  if (!mesh_->nearest(a.destination_, kDestinationExtents, snapped, ref)) {
+  if (!nearestDestination(a.destination_, snapped, ref)) {
     a.hasDestination_ = false;
     return false;
   }
@@ -168,7 +182,7 @@ bool AgentCrowd::setDestination(NavMeshAgent& a, Vector3 target) {
   if (!place(a)) return false;
   Vector3 snapped;
   uint64_t ref = 0;
-  if (!mesh_->nearest(target, kDestinationExtents, snapped, ref)) return false;
+  if (!nearestDestination(target, snapped, ref)) return false;
   a.hasDestination_ = true;
   a.destination_ = snapped;
   return request(a, snapped, ref);

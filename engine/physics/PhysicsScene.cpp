@@ -124,6 +124,10 @@ bool PhysicsScene::shouldPair(const btCollisionObject* a, const btCollisionObjec
   ObjectInfo ib = infoOf(b);
   if (ia.body >= 0 && ia.body == ib.body) return false;
   if (ia.kind == BodyKind::Static && ib.kind == BodyKind::Static) return false;
+  // A body with no solid collider (only triggers ride on it) has nothing to touch with.
+  if (a->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+      b->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+    return false;
   bool anyDynamic = ia.kind == BodyKind::Dynamic || ib.kind == BodyKind::Dynamic;
   // Bodies that cannot move each other (kinematic, frozen, static) only matter to triggers.
   if (!anyDynamic && !ia.trigger && !ib.trigger) return false;
