@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -157,9 +158,17 @@ Vector3 heroAt(long frame) {
   return {0, 0, 4 * kSide - d};
 }
 
-// Enemies start on the streets around the middle, the same places on both sides.
-std::vector<Vector3> starts(int count) {
-  std::mt19937 rng(7);
+// Enemies start on the streets around the middle, the same places on both sides. How closely a
+// crowd packs round the hero after half a minute swings from one start to another, so each
+// repetition starts from the next of a few layouts and the median is over layouts, not one.
+constexpr unsigned kLayouts = 5;
+unsigned nextLayout(const char* side, int count) {
+  static std::map<std::pair<std::string, int>, unsigned> runs;
+  return runs[{side, count}]++ % kLayouts;
+}
+
+std::vector<Vector3> starts(int count, unsigned layout) {
+  std::mt19937 rng(7 + layout);
   std::uniform_int_distribution<int> pick(2, kCity.blocksPerSide - 2);
   std::uniform_real_distribution<float> jitter(-4, 4);
   std::vector<Vector3> out;
@@ -217,7 +226,7 @@ struct OurLevel {
   ReachTally reach;
   long frame = 0;
 
-  explicit OurLevel(int count) {
+  OurLevel(int count, unsigned layout) {
     setAssetsRoot(std::filesystem::path(SC_SOURCE_DIR) / "assets");
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
     // The ground and the buildings are solid, as the bare side's static boxes.
@@ -236,7 +245,7 @@ struct OurLevel {
     rb.setFreezeRotation(true);
     capsule(*hero, kHeroSolid, false);
     capsule(*hero, kHeroTrigger, true);
-    const auto at = starts(count);
+    const auto at = starts(count, layout);
     for (int i = 0; i < count; ++i) enemies.push_back(i % 2 ? &melee(at[i]) : &stickman(at[i]));
     for (int f = 0; f < kWarmFrames; ++f) step();
   }
@@ -296,7 +305,7 @@ struct OurLevel {
 
 void LevelFrameOurs(benchmark::State& state) {
   Debug::setEcho(false, true);
-  OurLevel level(static_cast<int>(state.range(0)));
+  OurLevel level(static_cast<int>(state.range(0)), nextLayout("ours", static_cast<int>(state.range(0))));
   for (auto _ : state) level.step();
   // Proof that they chase: how many ended within 10 m of the hero, and how many a stickman
   // or melee controller had in pursuit.
@@ -352,7 +361,7 @@ struct BareLevel {
   int count = 0;
   long frame = 0;
 
-  explicit BareLevel(int n) : count(n) {
+  BareLevel(int n, unsigned layout) : count(n) {
     auto buildings = navtest::buildCity(world, kCity);
     auto& nav = world.service<NavigationWorld>();
     nav.setCacheDir({});
@@ -377,7 +386,7 @@ struct BareLevel {
     heroParts = {hero.get(), trigger(capsuleShape(kHeroTrigger), true)};
     heroOffsets = {kHeroSolid.center, kHeroTrigger.center};
     objects.push_back(std::move(hero));
-    const auto at = starts(n);
+    const auto at = starts(n, layout);
     for (int i = 0; i < n; ++i) {
       const EnemyKind& k = i % 2 ? meleeKind() : stickmanKind();
       dtCrowdAgentParams params;
@@ -493,7 +502,7 @@ struct BareLevel {
 
 void LevelFrameBare(benchmark::State& state) {
   Debug::setEcho(false, true);
-  BareLevel level(static_cast<int>(state.range(0)));
+  BareLevel level(static_cast<int>(state.range(0)), nextLayout("bare", static_cast<int>(state.range(0))));
   for (auto _ : state) level.step();
   const Vector3 h = heroAt(level.frame);
   int near = 0;
@@ -512,7 +521,7 @@ void enemyCounts(benchmark::internal::Benchmark* b) {
   // A fixed number of frames, so every repetition ends in the same state on each side.
   b->Unit(benchmark::kMicrosecond)
       ->Iterations(kMeasuredFrames)
-      ->Repetitions(5)
+      ->Repetitions(kLayouts)
       ->ReportAggregatesOnly(true)
       ->UseRealTime();
 }
