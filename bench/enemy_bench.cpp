@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,6 +33,8 @@
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/AssetsRoot.h"
@@ -155,9 +158,17 @@ Vector3 heroAt(long frame) {
   return {0, 0, 4 * kSide - d};
 }
 
-// Enemies start on the streets around the middle, the same places on both sides.
-std::vector<Vector3> starts(int count) {
-  std::mt19937 rng(7);
+// Enemies start on the streets around the middle, the same places on both sides. How closely a
+// crowd packs round the hero after half a minute swings from one start to another, so each
+// repetition starts from the next of a few layouts and the median is over layouts, not one.
+constexpr unsigned kLayouts = 5;
+unsigned nextLayout(const char* side, int count) {
+  static std::map<std::pair<std::string, int>, unsigned> runs;
+  return runs[{side, count}]++ % kLayouts;
+}
+
+std::vector<Vector3> starts(int count, unsigned layout) {
+  std::mt19937 rng(7 + layout);
   std::uniform_int_distribution<int> pick(2, kCity.blocksPerSide - 2);
   std::uniform_real_distribution<float> jitter(-4, 4);
   std::vector<Vector3> out;
@@ -166,6 +177,15 @@ std::vector<Vector3> starts(int count) {
     out.push_back({p.x + jitter(rng), 0, p.z + jitter(rng)});
   }
   return out;
+}
+
+// How much contact work Bullet holds at the end: broadphase pairs, and manifolds with a point.
+void contactCounters(benchmark::State& state, btDiscreteDynamicsWorld& w) {
+  int touching = 0;
+  btDispatcher* d = w.getDispatcher();
+  for (int i = 0; i < d->getNumManifolds(); ++i) touching += d->getManifoldByIndexInternal(i)->getNumContacts() > 0;
+  state.counters["pairs"] = w.getPairCache()->getNumOverlappingPairs();
+  state.counters["touching"] = touching;
 }
 
 // --- Ours --------------------------------------------------------------------------------------
@@ -206,7 +226,7 @@ struct OurLevel {
   ReachTally reach;
   long frame = 0;
 
-  explicit OurLevel(int count) {
+  OurLevel(int count, unsigned layout) {
     setAssetsRoot(std::filesystem::path(SC_SOURCE_DIR) / "assets");
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
     // The ground and the buildings are solid, as the bare side's static boxes.
@@ -225,7 +245,7 @@ struct OurLevel {
     rb.setFreezeRotation(true);
     capsule(*hero, kHeroSolid, false);
     capsule(*hero, kHeroTrigger, true);
-    const auto at = starts(count);
+    const auto at = starts(count, layout);
     for (int i = 0; i < count; ++i) enemies.push_back(i % 2 ? &melee(at[i]) : &stickman(at[i]));
     for (int f = 0; f < kWarmFrames; ++f) step();
   }
@@ -285,7 +305,7 @@ struct OurLevel {
 
 void LevelFrameOurs(benchmark::State& state) {
   Debug::setEcho(false, true);
-  OurLevel level(static_cast<int>(state.range(0)));
+  OurLevel level(static_cast<int>(state.range(0)), nextLayout("ours", static_cast<int>(state.range(0))));
   for (auto _ : state) level.step();
   // Proof that they chase: how many ended within 10 m of the hero, and how many a stickman
   // or melee controller had in pursuit.
@@ -302,6 +322,7 @@ void LevelFrameOurs(benchmark::State& state) {
   state.counters["near"] = near;
   state.counters["pursuing"] = pursuing;
   state.counters["reached"] = level.reach.count;
+  contactCounters(state, level.world.service<PhysicsWorld>().scene().dynamicsWorld());
 }
 
 // --- Bare Bullet + bare Detour ------------------------------------------------------------------
@@ -340,7 +361,7 @@ struct BareLevel {
   int count = 0;
   long frame = 0;
 
-  explicit BareLevel(int n) : count(n) {
+  BareLevel(int n, unsigned layout) : count(n) {
     auto buildings = navtest::buildCity(world, kCity);
     auto& nav = world.service<NavigationWorld>();
     nav.setCacheDir({});
@@ -365,7 +386,7 @@ struct BareLevel {
     heroParts = {hero.get(), trigger(capsuleShape(kHeroTrigger), true)};
     heroOffsets = {kHeroSolid.center, kHeroTrigger.center};
     objects.push_back(std::move(hero));
-    const auto at = starts(n);
+    const auto at = starts(n, layout);
     for (int i = 0; i < n; ++i) {
       const EnemyKind& k = i % 2 ? meleeKind() : stickmanKind();
       dtCrowdAgentParams params;
@@ -481,7 +502,7 @@ struct BareLevel {
 
 void LevelFrameBare(benchmark::State& state) {
   Debug::setEcho(false, true);
-  BareLevel level(static_cast<int>(state.range(0)));
+  BareLevel level(static_cast<int>(state.range(0)), nextLayout("bare", static_cast<int>(state.range(0))));
   for (auto _ : state) level.step();
   const Vector3 h = heroAt(level.frame);
   int near = 0;
@@ -491,12 +512,18 @@ void LevelFrameBare(benchmark::State& state) {
   }
   state.counters["near"] = near;
   state.counters["reached"] = level.reach.count;
+  contactCounters(state, level.physics);
 }
 
 // Both sides at the same enemy counts, so their medians line up row by row.
 void enemyCounts(benchmark::internal::Benchmark* b) {
   for (int count : {50, 100, 200, 400}) b->Arg(count);
-  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+  // A fixed number of frames, so every repetition ends in the same state on each side.
+  b->Unit(benchmark::kMicrosecond)
+      ->Iterations(kMeasuredFrames)
+      ->Repetitions(kLayouts)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime();
 }
 BENCHMARK(LevelFrameOurs)->Apply(enemyCounts);
 BENCHMARK(LevelFrameBare)->Apply(enemyCounts);

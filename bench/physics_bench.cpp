@@ -1,9 +1,8 @@
 // One physics step of a city block (50 walking capsules, 30 kinematic cars moved every step,
 // 100 coin triggers, 400 buildings) through our World, beside a bare Bullet world of the same
-// bodies; and ray and sphere casts across it. Goals: our step at most 1.3x the bare one, a cast
-// under 3 us.
+// bodies; a fight's packed crowd of frozen bodies and triggers; and ray and sphere casts across
+// the city. Goals: our step at most 1.3x the bare one, a cast under 3 us.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -23,7 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kGrid = 20;  // 20 x 20 buildings
+constexpr int kGrid = 20;     // 20 x 20 buildings
 constexpr float kBlock = 16;  // a 10 m building and a 6 m street
 constexpr float kHalfCity = kGrid * kBlock / 2;
 constexpr int kWalkers = 50;
@@ -248,6 +247,156 @@ void BM_BareStepTuned(benchmark::State& state) {
   for (auto _ : state) city.step();
 }
 BENCHMARK(BM_BareStepTuned)->Unit(benchmark::kMicrosecond);
+
+// --- A packed crowd -----------------------------------------------------------------------------
+
+// 150 enemies built as the melee prefab (a capsule frozen on every axis, a sphere trigger at the
+// chest) jostling within 4 m of a dynamic hero capsule with its own trigger, on a ground box:
+// the contact work of a fight's crowd, ours beside a bare Bullet world whose frozen bodies are
+// dynamic bodies with zero factors and whose triggers pair with everything, as ours do.
+constexpr int kCrowd = 150;
+
+Vector3 crowdSpot(int i, int step) {
+  const float a = static_cast<float>(i) * 2.399f;  // golden angle: an even disc
+  const float r = 4 * std::sqrt((static_cast<float>(i) + 0.5f) / kCrowd);
+  const float wobble = 0.05f * std::sin(static_cast<float>(step) * 0.3f + static_cast<float>(i));
+  return {(r + wobble) * std::cos(a), 0, (r + wobble) * std::sin(a)};
+}
+
+struct TriggerCount : public Behaviour {
+  int entered = 0;
+  void OnTriggerEnter(Collider&) override { ++entered; }
+};
+
+struct OurCrowd {
+  World world;
+  std::vector<GameObject*> enemies;
+  int steps = 0;
+  OurCrowd() {
+    auto& ground = world.createObject("ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>().setSize({40, 1, 40});
+    auto& hero = world.createObject("hero");
+    auto& body = hero.addComponent<CapsuleCollider>();
+    body.setRadius(0.4f);
+    body.setHeight(1.8f);
+    body.setCenter({0, 0.9f, 0});
+    auto& reach = hero.addComponent<CapsuleCollider>();
+    reach.setRadius(0.55f);
+    reach.setCenter({0, 1, 0});
+    reach.setIsTrigger(true);
+    auto& rb = hero.addComponent<RigidBody>();
+    rb.setMass(70);
+    rb.setConstraints(RigidbodyConstraints::FreezeRotation);
+    for (int i = 0; i < kCrowd; ++i) {
+      auto& go = world.createObject("enemy");
+      go.transform().setPosition(crowdSpot(i, 0));
+      auto& capsule = go.addComponent<CapsuleCollider>();
+      capsule.setRadius(0.35f);
+      capsule.setHeight(1.8f);
+      capsule.setCenter({0, 0.9f, 0});
+      auto& sphere = go.addComponent<SphereCollider>();
+      sphere.setCenter({0, 1, 0});
+      sphere.setIsTrigger(true);
+      auto& e = go.addComponent<RigidBody>();
+      e.setMass(70);
+      e.setUseGravity(false);
+      e.setConstraints(RigidbodyConstraints::FreezeAll);
+      go.addComponent<TriggerCount>();
+      enemies.push_back(&go);
+    }
+  }
+  void step() {
+    ++steps;
+    for (int i = 0; i < kCrowd; ++i) enemies[static_cast<size_t>(i)]->transform().setPosition(crowdSpot(i, steps));
+    world.service<PhysicsWorld>().step(kStep);
+  }
+};
+
+struct BareCrowd {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape groundShape{btVector3(20, 0.5f, 20)};
+  btCapsuleShape heroShape{0.4f, 1.0f}, heroReach{0.55f, 0.9f}, enemyShape{0.35f, 1.1f};
+  btSphereShape enemyReach{0.5f};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<btRigidBody*> bodies;
+  std::vector<btCollisionObject*> reaches;
+  int steps = 0;
+  BareCrowd() {
+    world.setForceUpdateAllAabbs(false);
+    auto ground = std::make_unique<btCollisionObject>();
+    ground->setCollisionShape(&groundShape);
+    ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    objects.push_back(std::move(ground));
+    btVector3 inertia;
+    heroShape.calculateLocalInertia(70, inertia);
+    auto hero = std::make_unique<btRigidBody>(70, nullptr, &heroShape, inertia);
+    hero->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f, 0)));
+    hero->setAngularFactor(0);
+    world.addRigidBody(hero.get());
+    objects.push_back(std::move(hero));
+    trigger(&heroReach, {0, 1, 0});
+    for (int i = 0; i < kCrowd; ++i) {
+      enemyShape.calculateLocalInertia(70, inertia);
+      auto body = std::make_unique<btRigidBody>(70, nullptr, &enemyShape, inertia);
+      body->setLinearFactor(btVector3(0, 0, 0));
+      body->setAngularFactor(0);
+      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+      world.addRigidBody(body.get());
+      bodies.push_back(body.get());
+      objects.push_back(std::move(body));
+      reaches.push_back(trigger(&enemyReach, {0, 1, 0}));
+    }
+    place(0);
+  }
+  btCollisionObject* trigger(btCollisionShape* shape, btVector3 at) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    objects.push_back(std::move(o));
+    return objects.back().get();
+  }
+  void place(int step) {
+    for (int i = 0; i < kCrowd; ++i) {
+      const Vector3 p = crowdSpot(i, step);
+      btTransform t(btQuaternion::getIdentity(), btVector3(p.x, 0.9f, p.z));
+      bodies[static_cast<size_t>(i)]->setWorldTransform(t);
+      bodies[static_cast<size_t>(i)]->setInterpolationWorldTransform(t);
+      bodies[static_cast<size_t>(i)]->activate(true);
+      reaches[static_cast<size_t>(i)]->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(p.x, 1, p.z)));
+    }
+  }
+  void step() {
+    place(++steps);
+    world.stepSimulation(kStep, 0, kStep);
+  }
+};
+
+void BM_OurPackedCrowd(benchmark::State& state) {
+  OurCrowd crowd;
+  for (int i = 0; i < 50; ++i) crowd.step();
+  for (auto _ : state) crowd.step();
+  state.counters["trigger contacts"] = static_cast<double>(crowd.world.service<PhysicsWorld>().triggerContactCount());
+}
+BENCHMARK(BM_OurPackedCrowd)->Unit(benchmark::kMicrosecond);
+
+void BM_BarePackedCrowd(benchmark::State& state) {
+  BareCrowd crowd;
+  for (int i = 0; i < 50; ++i) crowd.step();
+  for (auto _ : state) crowd.step();
+  state.counters["manifolds"] = static_cast<double>(crowd.dispatcher.getNumManifolds());
+}
+BENCHMARK(BM_BarePackedCrowd)->Unit(benchmark::kMicrosecond);
 
 // --- Casts ---------------------------------------------------------------------------------------
 

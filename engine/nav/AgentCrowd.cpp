@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -79,6 +80,7 @@ void AgentCrowd::configureAvoidance(dtCrowd& crowd) {
 
 void AgentCrowd::setMesh(NavMeshInstance* mesh) {
   mesh_ = mesh;
+  lastDestination_ = {};
   if (!mesh_) {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     crowd_.reset();
@@ -144,7 +146,7 @@ bool AgentCrowd::place(NavMeshAgent& a) {
   int idx = crowd_->addAgent(&snapped.x, &params);
   if (idx < 0) return rebuild(capacity_ * 2) && a.crowdIndex_ >= 0;
   a.crowdIndex_ = idx;
-  a.applied_ = {params.radius, params.height, params.maxAcceleration, 0};
+  a.applied_ = {params.radius, params.height, params.maxAcceleration, 0, params.updateFlags};
   a.requestValid_ = false;
   a.transform().setPosition(snapped);
   a.writtenPosition_ = snapped;
@@ -154,10 +156,22 @@ bool AgentCrowd::place(NavMeshAgent& a) {
   return true;
 }
 
+bool AgentCrowd::nearestDestination(Vector3 target, Vector3& snapped, uint64_t& ref) {
+  DestinationLookup& last = lastDestination_;
+  if (!last.valid || std::memcmp(&last.target, &target, sizeof target) != 0) {
+    last.found = mesh_->nearest(target, kDestinationExtents, last.snapped, last.ref);
+    last.target = target;
+    last.valid = true;
+  }
+  snapped = last.snapped;
+  ref = last.ref;
+  return last.found;
+}
+
 bool AgentCrowd::retarget(NavMeshAgent& a) {
   Vector3 snapped;
   uint64_t ref = 0;
-  if (!mesh_->nearest(a.destination_, kDestinationExtents, snapped, ref)) {
+  if (!nearestDestination(a.destination_, snapped, ref)) {
     a.hasDestination_ = false;
     return false;
   }
@@ -168,7 +182,7 @@ bool AgentCrowd::setDestination(NavMeshAgent& a, Vector3 target) {
   if (!place(a)) return false;
   Vector3 snapped;
   uint64_t ref = 0;
-  if (!mesh_->nearest(target, kDestinationExtents, snapped, ref)) return false;
+  if (!nearestDestination(target, snapped, ref)) return false;
   a.hasDestination_ = true;
   a.destination_ = snapped;
   return request(a, snapped, ref);
@@ -313,7 +327,13 @@ void AgentCrowd::syncParams(NavMeshAgent& a) {
   float maxSpeed = (a.speed > 0 && !a.isStopped && !a.arrived_) ? a.speed : 0;
   dtCrowdAgentParams params;
   fillParams(a, maxSpeed, maxRadius_, params);
-  NavMeshAgent::Applied now{params.radius, params.height, params.maxAcceleration, params.maxSpeed};
+  // An agent braking to a stand on its path wants no velocity (Detour steers it at the top speed
+  // it is given, 0), and sampling velocities within a top speed of 0 can only pick 0: the result
+  // is the same without the sampling, which costs most in a crowd packed round its target.
+  const unsigned char target = crowd_->getAgent(a.crowdIndex_)->targetState;
+  if (maxSpeed == 0 && target != DT_CROWDAGENT_TARGET_NONE && target != DT_CROWDAGENT_TARGET_VELOCITY)
+    params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  NavMeshAgent::Applied now{params.radius, params.height, params.maxAcceleration, params.maxSpeed, params.updateFlags};
   if (now == a.applied_) return;
   crowd_->updateAgentParameters(a.crowdIndex_, &params);
   a.applied_ = now;

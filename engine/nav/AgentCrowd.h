@@ -63,6 +63,7 @@ class AgentCrowd {
   bool request(NavMeshAgent& agent, Vector3 target, uint64_t ref);
   void leaveCrowd(NavMeshAgent& agent);
   float pathLength(const NavMeshAgent& agent) const;
+  bool nearestDestination(Vector3 target, Vector3& snapped, uint64_t& ref);
 
   NavMeshInstance* mesh_ = nullptr;
   navdetail::CrowdPtr crowd_;
@@ -71,6 +72,14 @@ class AgentCrowd {
   std::vector<NavMeshAgent*> agents_;
   int64_t frame_ = 0;
   int64_t pathsPlanned_ = 0;
+  // The last destination looked up on the mesh: a crowd chasing one target asks for the same
+  // point once per agent a frame, and the mesh answers a point the same way every time.
+  struct DestinationLookup {
+    bool valid = false, found = false;
+    Vector3 target, snapped;
+    uint64_t ref = 0;
+  };
+  DestinationLookup lastDestination_;
 };
 
 }  // namespace engine

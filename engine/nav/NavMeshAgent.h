@@ -61,6 +61,7 @@ class NavMeshAgent : public Component {
   friend class AgentCrowd;
   struct Applied {
     float radius = -1, height = -1, acceleration = -1, maxSpeed = -1;
+    unsigned char updateFlags = 0;
     bool operator==(const Applied&) const = default;
   };
 

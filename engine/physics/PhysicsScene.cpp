@@ -18,10 +18,34 @@ struct PhysicsScene::Filter : public btOverlapFilterCallback {
   const PhysicsScene& scene;
 };
 
+struct PhysicsScene::Dispatcher : public btCollisionDispatcher {
+  Dispatcher(btCollisionConfiguration* config, PhysicsScene& s) : btCollisionDispatcher(config), scene(s) {
+    setNearCallback(&PhysicsScene::nearCallback);
+  }
+  PhysicsScene& scene;
+};
+
+// A trigger sphere against another sphere needs no contact manifold: Bullet's own sphere test
+// clears the manifold and measures the two centres afresh every step, so the same measure here
+// gives the same contacts without the manifold's upkeep. Everything else goes through Bullet.
+void PhysicsScene::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+      b->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+      ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+      !pair.m_algorithm) {
+    static_cast<Dispatcher&>(dispatcher).scene.touchSpheres(a, b, dispatcher.needsCollision(a, b));
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 PhysicsScene::PhysicsScene(World& world)
     : world_(world),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<Dispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -100,8 +124,12 @@ bool PhysicsScene::shouldPair(const btCollisionObject* a, const btCollisionObjec
   ObjectInfo ib = infoOf(b);
   if (ia.body >= 0 && ia.body == ib.body) return false;
   if (ia.kind == BodyKind::Static && ib.kind == BodyKind::Static) return false;
+  // A body with no solid collider (only triggers ride on it) has nothing to touch with.
+  if (a->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+      b->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
+    return false;
   bool anyDynamic = ia.kind == BodyKind::Dynamic || ib.kind == BodyKind::Dynamic;
-  // Kinematic against kinematic or static only matters to triggers.
+  // Bodies that cannot move each other (kinematic, frozen, static) only matter to triggers.
   if (!anyDynamic && !ia.trigger && !ib.trigger) return false;
   return layersCollide(ia.layer, ib.layer);
 }
@@ -111,7 +139,8 @@ int PhysicsScene::colliderAt(const btCollisionObject* object, int childIndex) co
   if (recordKind(object) == kColliderObject) return id;
   const BodyRecord& b = bodyRecords[static_cast<size_t>(id)];
   if (b.solids.size() == 1) return b.solids[0];
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.solids.size()) return b.solids[static_cast<size_t>(childIndex)];
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < b.solids.size())
+    return b.solids[static_cast<size_t>(childIndex)];
   return -1;
 }
 
@@ -134,6 +163,7 @@ void PhysicsScene::step(float dt) {
   if (dt != dampingDt_) refreshDamping(dt);
   syncTransforms(false);
   applyQueuedMoves();
+  triggers_.beginStep();  // trigger spheres report their contacts during the step
   dynamics_->stepSimulation(dt, 0, dt);
   writeBack();
   detectTriggers();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
@@ -19,7 +19,10 @@ class Transform;
 
 namespace engine::physics_detail {
 
-enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
+/// Frozen: a dynamic body frozen on all six axes. Nothing the simulation does can move it, so
+/// Bullet carries it as a kinematic body that follows its transform: it pushes dynamic bodies as
+/// a wall would, and never takes part in contact solving or islands with what cannot move either.
+enum class BodyKind : uint8_t { Static, Kinematic, Dynamic, Frozen };
 
 /// Bullet objects carry their record id in the first user index; the second says what the
 /// record is (low two bits) and packs what the pair filter needs, so that it reads nothing else;
@@ -32,10 +35,10 @@ inline int recordKind(const btCollisionObject* o) { return o->getUserIndex2() & 
 struct BodyRecord {
   RigidBody* component = nullptr;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;  // only with several solid colliders
-  std::vector<int> colliders;                 // every collider moving with it
-  std::vector<int> solids;                    // those in its shape, in compound child order
-  btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the object's
+  std::unique_ptr<btCompoundShape> compound;            // only with several solid colliders
+  std::vector<int> colliders;                           // every collider moving with it
+  std::vector<int> solids;                              // those in its shape, in compound child order
+  btTransform offset = btTransform::getIdentity();      // the Bullet body's frame in the object's
   btTransform moveTarget = btTransform::getIdentity();  // object frame asked by movePosition
   BodyKind kind = BodyKind::Dynamic;
   bool moveQueued = false;
@@ -52,10 +55,10 @@ struct BodyRecord {
 struct ColliderRecord {
   Collider* component = nullptr;
   BuiltShape built;
-  std::unique_ptr<btCollisionObject> object;  // standalone: static colliders and triggers
-  int body = -1;                               // owning body record, -1 when static
+  std::unique_ptr<btCollisionObject> object;       // standalone: static colliders and triggers
+  int body = -1;                                   // owning body record, -1 when static
   btTransform local = btTransform::getIdentity();  // in the body object's frame; the world pose when static
-  const Transform* parent = nullptr;           // as last seen, to notice re-parenting
+  const Transform* parent = nullptr;               // as last seen, to notice re-parenting
   const Transform* root = nullptr;
   Vector3 scale = Vector3::one();
   uint32_t version = 0;
@@ -115,10 +118,10 @@ class PhysicsScene {
   // Queries (PhysicsSceneQueries.cpp)
   bool raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers) const;
-  size_t raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& out, float maxDistance,
-                    int layerMask, QueryTriggerInteraction triggers) const;
-  bool sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                  int layerMask, QueryTriggerInteraction triggers) const;
+  size_t raycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& out, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers) const;
+  bool sphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                  QueryTriggerInteraction triggers) const;
   size_t overlapSphere(Vector3 center, float radius, std::vector<Collider*>& out, int layerMask,
                        QueryTriggerInteraction triggers) const;
 
@@ -152,6 +155,9 @@ class PhysicsScene {
 
  private:
   struct Filter;
+  struct Dispatcher;
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  bool touchSpheres(const btCollisionObject* a, const btCollisionObject* b, bool processed);
   struct ObjectInfo {
     int body;  // owning body record, -1 static
     BodyKind kind;
@@ -174,6 +180,7 @@ class PhysicsScene {
   void buildCompound(BodyRecord& b, btVector3& inertia);
   void applyBodySettings(BodyRecord& b);
   void applyMass(BodyRecord& b, const btVector3& inertia);
+  static BodyKind kindOf(const RigidBody& rb);
   void refreshBodyProxies(BodyRecord& b);
   void recomputeQueryLayers(BodyRecord& b);
   bool rebuildShape(ColliderRecord& c);

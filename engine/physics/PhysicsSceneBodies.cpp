@@ -80,7 +80,7 @@ void PhysicsScene::addBody(RigidBody& rb) {
   b.component = &rb;
   b.alive = true;
   rb.id_ = id;
-  b.kind = rb.isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+  b.kind = kindOf(rb);
   btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), kMinimumMass), nullptr, &emptyShape_);
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserIndex(id);
@@ -147,7 +147,15 @@ void PhysicsScene::removeBody(RigidBody& rb) {
   }
 }
 
+BodyKind PhysicsScene::kindOf(const RigidBody& rb) {
+  if (rb.isKinematic()) return BodyKind::Kinematic;
+  if (rb.constraints() == RigidbodyConstraints::FreezeAll) return BodyKind::Frozen;
+  return BodyKind::Dynamic;
+}
+
 void PhysicsScene::bodySettingsChanged(RigidBody& rb) {
+  // Freezing every axis, or freeing one, changes how Bullet carries the body.
+  if (kindOf(rb) != bodyRecords[static_cast<size_t>(rb.id_)].kind) return bodyKindChanged(rb);
   rebuildBodyShape(rb.id_);  // mass and inertia
   applyBodySettings(bodyRecords[static_cast<size_t>(rb.id_)]);
 }
@@ -155,7 +163,7 @@ void PhysicsScene::bodySettingsChanged(RigidBody& rb) {
 void PhysicsScene::bodyKindChanged(RigidBody& rb) {
   int id = rb.id_;
   BodyRecord& b = bodyRecords[static_cast<size_t>(id)];
-  BodyKind kind = rb.isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+  BodyKind kind = kindOf(rb);
   if (kind == b.kind) return;
   // Bullet sorts bodies into static and moving when they are added, so the body goes out and back.
   dynamics_->removeRigidBody(b.body.get());
@@ -208,6 +216,12 @@ void PhysicsScene::applyMass(BodyRecord& b, const btVector3& inertia) {
   int flags = b.body->getCollisionFlags();
   if (b.kind == BodyKind::Kinematic) {
     b.body->setMassProps(0, btVector3(0, 0, 0));
+    b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (b.kind == BodyKind::Frozen) {
+    // Kinematic to Bullet, so it is never integrated, solved against what cannot move either or
+    // put into islands; it keeps its mass, which is what a dynamic body pressing on it feels.
+    b.body->setMassProps(std::max(b.component->mass(), kMinimumMass), inertia);
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.body->forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -297,7 +311,9 @@ void PhysicsScene::queueMove(RigidBody& rb, const Vector3* position, const Quate
   if (rotation) b.moveTarget.setRotation(toBt(rotation->normalized()));
 }
 
-btRigidBody* PhysicsScene::bulletBody(const RigidBody& rb) { return bodyRecords[static_cast<size_t>(rb.id_)].body.get(); }
+btRigidBody* PhysicsScene::bulletBody(const RigidBody& rb) {
+  return bodyRecords[static_cast<size_t>(rb.id_)].body.get();
+}
 
 btTransform PhysicsScene::bodyOffset(const RigidBody& rb) const {
   return bodyRecords[static_cast<size_t>(rb.id_)].offset;

@@ -12,7 +12,8 @@ void PhysicsScene::syncTransforms(bool forQueries) {
   for (size_t i = 0; i < bodies.size(); ++i) syncBody(bodies[i], forQueries);
   for (size_t i = 0; i < watched.size(); ++i) {
     const Watch& w = watched[i];
-    if (w.object->transform().version() != w.version || w.object->layer() != w.layer) syncWatched(w.collider, forQueries);
+    if (w.object->transform().version() != w.version || w.object->layer() != w.layer)
+      syncWatched(w.collider, forQueries);
   }
   if (!reattach_.empty()) processReattach();
 }
@@ -119,7 +120,7 @@ void PhysicsScene::applyQueuedMoves() {
     b.body->setWorldTransform(pose);
     // A kinematic body keeps its previous pose as the interpolation start, from which Bullet
     // works out the velocity that pushes whatever it sweeps into.
-    if (b.kind == BodyKind::Dynamic) b.body->setInterpolationWorldTransform(pose);
+    if (b.kind != BodyKind::Kinematic) b.body->setInterpolationWorldTransform(pose);
     b.body->activate(true);
     placeAttached(b, b.moveTarget, false);
   }
@@ -135,7 +136,7 @@ void PhysicsScene::writeBack() {
   }
   for (int id : movedBodies_) {
     BodyRecord& b = bodyRecords[static_cast<size_t>(id)];
-    if (b.kind == BodyKind::Kinematic) writePose(b, b.moveTarget);
+    if (b.kind == BodyKind::Kinematic || b.kind == BodyKind::Frozen) writePose(b, b.moveTarget);
     b.moveQueued = false;
   }
   movedBodies_.clear();

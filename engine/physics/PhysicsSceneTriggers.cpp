@@ -8,8 +8,22 @@
 
 namespace engine::physics_detail {
 
+bool PhysicsScene::touchSpheres(const btCollisionObject* a, const btCollisionObject* b, bool processed) {
+  const int ca = colliderAt(a, -1);
+  const int cb = colliderAt(b, -1);
+  if (ca < 0 || cb < 0) return false;
+  // Two sleeping objects are not looked at again; their last contact stands, as Bullet's would.
+  if (!processed) return triggers_.keep(ca, cb);
+  const btScalar len = (a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin()).length();
+  const btScalar reach = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius() +
+                         static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+  if (len > reach) return false;
+  triggers_.touch(ca, colliderRecords[static_cast<size_t>(ca)].objectIndex, cb,
+                  colliderRecords[static_cast<size_t>(cb)].objectIndex);
+  return true;
+}
+
 void PhysicsScene::detectTriggers() {
-  triggers_.beginStep();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -75,7 +89,8 @@ void PhysicsScene::deliver(ObjectHandle self, ObjectHandle other, bool enter) {
   if (!c || !o || c->id_ < 0 || o->id_ < 0) return;
   ObjectHandle holder = c->gameObject().handle();
   ObjectHandle bodyHolder;
-  if (RigidBody* rb = attachedBody(*c); rb && &rb->gameObject() != &c->gameObject()) bodyHolder = rb->gameObject().handle();
+  if (RigidBody* rb = attachedBody(*c); rb && &rb->gameObject() != &c->gameObject())
+    bodyHolder = rb->gameObject().handle();
   sendTo(holder, other, enter);
   if (bodyHolder) sendTo(bodyHolder, other, enter);
 }

@@ -40,7 +40,10 @@ struct RigidbodyConstraints {
 /// to the next RigidBody). A dynamic body is moved by the simulation, which writes its pose to
 /// the transform after each step; setting the transform teleports it (velocity kept). A
 /// kinematic body ignores forces and gravity and follows its transform (a teleport, no velocity)
-/// or movePosition/moveRotation (a swept move that pushes what it meets). With a single collider
+/// or movePosition/moveRotation (a swept move that pushes what it meets). A dynamic body frozen on
+/// all six axes moves only with its transform (as an agent moves an enemy's): a dynamic body
+/// running into it is stopped as by a body of its mass that cannot give way, and it makes no
+/// contacts with other bodies that cannot move (static, kinematic, frozen). With a single collider
 /// the centre of mass is the collider's centre; with several, their volume-weighted centre.
 /// Values set while the body is not enabled apply when it is.
 class RigidBody : public Component {

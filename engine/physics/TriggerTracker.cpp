@@ -17,6 +17,13 @@ void TriggerTracker::touch(int a, uint32_t objectA, int b, uint32_t objectB) {
   if (count < 0) enters_.push_back({true, a, b});
 }
 
+bool TriggerTracker::keep(int a, int b) {
+  int found = contactIndex_.find(PairMap::key(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
+  if (found < 0) return false;
+  contacts_[static_cast<size_t>(found)].stamp = stamp_;
+  return true;
+}
+
 void TriggerTracker::endStep(std::vector<Event>& out) {
   for (size_t i = 0; i < contacts_.size();) {
     Contact& c = contacts_[i];

@@ -22,6 +22,8 @@ class TriggerTracker {
   void beginStep() { ++stamp_; }
   /// Colliders a (on object objectA) and b touch in this step; repeated calls are free.
   void touch(int a, uint32_t objectA, int b, uint32_t objectB);
+  /// Colliders a and b still touch in this step if they touched in the last; false when not.
+  bool keep(int a, int b);
   /// Ends the step: contacts not touched in it end. Appends exits, then enters, to out.
   void endStep(std::vector<Event>& out);
   /// Drops every contact of a collider that leaves the simulation, sending no exit.

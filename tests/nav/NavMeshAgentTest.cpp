@@ -222,6 +222,21 @@ TEST_F(WallFixture, AgentsKeepTheirWayWhenTheMeshIsBakedAgain) {
   EXPECT_LT(flatDistance(a.transform().position(), kGoal), 0.3f);
 }
 
+// Many agents chasing one point share its lookup on the mesh; a new mesh answers afresh.
+TEST_F(WallFixture, TheSameDestinationIsSnappedToTheMeshAsItIsNow) {
+  NavMeshAgent& a = addAgent(kStart);
+  NavMeshAgent& b = addAgent(kGoal, "Other");
+  const Vector3 insideTheWall{0, 0, 0};
+  ASSERT_TRUE(a.setDestination(insideTheWall));
+  ASSERT_TRUE(b.setDestination(insideTheWall));
+  EXPECT_EQ(a.destination(), b.destination());
+  EXPECT_GT(std::fabs(a.destination().x), 0.5f) << "beside the wall, where the floor ends";
+  world.find("Wall")->setActive(false);
+  frames(1);
+  ASSERT_TRUE(a.setDestination(insideTheWall));
+  EXPECT_LT(flatDistance(a.destination(), insideTheWall), 0.05f) << "on the floor where the wall stood";
+}
+
 TEST_F(WallFixture, ADisabledAgentLeavesTheCrowdAndForgetsItsPath) {
   NavMeshAgent& a = addAgent(kStart);
   a.setDestination(kGoal);

@@ -45,8 +45,7 @@ TEST(TriggerPairTest, EnterAndExitForMovingKinematicAndStaticPairs) {
       {"kinematic trigger through kinematic solid", true, true, true, Move::MovePosition, true, true, false, true},
       {"dynamic solid through dynamic trigger", true, false, false, Move::Velocity, true, false, true, true},
       {"trigger through trigger", true, true, true, Move::MovePosition, false, false, true, true},
-      {"static collider moved through static trigger", false, false, false, Move::Transform, false, false, true,
-       false},
+      {"static collider moved through static trigger", false, false, false, Move::Transform, false, false, true, false},
       {"kinematic solid through static solid", true, true, false, Move::MovePosition, false, false, false, false},
   };
   for (const auto& c : cases) {
@@ -221,6 +220,63 @@ TEST_F(PhysicsTest, DisabledBehavioursHearNothing) {
   steps(1);
   EXPECT_TRUE(off.events.empty());
   EXPECT_EQ(on.events, (Events{"enter visitor"}));
+}
+
+}  // namespace
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// Sphere against sphere is measured centre to centre: a contact exactly while the centres are no
+// farther apart than the two radii, whichever of the two is the trigger and whatever carries it.
+TEST(TriggerSphereTest, SpheresTouchWhileTheirCentresAreWithinBothRadii) {
+  struct Case {
+    const char* name;
+    bool targetTrigger, targetOnBody, moverOnBody;
+  };
+  const Case cases[] = {
+      {"trigger on a body past a static sphere", false, false, true},
+      {"trigger on a body past a trigger on a frozen body", true, true, true},
+      {"static trigger past a trigger on a body", true, true, false},
+  };
+  for (const auto& c : cases) {
+    TestWorld t;
+    auto& target = t.object("target");
+    t.sphere(target, 0.5f, c.targetTrigger);
+    if (c.targetOnBody) t.floatingBody(target).setConstraints(RigidbodyConstraints::FreezeAll);
+    auto& mover = t.object("mover", {-2, 0, 0});
+    t.sphere(mover, 0.25f, true);
+    if (c.moverOnBody) t.floatingBody(mover, true);
+    auto& heard = t.probe(mover);
+    // Centres 0.76, 0.75 (just touching), 0.74, 0.75 and 0.76 apart, a step each.
+    std::vector<int> touching;
+    for (float x : {-0.76f, -0.75f, -0.74f, -0.75f, -0.76f}) {
+      mover.transform().setPosition({x, 0, 0});
+      t.steps(1);
+      touching.push_back(static_cast<int>(t.physics().triggerContactCount()));
+    }
+    EXPECT_EQ(touching, (std::vector<int>{0, 1, 1, 1, 0})) << c.name;
+    EXPECT_EQ(heard.events, (Events{"enter target", "exit target"})) << c.name;
+  }
+}
+
+// A body asleep inside a trigger is still inside it: no exit while it sleeps, one when it leaves.
+TEST_F(PhysicsTest, ASleepingSphereInsideATriggerSphereStaysInside) {
+  ground();
+  auto& zone = object("zone", {0, 0.5f, 0});
+  sphere(zone, 1, true);
+  auto& heard = probe(zone);
+  auto& ball = object("ball", {0, 0.5f, 0});
+  sphere(ball, 0.5f);
+  auto& rb = ball.addComponent<RigidBody>();
+  steps(200);
+  ASSERT_TRUE(rb.isSleeping());
+  EXPECT_EQ(heard.events, (Events{"enter ball"}));
+  EXPECT_EQ(physics().triggerContactCount(), 1u);
+  rb.setVelocity({5, 0, 0});
+  steps(40);
+  EXPECT_EQ(heard.events, (Events{"enter ball", "exit ball"}));
 }
 
 }  // namespace
