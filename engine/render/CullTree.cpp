@@ -69,6 +69,16 @@ int CullTree::buildNode(int first, int count, int parent) {
   for (auto it = begin; it != end; ++it) sizes |= 1u << sizeClass(it->radius);
   // Districts apart first: a far one is out of every view whatever its layers, and sorting by
   // layer before that would string each layer's nodes across all of them.
+  // This node over two children: the first `half` items and the rest (built after the node is
+  // stored, as building them may grow the node list).
+  auto split = [&](int half) {
+    nodes_[static_cast<size_t>(index)] = n;
+    int left = buildNode(first, half, index);
+    int right = buildNode(first + half, count - half, index);
+    nodes_[static_cast<size_t>(index)].left = left;
+    nodes_[static_cast<size_t>(index)].right = right;
+    return index;
+  };
   const Vector3 spread = hi - lo;
   const bool district = std::max({spread.x, spread.y, spread.z}) > kDistrict;
   if (!district && ((layers & (layers - 1)) || (sizes & (sizes - 1)))) {
@@ -80,13 +90,7 @@ int CullTree::buildNode(int first, int count, int parent) {
     auto boundary = std::partition(begin, end, [&](const Item& a) {
       return byLayer ? std::countr_zero(layerBit(a.layer)) == low : sizeClass(a.radius) == low;
     });
-    int half = static_cast<int>(boundary - begin);
-    nodes_[static_cast<size_t>(index)] = n;
-    int left = buildNode(first, half, index);
-    int right = buildNode(first + half, count - half, index);
-    nodes_[static_cast<size_t>(index)].left = left;
-    nodes_[static_cast<size_t>(index)].right = right;
-    return index;
+    return split(static_cast<int>(boundary - begin));
   }
   if (count > kLeafSize || district) {
     // Split the widest spread of centres at its median.
@@ -95,12 +99,7 @@ int CullTree::buildNode(int first, int count, int parent) {
     auto key = [axis](const Item& a) { return axis == 0 ? a.centre.x : axis == 1 ? a.centre.y : a.centre.z; };
     int half = count / 2;
     std::nth_element(begin, begin + half, end, [&](const Item& a, const Item& b) { return key(a) < key(b); });
-    nodes_[static_cast<size_t>(index)] = n;
-    int left = buildNode(first, half, index);
-    int right = buildNode(first + half, count - half, index);
-    nodes_[static_cast<size_t>(index)].left = left;
-    nodes_[static_cast<size_t>(index)].right = right;
-    return index;
+    return split(half);
   }
   nodes_[static_cast<size_t>(index)] = n;
   for (int i = first; i < first + count; ++i) leafNode_[static_cast<size_t>(i)] = index;

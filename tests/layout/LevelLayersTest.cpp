@@ -18,19 +18,16 @@
 #include "engine/ui/UiHitTest.h"
 #include "game/player/ScreenIndicator.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/layout/LevelScreenSizes.h"
 
 using namespace engine;
 using namespace fronttest;
 
 namespace {
 
-struct ScreenSize {
-  int width, height;
-};
-// Two phones upright, a window and a phone on its side, a phone browser, and a tall phone.
-constexpr ScreenSize kSizes[] = {{540, 960}, {1280, 720}, {1080, 2400}, {2400, 1080}, {390, 844}, {1080, 2520}};
-
-std::string sizeText(ScreenSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+using layouttest::ScreenSize;
+using layouttest::sizeText;
+constexpr const auto& kSizes = layouttest::kLevelSizes;
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -122,12 +119,12 @@ class LevelLayersTest : public FrontendTest {
     EXPECT_NE(ind, nullptr);
     EXPECT_NE(cam, nullptr);
     if (!ind || !cam) return out;
-    const Transform& view = cam->transform();
+    const Transform& eye = cam->transform();
     const float side = ind->iconScale() * ind->iconSize;
     for (int step = 0; step < 24; ++step) {
       const float a = static_cast<float>(step) * 15.0f * kDeg2Rad;
       const Vector3 where =
-          view.position() + view.right() * (40 * std::sin(a)) + view.up() * (40 * std::cos(a)) - view.forward() * 2.0f;
+          eye.position() + eye.right() * (40 * std::sin(a)) + eye.up() * (40 * std::cos(a)) - eye.forward() * 2.0f;
       Vector2 centre;
       float angle = 0;
       if (!ind->edgePoint(where, centre, angle)) continue;
@@ -312,7 +309,9 @@ TEST_F(LevelLayersTest, DrivingControlsNeverCoverTheCar) {
       bool drivingControl = false;
       for (Transform* t = &p.object->transform(); t; t = t->parent())
         drivingControl |= t->gameObject().name() == "Car Controls";
-      if (drivingControl) EXPECT_FALSE(overlaps(p.rect, body)) << "'" << p.object->name() << "' covers the car";
+      if (drivingControl) {
+        EXPECT_FALSE(overlaps(p.rect, body)) << "'" << p.object->name() << "' covers the car";
+      }
     }
   }
 }

@@ -17,19 +17,16 @@
 #include "game/player/ScreenIndicator.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/layout/LevelScreenSizes.h"
 
 using namespace engine;
 using namespace fronttest;
 
 namespace {
 
-struct ScreenSize {
-  int width, height;
-};
-// Two phones upright, a window and a phone on its side, a phone browser, and a tall phone.
-constexpr ScreenSize kSizes[] = {{540, 960}, {1280, 720}, {1080, 2400}, {2400, 1080}, {390, 844}, {1080, 2520}};
-
-std::string sizeText(ScreenSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+using layouttest::ScreenSize;
+using layouttest::sizeText;
+constexpr const auto& kSizes = layouttest::kLevelSizes;
 
 class PowerViewTest : public FrontendTest {
  protected:
