@@ -26,9 +26,9 @@ inline constexpr std::array<Level, kLevelCount> kLevels = {{
     {60.0f, {4, 5, 7}, 2},   // on North Avenue
     {58.0f, {4, 5, 7}, 3},   // on East Avenue
     {70.0f, {5, 6, 9}, 3},   // on West Avenue
-    {72.0f, {5, 6, 10}, 4},  // on South Avenue
-    {70.0f, {5, 7, 9}, 3},   // at the harbour
-    {74.0f, {6, 7, 9}, 4},   // in West Park
+    {72.0f, {5, 6, 10}, 2},  // on South Avenue
+    {74.0f, {5, 7, 8}, 2},   // at the harbour
+    {70.0f, {6, 7, 8}, 2},   // in West Park
 }};
 
 }  // namespace shipped
