@@ -19,7 +19,7 @@ PREFABS = os.path.join(ASSETS, "prefabs")
 # calls in the stickmen standing within `call` metres of it: on Hard that is its pack.
 STICKMAN_TIERS = {
     "StickmanEnemy.json": dict(color="#c0392bff", health=100, chase=10, run=4, wait=2, call=0, staggered=True),
-    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=140, chase=14, run=5, wait=1.5, call=5, staggered=False),
+    "StickmanEnemyTough.json": dict(color="#7b1e1eff", health=160, chase=14, run=5, wait=1.5, call=5, staggered=False),
 }
 MELEE_TIERS = {
     "MeleeEnemy.json": dict(color="#8e44adff", points=10, look=12, windup=0.6),

@@ -24,14 +24,14 @@ Level = namedtuple("Level", "place fight axis start countdown enemies pack")
 LEVELS = [
     Level("on Main Street", (0, 34), "z", (0, 0), 35, (3, 4, 5), 2),
     Level("on Cross Street east", (40, 0), "x", (7.5, -36), 40, (3, 4, 5), 2),
-    Level("on Cross Street west", (-46, 0), "x", (-7.5, 40), 42, (3, 4, 5), 2),
+    Level("on Cross Street west", (-46, 0), "x", (-7.5, 40), 43, (3, 4, 5), 2),
     Level("in Central Park", (57, -70), "x", (107.5, 0), 56, (4, 5, 6), 2),
     Level("on North Avenue", (0, 100), "x", (-25, -7.5), 60, (4, 5, 7), 2),
     Level("on East Avenue", (100, 40), "z", (92.5, -60), 58, (4, 5, 7), 3),
     Level("on West Avenue", (-100, -40), "z", (-107.5, -140), 70, (5, 6, 9), 3),
-    Level("on South Avenue", (30, -100), "x", (-75, -107.5), 72, (5, 6, 10), 4),
-    Level("at the harbour", (-60, 162), "x", (107.5, 107.5), 70, (5, 7, 9), 3),
-    Level("in West Park", (-178, 0), "z", (-157.5, -176), 74, (6, 7, 9), 4),
+    Level("on South Avenue", (30, -100), "x", (-75, -107.5), 72, (5, 6, 10), 2),
+    Level("at the harbour", (-60, 162), "x", (107.5, 107.5), 68, (5, 7, 7), 2),
+    Level("in West Park", (-178, 0), "z", (-157.5, -176), 65, (6, 7, 7), 2),
 ]
 
 

@@ -21,14 +21,14 @@ inline constexpr int kLevelCount = 10;
 inline constexpr std::array<Level, kLevelCount> kLevels = {{
     {35.0f, {3, 4, 5}, 2},   // on Main Street
     {40.0f, {3, 4, 5}, 2},   // on Cross Street east
-    {42.0f, {3, 4, 5}, 2},   // on Cross Street west
+    {43.0f, {3, 4, 5}, 2},   // on Cross Street west
     {56.0f, {4, 5, 6}, 2},   // in Central Park
     {60.0f, {4, 5, 7}, 2},   // on North Avenue
     {58.0f, {4, 5, 7}, 3},   // on East Avenue
     {70.0f, {5, 6, 9}, 3},   // on West Avenue
-    {72.0f, {5, 6, 10}, 4},  // on South Avenue
-    {70.0f, {5, 7, 9}, 3},   // at the harbour
-    {74.0f, {6, 7, 9}, 4},   // in West Park
+    {72.0f, {5, 6, 10}, 2},  // on South Avenue
+    {68.0f, {5, 7, 7}, 2},   // at the harbour
+    {65.0f, {6, 7, 7}, 2},   // in West Park
 }};
 
 }  // namespace shipped
