@@ -26,7 +26,14 @@ if (!siteDir || !outDir) {
   process.exit(2);
 }
 const chromium = process.env.SC_CHROMIUM || '/usr/bin/chromium';
-const phone = {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+// SC_PHONE_DPR plays the same phone at another device pixel ratio (3 for a sharp phone screen),
+// to time the browser's fill cost with the web render scale.
+const pixelRatio = Number(process.env.SC_PHONE_DPR || 1);
+if (!(pixelRatio > 0 && pixelRatio <= 4)) {
+  console.error(`SC_PHONE_DPR must be a ratio above 0 and at most 4, not "${process.env.SC_PHONE_DPR}"`);
+  process.exit(2);
+}
+const phone = {width: 390, height: 844, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true};
 const userAgent = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -324,8 +331,8 @@ async function checkInsets(page) {
   const height = phone.width - insets.top - insets.bottom;
   await waitFor('the game to keep clear of the notch', 10, () => page.evaluate((w, h) => {
     const c = document.getElementById('canvas');
-    return c.width === w && c.height === h;
-  }, width, height));
+    return Math.abs(c.width - w) <= 1 && Math.abs(c.height - h) <= 1;
+  }, width * pixelRatio, height * pixelRatio));
   await sleep(1000);
   await shot(page, '7-menu-landscape-notch');
   const box = await page.evaluate(() => {
@@ -562,10 +569,11 @@ async function main() {
 
     // Turned sideways: the page and the game's screen follow.
     await page.setViewport({...phone, width: phone.height, height: phone.width});
+    // The canvas holds device pixels: the page's size times the pixel ratio, give or take rounding.
     await waitFor('the canvas to follow the rotation', 10, () => page.evaluate((w, h) => {
       const canvas = document.getElementById('canvas');
-      return canvas.width === w && canvas.height === h;
-    }, phone.height, phone.width));
+      return Math.abs(canvas.width - w) <= 1 && Math.abs(canvas.height - h) <= 1;
+    }, phone.height * pixelRatio, phone.width * pixelRatio));
     await sleep(1000);
     await shot(page, '6-menu-landscape');
     await checkInsets(page);
