@@ -201,7 +201,7 @@ AsyncOperation SceneManager::startAsync(const BuildEntry* entry, SceneErrors err
       job->result = prepareScene(job->file, job->display, job->reader, *job->prefabs,
                                  [&job](float p) { job->op->advance(p); });
     } catch (const std::exception& e) {
-      job->result = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}};
+      job->result = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}, false, {}};
     }
     queue.post([this, job, alive] {
       if (alive.lock()) handOver(job);
@@ -216,7 +216,7 @@ void SceneManager::prepareMore(const std::shared_ptr<Job>& job) {
   try {
     done = job->preparation->step();
   } catch (const std::exception& e) {
-    job->preparation->result() = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}};
+    job->preparation->result() = {nullptr, {{job->display, "", std::string("loading failed: ") + e.what()}}, false, {}};
   }
   if (!done) {
     world_.atEndOfFrame([this, job] { prepareMore(job); });

@@ -257,7 +257,9 @@ TEST_F(CameraScreenIndicatorTest, ASafeFrameKeepsTheWholeIconInsideIt) {
     EXPECT_LE(box.x + box.width, frame.x + frame.width + 0.01f);
     EXPECT_LE(box.y + box.height, frame.y + frame.height + 0.01f);
     const float cx = box.x + box.width / 2 - (frame.x + frame.width / 2);
-    if (std::fabs(where.x) > 1) EXPECT_EQ(cx > 0, where.x > 0) << "on the object's side";
+    if (std::fabs(where.x) > 1) {
+      EXPECT_EQ(cx > 0, where.x > 0) << "on the object's side";
+    }
   }
   // Switched off, the frame is the whole screen's again.
   frameGo.setActive(false);

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](MeshRenderer& shape, GameObject&, Camera&) {
                                     shape.transform().setLocalScale({8, 8, 8});
                                   }}),
-    [](const testing::TestParamInfo<SettledChange>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SettledChange>& change) { return std::string(change.param.name); });
 
 // A look change that leaves the shape's sphere alone keeps it where it is.
 TEST_F(VisibilityTest, ASettledShapeKeepsItsPlaceForAColourOrTheSameLayer) {

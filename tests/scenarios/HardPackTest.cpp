@@ -71,8 +71,9 @@ TEST_F(HardPackTest, EachHardLayoutEndsOnAPackCalledInTogetherFarFromFirstAid) {
     }
     EXPECT_GT(nearestOfPack, farthestOfLine) << "the pack is met before the end of the line";
     for (const GameObject* kit : world.findGameObjectsWithTag("medikit"))
-      if (kit->activeInHierarchy())
+      if (kit->activeInHierarchy()) {
         EXPECT_GT(flatDistance(kit->transform().position(), centre), kFirstAidFarther) << kit->name();
+      }
   }
 }
 
