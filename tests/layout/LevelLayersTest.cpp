@@ -18,7 +18,7 @@
 #include "engine/ui/UiHitTest.h"
 #include "game/player/ScreenIndicator.h"
 #include "tests/frontend/FrontendTestSupport.h"
-#include "tests/layout/LevelScreenSizes.h"
+#include "tests/layout/LevelAtSize.h"
 
 using namespace engine;
 using namespace fronttest;
@@ -38,19 +38,11 @@ struct Part {
   Rect rect;
 };
 
-class LevelLayersTest : public FrontendTest {
+class LevelLayersTest : public layouttest::LevelAtSizeTest {
  protected:
-  void TearDown() override { Screen::setSize(width0, height0); }
-
   /// The level at that size, its objective read and closed, as a player starts to play.
   void play(ScreenSize size) {
-    relaunch();
-    store.clear();
-    Screen::setSize(size.width, size.height);
-    launch(5);
-    runFor(0.5);
-    click("ObjectiveCross");
-    frame();
+    playLevelAt(size);
     view = Camera::main();
   }
 
@@ -166,7 +158,6 @@ class LevelLayersTest : public FrontendTest {
 
   /// The hero's follow camera, the one the edge icons are placed by.
   Camera* view = nullptr;
-  const int width0 = Screen::width(), height0 = Screen::height();
 };
 
 TEST_F(LevelLayersTest, EdgeIconsKeepOffTheControlsAndTheHud) {

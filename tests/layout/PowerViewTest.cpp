@@ -17,7 +17,7 @@
 #include "game/player/ScreenIndicator.h"
 #include "game/player/ThirdPersonCharacter.h"
 #include "tests/frontend/FrontendTestSupport.h"
-#include "tests/layout/LevelScreenSizes.h"
+#include "tests/layout/LevelAtSize.h"
 
 using namespace engine;
 using namespace fronttest;
@@ -28,18 +28,10 @@ using layouttest::ScreenSize;
 using layouttest::sizeText;
 constexpr const auto& kSizes = layouttest::kLevelSizes;
 
-class PowerViewTest : public FrontendTest {
+class PowerViewTest : public layouttest::LevelAtSizeTest {
  protected:
-  void TearDown() override { Screen::setSize(width0, height0); }
-
   void play(ScreenSize size) {
-    relaunch();
-    store.clear();
-    Screen::setSize(size.width, size.height);
-    launch(5);
-    runFor(0.5);
-    click("ObjectiveCross");
-    frame();
+    playLevelAt(size);
     hero = find("Player");
     ASSERT_NE(hero, nullptr);
   }
@@ -73,7 +65,6 @@ class PowerViewTest : public FrontendTest {
   static constexpr int kRays = 49;
 
   GameObject* hero = nullptr;
-  const int width0 = Screen::width(), height0 = Screen::height();
 };
 
 TEST_F(PowerViewTest, TheRopesHookHoldsStillInViewAndTheCordRunsFromTheHandToIt) {

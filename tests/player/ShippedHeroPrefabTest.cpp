@@ -68,7 +68,12 @@ class ShippedHeroPrefabTest : public FreshLaunch {
   ShippedHeroPrefabTest() {
     setAssetsRoot(testsupport::sourceDir() / "assets");
     AnimatorControllerLibrary::instance().setDirectory(assetsRoot() / "animators");
-    auto& floor = world.createObject("Floor");
+    layFloor(world);
+  }
+
+  /// Flat ground wide enough for any fight here.
+  static void layFloor(World& w) {
+    auto& floor = w.createObject("Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>().setSize({100, 1, 100});
   }
@@ -100,9 +105,7 @@ TEST_F(ShippedHeroPrefabTest, ABlowTurnsTheHeroToTheEnemyInTheConeAndToNoOther) 
     SCOPED_TRACE(assist ? "aim on" : "aim off");
     CaseLaunch launch(store);
     World w;
-    auto& floor = w.createObject("Floor");
-    floor.transform().setPosition({0, -0.5f, 0});
-    floor.addComponent<BoxCollider>().setSize({100, 1, 100});
+    layFloor(w);
     GameObject* hero = spawn("Hero.json", {0, 0, 0});
     ASSERT_NE(hero, nullptr);
     // In the cone, 30 degrees to the right; nearer ones behind and far to the left.
@@ -130,9 +133,7 @@ TEST_F(ShippedHeroPrefabTest, ABlowTurnsTheHeroToTheEnemyInTheConeAndToNoOther) 
 TEST_F(ShippedHeroPrefabTest, WithNobodyInFrontABlowTurnsTheHeroToTheNearestEnemyBesideOrBehind) {
   CaseLaunch launch(store);
   World w;
-  auto& floor = w.createObject("Floor");
-  floor.transform().setPosition({0, -0.5f, 0});
-  floor.addComponent<BoxCollider>().setSize({100, 1, 100});
+  layFloor(w);
   GameObject* hero = spawn("Hero.json", {0, 0, 0});
   ASSERT_NE(hero, nullptr);
   GameObject* behind = spawn("MeleeEnemy.json", {0.3f, 0, -1.6f});

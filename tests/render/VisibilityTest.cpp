@@ -33,6 +33,17 @@ class VisibilityTest : public testing::Test {
     probe = &go.addComponent<VisibilityProbe>();
   }
   void frame() { world.runFrame(1.0f / 60.0f); }
+  /// A street of 63 boxes ahead of the camera, run until everything standing still (the marker
+  /// too, unless it moves) has settled into the scene's tree.
+  RenderScene& settleAStreetOfBoxes() {
+    for (int i = 0; i < 63; ++i) {
+      auto& go = world.createObject("box");
+      go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
+      go.addComponent<MeshRenderer>();
+    }
+    for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
+    return world.service<RenderScene>();
+  }
 
   World world;
   Camera* camera = nullptr;
@@ -132,13 +143,7 @@ TEST_P(SettledShapeTest, ItsAnswerFollowsTheChange) {
   camera->cullingMask = ~(1 << 5);
   if (!GetParam().visibleBefore) renderer->transform().setPosition({0, 0, -3});  // just behind the eye
   frame();
-  for (int i = 0; i < 63; ++i) {
-    auto& go = world.createObject("box");
-    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
-    go.addComponent<MeshRenderer>();
-  }
-  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
-  RenderScene& scene = world.service<RenderScene>();
+  RenderScene& scene = settleAStreetOfBoxes();
   ASSERT_EQ(scene.settledCount(), 64u) << "the marker is not in the tree: the case proves nothing";
   ASSERT_EQ(renderer->isVisible(), GetParam().visibleBefore);
   probe->calls.clear();
@@ -172,13 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A look change that leaves the shape's sphere alone keeps it where it is.
 TEST_F(VisibilityTest, ASettledShapeKeepsItsPlaceForAColourOrTheSameLayer) {
-  for (int i = 0; i < 63; ++i) {
-    auto& go = world.createObject("box");
-    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
-    go.addComponent<MeshRenderer>();
-  }
-  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
-  RenderScene& scene = world.service<RenderScene>();
+  RenderScene& scene = settleAStreetOfBoxes();
   ASSERT_EQ(scene.settledCount(), 64u);
   const uint32_t look = renderer->lookVersion();
   renderer->setColor(Color::red());
@@ -193,13 +192,7 @@ TEST_F(VisibilityTest, ASettledShapeKeepsItsPlaceForAColourOrTheSameLayer) {
 // A shape that comes to rest after the city's tree was built joins the settled ones within a
 // couple of settling times, and still answers for its moves.
 TEST_F(VisibilityTest, AShapeThatSettlesLateJoinsTheSettledOnes) {
-  for (int i = 0; i < 63; ++i) {
-    auto& go = world.createObject("box");
-    go.transform().setPosition({static_cast<float>(i % 9) * 2 - 8, 0, 20.0f + static_cast<float>(i / 9) * 3});
-    go.addComponent<MeshRenderer>();
-  }
-  for (int i = 0; i <= RenderScene::kSettleFrames + 1; ++i) frame();
-  RenderScene& scene = world.service<RenderScene>();
+  RenderScene& scene = settleAStreetOfBoxes();
   ASSERT_EQ(scene.settledCount(), 64u);
   auto& late = world.createObject("parked");
   late.transform().setPosition({0, 0, 12});

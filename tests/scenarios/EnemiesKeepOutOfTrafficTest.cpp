@@ -14,8 +14,10 @@
 #include "sdk/vehicles/WaypointRoute.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/scenarios/TrafficCars.h"
 
 using namespace engine;
+using scenario::carOnAStraight;
 using namespace leveltest;
 
 namespace {
@@ -26,18 +28,6 @@ GameObject* enemyOfKind(World& world, bool melee) {
   for (GameObject* go : world.findGameObjectsWithTag("Target")) {
     if (!go->activeInHierarchy()) continue;
     if (melee ? go->getComponent<DetectCollision>() != nullptr : go->getComponent<StickmanDie>() != nullptr) return go;
-  }
-  return nullptr;
-}
-
-// A traffic car with a long straight stretch ahead of it, and not yet used by a case.
-WaypointFollower* carOnAStraight(World& world, const WaypointFollower* other) {
-  for (WaypointFollower* f : world.findObjectsOfType<WaypointFollower>()) {
-    const WaypointRoute* route = f->route.get();
-    if (!route || f == other) continue;
-    const Vector3 at = f->transform().position();
-    const Vector3 ahead = flat(route->point(f->targetIndex()) - at);
-    if (ahead.magnitude() > 25 && Vector3::dot(ahead.normalized(), flat(f->transform().forward())) > 0.99f) return f;
   }
   return nullptr;
 }

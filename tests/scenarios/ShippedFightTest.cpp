@@ -27,8 +27,10 @@
 #include "sdk/vehicles/WaypointRoute.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/scenarios/TrafficCars.h"
 
 using namespace engine;
+using scenario::carOnAStraight;
 using namespace leveltest;
 
 namespace {
@@ -331,18 +333,6 @@ TEST_F(ShippedFightTest, AStickmanAsTheLastTargetCompletesTheLevelTwoSecondsAfte
 }
 
 // --- Traffic ----------------------------------------------------------------------------------------
-
-// A traffic car with a long straight stretch ahead of it.
-WaypointFollower* carOnAStraight(World& world) {
-  for (WaypointFollower* f : world.findObjectsOfType<WaypointFollower>()) {
-    const WaypointRoute* route = f->route.get();
-    if (!route) continue;
-    const Vector3 at = f->transform().position();
-    const Vector3 ahead = flat(route->point(f->targetIndex()) - at);
-    if (ahead.magnitude() > 25 && Vector3::dot(ahead.normalized(), flat(f->transform().forward())) > 0.99f) return f;
-  }
-  return nullptr;
-}
 
 TEST_F(ShippedFightTest, TrafficDrivesOnWhenWhatStoppedItIsGoneWhicheverWayItWent) {
   start();

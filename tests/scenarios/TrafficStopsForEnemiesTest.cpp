@@ -14,8 +14,10 @@
 #include "sdk/vehicles/WaypointRoute.h"
 #include "tests/level/LevelTestSupport.h"
 #include "tests/level/SceneLevel.h"
+#include "tests/scenarios/TrafficCars.h"
 
 using namespace engine;
+using scenario::carOnAStraight;
 using namespace leveltest;
 
 namespace {
@@ -31,18 +33,6 @@ GameObject* standingEnemy(World& world, bool melee) {
     if (auto* run = go->getComponent<EnemyController>()) run->setEnabled(false);
     if (auto* agent = go->getComponent<NavMeshAgent>()) agent->setEnabled(false);
     return go;
-  }
-  return nullptr;
-}
-
-// A traffic car with a long straight stretch ahead of it.
-WaypointFollower* carOnAStraight(World& world) {
-  for (WaypointFollower* f : world.findObjectsOfType<WaypointFollower>()) {
-    const WaypointRoute* route = f->route.get();
-    if (!route) continue;
-    const Vector3 at = f->transform().position();
-    const Vector3 ahead = flat(route->point(f->targetIndex()) - at);
-    if (ahead.magnitude() > 25 && Vector3::dot(ahead.normalized(), flat(f->transform().forward())) > 0.99f) return f;
   }
   return nullptr;
 }
