@@ -34,6 +34,7 @@ bool RenderSystem::attach(RenderSurface& surface) {
   targets_ = std::make_unique<RenderTargets>();
   scaled_ = std::make_unique<ScaledView>();
   ready_ = scene_->init(surface.dialect()) && ui_->init(surface.dialect(), *atlas_, sheet_.get());
+  if (ready_ && !scaled_->init(surface.dialect())) Debug::LogError("Render: the 3D view is drawn at full resolution");
   if (!ready_) {
     Debug::LogError("Render: drawing is off for this run; the game goes on");
     detach();

@@ -76,6 +76,9 @@ bool UiDrawList::drawSheetImage(const Image& image, Rect r, Color c) {
 }
 
 void UiDrawList::addQuad(Rect r, AtlasRegion uv, Color c, const float* m) {
+  // What cannot be seen is not drawn: a clear touch area (the stick's, the top bar's) would cost
+  // a software renderer as much fill as a painted one.
+  if (!(c.a > 0)) return;
   Vector2 a = through(m, r.x, r.y), b = through(m, r.x + r.width, r.y);
   Vector2 d = through(m, r.x, r.y + r.height), e = through(m, r.x + r.width, r.y + r.height);
   UiVertex va{a.x, a.y, uv.u0, uv.v0, c, source_}, vb{b.x, b.y, uv.u1, uv.v0, c, source_};
@@ -85,7 +88,7 @@ void UiDrawList::addQuad(Rect r, AtlasRegion uv, Color c, const float* m) {
 
 void UiDrawList::addFilled(Rect r, AtlasRegion uv, Color c, int fillMethod, float amount) {
   amount = mathf::clamp01(amount);
-  if (amount <= 0) return;
+  if (amount <= 0 || !(c.a > 0)) return;
   if (fillMethod == static_cast<int>(FillMethod::Horizontal)) {
     uv.u1 = uv.u0 + (uv.u1 - uv.u0) * amount;
     return addQuad({r.x, r.y, r.width * amount, r.height}, uv, c);

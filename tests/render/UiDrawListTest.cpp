@@ -100,6 +100,35 @@ TEST_F(UiDrawListTest, FilledBarShowsItsFillAmount) {
   EXPECT_EQ(list.quadCount(), 0u);
 }
 
+TEST_F(UiDrawListTest, WhatCannotBeSeenIsNotDrawn) {
+  // Clear touch areas fill as many pixels as painted ones on a software renderer; they add nothing.
+  struct Case {
+    const char* what;
+    float alpha;
+    size_t quads;
+  };
+  for (const Case& c : {Case{"clear", 0, 0}, Case{"faintest", 1.0f / 255, 1}, Case{"half", 0.5f, 1}}) {
+    SCOPED_TRACE(c.what);
+    World w;
+    Canvas& hud = cityscene::canvas(w, "Hud");
+    auto& area = cityscene::uiElement(w, "Area", hud.transform(), {0.5f, 0.5f}, {0, 0}, {400, 400});
+    area.addComponent<Image>().color = {1, 1, 1, c.alpha};
+    auto& bar = cityscene::uiElement(w, "Bar", hud.transform(), {0.5f, 0.5f}, {0, 300}, {400, 40});
+    auto& fill = bar.addComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.fillAmount = 0.5f;
+    fill.color = {1, 0, 0, c.alpha};
+    auto& map = cityscene::uiElement(w, "Map", hud.transform(), {0.5f, 0.5f}, {0, -300}, {200, 200});
+    auto& raw = map.addComponent<RawImage>();
+    raw.texture = "map";
+    raw.color = {1, 1, 1, c.alpha};
+    UiDrawList l{atlas()};
+    l.build(w, {});
+    EXPECT_EQ(l.quadCount(), 3 * c.quads);
+    for (const UiBatch& b : l.batches()) EXPECT_GT(b.count, 0u) << "no empty run";
+  }
+}
+
 TEST_F(UiDrawListTest, PressedButtonsDarkenAndUnavailableOnesFade) {
   Button& b =
       cityscene::button(world, canvas->transform(), "Punch", {0.5f, 0.5f}, {0, 0}, {200, 200}, Color::white(), "");
