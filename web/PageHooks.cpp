@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
@@ -92,6 +93,17 @@ EMSCRIPTEN_KEEPALIVE const char* scWebPositionOfTag(const char* tag) {
 }
 
 /// The stored value of a settings key, or -99999 when it was never written.
+/// The pixels the screen's cameras drew into in the last frame, as "width height": the render
+/// scale's share of the drawing buffer.
+EMSCRIPTEN_KEEPALIVE const char* scWebViewSize() {
+  static std::string answer;
+  answer.clear();
+  if (!web::published) return answer.c_str();
+  const engine::RenderStats& stats = web::published->service<engine::RenderSystem>().stats();
+  answer = std::to_string(stats.viewWidth) + " " + std::to_string(stats.viewHeight);
+  return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int scWebSetting(const char* key) {
   return engine::settings().hasKey(key) ? engine::settings().getInt(key) : -99999;
 }

@@ -79,6 +79,9 @@ EM_JS(void, scMountStorage, (const char* dir), {
     Module.scStorageReady = true;
   });
 });
+// A page (a bench timing the browser) may set window.scRenderScale before the game starts to draw
+// the 3D view at another share than the build's; 0 keeps the build's.
+EM_JS(double, scPageRenderScale, (), { return typeof window.scRenderScale === "number" ? window.scRenderScale : 0; });
 // clang-format on
 
 bool start() {
@@ -131,7 +134,9 @@ bool start() {
   world.service<engine::RenderSystem>().attach(game->window);
   // A phone's screen has three to four times the pixels it shows: the 3D view is drawn at a part
   // of them and stretched, the user interface at full resolution.
-  world.service<engine::RenderSystem>().setRenderScale(engine::appConfig().webRenderScale);
+  const double pageScale = scPageRenderScale();
+  world.service<engine::RenderSystem>().setRenderScale(pageScale > 0 ? static_cast<float>(pageScale)
+                                                                     : engine::appConfig().webRenderScale);
   world.setRealClock([] { return emscripten_get_now() / 1000.0; });
   app::AppOptions appOptions;
   if (!app::loadStartScene(world, appOptions)) return false;

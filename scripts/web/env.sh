@@ -25,3 +25,20 @@ sc_web_cache_copy() {
     mv "$EM_CACHE.partial" "$EM_CACHE"
   fi
 }
+
+# Installs puppeteer-core, as pinned by tests/web/package-lock.json, once into the cache (it drives
+# Debian's chromium, so it downloads no browser); prints the node_modules folder it is in.
+sc_web_puppeteer() {
+  local root="$1" node_dir="$SC_WEB_CACHE/node"
+  mkdir -p "$SC_WEB_CACHE"
+  (
+    exec 8>"$SC_WEB_CACHE/.node-lock"  # clones testing at once install it once, one after the other
+    flock 8
+    if ! cmp -s "$root/tests/web/package-lock.json" "$node_dir/package-lock.json" || [ ! -d "$node_dir/node_modules" ]; then
+      mkdir -p "$node_dir"
+      cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$node_dir/"
+      (cd "$node_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) >&2
+    fi
+  ) || return 1
+  echo "$node_dir/node_modules"
+}
