@@ -20,7 +20,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {sleep, fail, userAgent, phoneAt, browserFlags, serve, stop, recordTiming, game, waitFor, rectOf, heroPosition, tap,
-       waitForScene, figures, intoLevel, firstFrame, expectViewScale} = require('./page.js');
+       waitForScene, figures, menuButtons, intoLevel, firstFrame, expectViewScale} = require('./page.js');
 
 const [siteDir, outDir] = process.argv.slice(2);
 if (!siteDir || !outDir) {
