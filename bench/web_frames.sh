@@ -8,8 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/web/env.sh"
 runs="${1:-3}"
 ratio="${2:-3}"
-shift 2 || shift $#
-scales=("$@")
+scales=("${@:3}")
 [ ${#scales[@]} -gt 0 ] ||
   scales=("$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["webRenderScale"])' "$root/assets/config/app.json")" 0.25)
 build="${SC_WEB_BUILD_DIR:-$root/build-web}"

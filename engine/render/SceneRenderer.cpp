@@ -82,18 +82,15 @@ bool SceneRenderer::init(GlslDialect dialect) {
   const std::string lit = std::string(shaders::kFog) + shaders::kSunlight;
   const std::string meshFragment = lit + shaders::kMeshFragment, plainFragment = lit + shaders::kPlainFragment,
                     effectFragment = std::string(shaders::kFog) + shaders::kEffectFragment;
-  if (!mesh_.build("mesh", dialect, shaders::kMeshVertex, meshFragment) ||
-      !baked_.build("baked", dialect, shaders::kBakedVertex, meshFragment) ||
-      !plain_.build("plain", dialect, shaders::kPlainVertex, plainFragment) ||
+  if (!lit_[kMeshProgram].program.build("mesh", dialect, shaders::kMeshVertex, meshFragment) ||
+      !lit_[kBakedProgram].program.build("baked", dialect, shaders::kBakedVertex, meshFragment) ||
+      !lit_[kPlainProgram].program.build("plain", dialect, shaders::kPlainVertex, plainFragment) ||
       !sky_.build("sky", dialect, shaders::kSkyVertex, shaders::kSkyFragment) ||
-      !effect_.build("effect", dialect, shaders::kEffectVertex, effectFragment))
+      !lit_[kEffectProgram].program.build("effect", dialect, shaders::kEffectVertex, effectFragment))
     return false;
-  meshAt_.find(mesh_);
-  bakedAt_.find(baked_);
-  plainAt_.find(plain_);
-  effectAt_.find(effect_);
+  for (Lit& each : lit_) each.at.find(each.program);  // the effect program has fog only: its sun's are -1
   skyAt_.find(sky_);
-  meshExtentAt_ = mesh_.uniform("uExtent");
+  meshExtentAt_ = lit_[kMeshProgram].program.uniform("uExtent");
   for (size_t i = 0; i < kMeshSlots; ++i) uploadMesh(meshes_[i], i);
   skyVao_ = makeVertexArray();
   effectVao_ = makeVertexArray();
@@ -166,7 +163,7 @@ void SceneRenderer::setFrameUniforms(const Camera& camera, const RenderScene& sc
   fog_ = {look_.fogStart, look_.fogEnd, look_.fog ? 1.0f : 0.0f};
   if (camera.orthographic) fog_.z = 0;  // a map from above is not hazy
   camera_ = &camera;
-  lit_.fill(false);
+  for (Lit& lit : lit_) lit.ready = false;
   inUse_ = 0;  // the interface or another camera may have used any program since
 }
 
@@ -177,18 +174,11 @@ void SceneRenderer::useProgram(const ShaderProgram& program) {
 }
 
 void SceneRenderer::useLit(LitProgram which) {
-  const ShaderProgram& program = which == kMeshProgram    ? mesh_
-                                 : which == kBakedProgram ? baked_
-                                 : which == kPlainProgram ? plain_
-                                                          : effect_;
-  if (lit_[which]) return useProgram(program);
-  const LitUniforms& at = which == kMeshProgram    ? meshAt_
-                          : which == kBakedProgram ? bakedAt_
-                          : which == kPlainProgram ? plainAt_
-                                                   : effectAt_;  // fog only: the sun's are -1 there
-  setLighting(program, at, *camera_, fog_);
-  inUse_ = program.id();
-  lit_[which] = true;
+  Lit& lit = lit_[which];
+  if (lit.ready) return useProgram(lit.program);
+  setLighting(lit.program, lit.at, *camera_, fog_);
+  inUse_ = lit.program.id();
+  lit.ready = true;
 }
 
 void SceneRenderer::uploadSlot(const StaticBatches::Batch& batch) {

@@ -99,8 +99,13 @@ class SceneRenderer {
   };
   void uploadSlot(const StaticBatches::Batch& batch);
 
-  ShaderProgram mesh_, baked_, plain_, sky_, effect_;
-  LitUniforms meshAt_, bakedAt_, plainAt_, effectAt_;
+  struct Lit {
+    ShaderProgram program;
+    LitUniforms at;
+    bool ready = false;  // given camera_, the sun and the fog
+  };
+  std::array<Lit, kLitPrograms> lit_;  // by LitProgram
+  ShaderProgram sky_;
   SkyUniforms skyAt_;
   GLint meshExtentAt_ = -1;
   std::array<GpuMesh, kMeshSlots> meshes_;
@@ -116,8 +121,7 @@ class SceneRenderer {
   RenderSettings look_;             // the drawn world's, taken at the start of each camera's frame
   const Camera* camera_ = nullptr;  // the camera being drawn
   Vector3 fog_;
-  std::array<bool, kLitPrograms> lit_{};  // set up for camera_
-  GLuint inUse_ = 0;                      // the program last used while drawing camera_
+  GLuint inUse_ = 0;  // the program last used while drawing camera_
 };
 
 }  // namespace engine
