@@ -253,14 +253,10 @@ void StaticBatches::rebuild(Batch& b) {
   b.radius = (hi - lo).magnitude() * 0.5f;
 }
 
-bool StaticBatches::sees(const Camera& camera, const Batch& b) const {
-  return camera.drawsLayer(b.layer) && camera.seesBox(b.lo, b.hi);
-}
-
 void StaticBatches::visibleTo(const Camera& camera, std::vector<const Batch*>& out) const {
   out.clear();
   for (const auto& [key, batch] : batches_)
-    if (sees(camera, batch)) out.push_back(&batch);
+    if (camera.drawsLayer(batch.layer) && camera.seesBox(batch.lo, batch.hi)) out.push_back(&batch);
 }
 
 void StaticBatches::runsFor(const Camera& camera, std::vector<Run>& out) const {

@@ -127,7 +127,6 @@ class StaticBatches {
     size_t firstIndex = 0;
   };
   Slot& slotAt(size_t firstIndex);
-  bool sees(const Camera& camera, const Batch& b) const;
 
   // By object handle, so a reused address is a new entry; entries_ holds them, slots_ finds
   // them when the renderer's remembered slot belongs to another.
